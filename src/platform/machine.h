@@ -1,0 +1,184 @@
+// The emulated PC: what DOS, the VGA BIOS and the mouse driver gave the program.
+// The state is plain data; a Backend only presents it and feeds it input.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tintmill::platform {
+
+inline constexpr int kTextColumns = 80;
+inline constexpr int kTextRows = 25;
+inline constexpr int kScreenWidth = 320;   // graphics mode
+inline constexpr int kScreenHeight = 200;
+inline constexpr int kGlyphSlotBytes = 32;  // glyph RAM rows per character (VGA plane 2)
+inline constexpr int kTextCellHeight = 16;  // rows of each glyph the text mode shows
+
+enum class VideoMode { Text, Graphics };
+
+struct TextCell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;  // low nibble foreground, high nibble background (no blink)
+};
+
+struct DacEntry {
+  std::uint8_t red = 0, green = 0, blue = 0;  // 6-bit values, 0..63
+};
+
+// A mouse button change as the driver saw it, for the toolkit's event queue.
+struct MouseEvent {
+  int buttons = 0;  // button bits after the change: bit 0 left, bit 1 right, bit 2 middle
+  int x = 0, y = 0;  // driver coordinates (0..639, 0..199)
+  bool doubleClick = false;  // set by the backend for a second quick press in one place
+};
+
+// Thrown by the headless backend when the program waits for input and none is queued.
+class InputStarved : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Machine;
+
+// Presents the machine and feeds it input. Chosen once at start-up.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Deliver input that has arrived (keys into the key buffer, mouse moves and buttons,
+  // close requests) and present the screen if it changed. With wait set the caller has
+  // nothing to do until input arrives: a backend may sleep briefly (SDL) or fail at once
+  // when no input is queued (headless).
+  virtual void Pump(Machine& machine, bool wait) = 0;
+  // Seconds since midnight.
+  virtual double Now() = 0;
+  // Whether a pointing device is present (the driver's reset-and-detect answer).
+  virtual bool MousePresent() const = 0;
+};
+
+class Machine {
+ public:
+  explicit Machine(Backend& backend);
+
+  Backend& backend() { return backend_; }
+
+  // --- Video modes -----------------------------------------------------------------
+  // Text mode, 80 x 25, 16 colours. Clears the screen and resets the attribute registers,
+  // the DAC and the glyph RAM to the display's defaults. Only a width of 80 is supported.
+  void SetTextMode(int columns);
+  // 320 x 200, 256 colours: clears to colour 0, default 256-colour DAC, text colour 15,
+  // graphics text cursor at row 1, column 1.
+  void SetGraphicsMode();
+  VideoMode Mode() const { return mode_; }
+
+  // --- Text mode ---------------------------------------------------------------------
+  // Rows and columns from 0.
+  TextCell& Cell(int row, int column) { return text_[row * kTextColumns + column]; }
+  const TextCell& Cell(int row, int column) const { return text_[row * kTextColumns + column]; }
+  void PutCell(int row, int column, std::uint8_t ch, std::uint8_t attr);  // clipped, marks dirty
+  void PutText(int row, int column, std::string_view text, std::uint8_t attr);
+  std::string RowText(int row) const;  // the 80 characters of a row
+  // The hardware text cursor (for text boxes).
+  void SetCursor(int row, int column, bool visible);
+  int CursorRow() const { return cursorRow_; }
+  int CursorColumn() const { return cursorColumn_; }
+  bool CursorVisible() const { return cursorVisible_; }
+
+  // Attribute controller palette registers 0..15: text colour a shows DAC entry reg[a].
+  void SetAttributeRegister(int reg, std::uint8_t value);
+  std::uint8_t AttributeRegister(int reg) const { return attributeRegs_[reg]; }
+  void RemapAttributePalette();  // register a := a for a = 0..15
+
+  // Glyph RAM, block 0: 256 characters of 32 rows, 8 pixels a row, MSB leftmost.
+  // Replaces bytesPerGlyph rows of count characters from first; the other rows stay.
+  void LoadGlyphs(int first, int count, int bytesPerGlyph, const std::uint8_t* source);
+  const std::uint8_t* GlyphRows(int ch) const { return glyphs_[ch & 0xFF].data(); }
+
+  // --- DAC -----------------------------------------------------------------------------
+  // Port writes: 0x3C8 sets the write index, 0x3C9 takes red, green, blue in turn (low
+  // 6 bits kept) and the index advances after every third value. Other ports are ignored.
+  void OutPort(std::uint16_t port, std::uint8_t value);
+  const DacEntry& Dac(int index) const { return dac_[index & 0xFF]; }
+
+  // --- Graphics mode (one DAC index per pixel) -------------------------------------------
+  std::uint8_t Pixel(int x, int y) const { return frame_[y * kScreenWidth + x]; }
+  void SetPixel(int x, int y, std::uint8_t colour);  // clipped
+  void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour);  // corners included, clipped
+  // Pixels row by row; replaces the screen's pixels, clipped at the screen's edges.
+  void DrawPicture(int x, int y, int width, int height, const std::uint8_t* pixels);
+  // Text in 8 x 8 cells, 40 columns x 25 rows, both from 1. Never scrolls.
+  void SetTextColour(std::uint8_t colour) { textColour_ = colour; }
+  void Locate(int row, int column);
+  void Print(std::string_view text, bool endLine);
+  // A blank (or a minus sign), the digits, a blank.
+  void PrintInt(int value, bool endLine);
+  int GraphicsRow() const { return gfxRow_; }
+  int GraphicsColumn() const { return gfxColumn_; }
+
+  // --- Keyboard --------------------------------------------------------------------------
+  // Does not wait: "" when no key is waiting, one character for an ordinary key, or
+  // character 0 and the scan code for an extended key. Pumps the backend first.
+  std::string PollKey();
+  void PushKey(std::string key);  // called by backends
+  bool KeyWaiting() const { return !keys_.empty(); }
+
+  // --- Mouse driver (interrupt 33h) -------------------------------------------------------
+  // Functions 0 (reset and detect), 1 (show), 2 (hide), 3 (position and buttons).
+  void MouseCall(std::int16_t& function, std::int16_t& b, std::int16_t& c, std::int16_t& d);
+  bool PointerVisible() const { return pointerCounter_ == 0; }
+  int MouseX() const { return mouseX_; }  // driver coordinates, 0..639
+  int MouseY() const { return mouseY_; }  // 0..199
+  int MouseButtons() const { return mouseButtons_; }
+  // Called by backends with driver coordinates; a change of buttons is queued as an event.
+  void MoveMouse(int x, int y);
+  void SetMouseButtons(int buttons, bool doubleClick = false);
+  bool NextMouseEvent(MouseEvent& event);  // for the toolkit; false when none is waiting
+
+  // --- Clock ------------------------------------------------------------------------------
+  // Seconds since midnight, single precision, advancing in steps of the 18.2 Hz timer tick.
+  float Clock() const;
+
+  // --- Running ----------------------------------------------------------------------------
+  // Let input arrive; with wait set the caller is idle until something happens.
+  void Pump(bool wait) { backend_.Pump(*this, wait); }
+  // Who is waiting for input, named in the headless backend's starvation message.
+  void SetWaiter(std::string who) { waiter_ = std::move(who); }
+  const std::string& Waiter() const { return waiter_; }
+  // The user closed the window; the program treats it as its Exit command.
+  void RequestClose() { closeRequested_ = true; }
+  bool CloseRequested() const { return closeRequested_; }
+  void ClearCloseRequest() { closeRequested_ = false; }
+
+  // Counts every change of what the screen shows; backends present when it moves.
+  std::uint64_t Revision() const { return revision_; }
+
+ private:
+  void Touch() { ++revision_; }
+  void GraphicsPutChar(std::uint8_t ch);
+  void GraphicsNewLine();
+
+  Backend& backend_;
+  VideoMode mode_ = VideoMode::Text;
+  std::array<TextCell, kTextColumns * kTextRows> text_{};
+  int cursorRow_ = 0, cursorColumn_ = 0;
+  bool cursorVisible_ = false;
+  std::array<std::uint8_t, 16> attributeRegs_{};
+  std::array<std::array<std::uint8_t, kGlyphSlotBytes>, 256> glyphs_{};
+  std::array<DacEntry, 256> dac_{};
+  int dacWriteIndex_ = 0, dacComponent_ = 0;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> frame_{};
+  std::uint8_t textColour_ = 15;
+  int gfxRow_ = 1, gfxColumn_ = 1;
+  std::deque<std::string> keys_;
+  int pointerCounter_ = -1;  // the driver's cursor flag: -1 after reset, shown at 0, shows stop at 0
+  int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
+  std::deque<MouseEvent> mouseEvents_;
+  std::string waiter_;
+  bool closeRequested_ = false;
+  std::uint64_t revision_ = 0;
+};
+
+}  // namespace tintmill::platform
