@@ -23,10 +23,12 @@ enum class VideoMode { Text, Graphics };
 struct TextCell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;  // low nibble foreground, high nibble background (no blink)
+  friend bool operator==(const TextCell&, const TextCell&) = default;
 };
 
 struct DacEntry {
   std::uint8_t red = 0, green = 0, blue = 0;  // 6-bit values, 0..63
+  friend bool operator==(const DacEntry&, const DacEntry&) = default;
 };
 
 // A mouse button change as the driver saw it, for the toolkit's event queue.
@@ -53,6 +55,10 @@ class Backend {
   // nothing to do until input arrives: a backend may sleep briefly (SDL) or fail at once
   // when no input is queued (headless).
   virtual void Pump(Machine& machine, bool wait) = 0;
+  // Called by Machine::PollKey before it looks at the key buffer: deliver input without
+  // waiting. The headless backend fails here when nothing is queued and no key is waiting,
+  // because a polling loop would then spin for ever.
+  virtual void PumpForPoll(Machine& machine) { Pump(machine, false); }
   // Seconds since midnight.
   virtual double Now() = 0;
   // Whether a pointing device is present (the driver's reset-and-detect answer).
@@ -67,7 +73,8 @@ class Machine {
 
   // --- Video modes -----------------------------------------------------------------
   // Text mode, 80 x 25, 16 colours. Clears the screen and resets the attribute registers,
-  // the DAC and the glyph RAM to the display's defaults. Only a width of 80 is supported.
+  // the DAC and the glyph RAM to the display's defaults. Only a width of 80 is supported
+  // (std::invalid_argument otherwise).
   void SetTextMode(int columns);
   // 320 x 200, 256 colours: clears to colour 0, default 256-colour DAC, text colour 15,
   // graphics text cursor at row 1, column 1.
@@ -75,7 +82,7 @@ class Machine {
   VideoMode Mode() const { return mode_; }
 
   // --- Text mode ---------------------------------------------------------------------
-  // Rows and columns from 0.
+  // Rows and columns from 0. Writes through the reference are seen by Revision().
   TextCell& Cell(int row, int column) { return text_[row * kTextColumns + column]; }
   const TextCell& Cell(int row, int column) const { return text_[row * kTextColumns + column]; }
   void PutCell(int row, int column, std::uint8_t ch, std::uint8_t attr);  // clipped, marks dirty
@@ -124,15 +131,20 @@ class Machine {
   std::string PollKey();
   void PushKey(std::string key);  // called by backends
   bool KeyWaiting() const { return !keys_.empty(); }
+  // The next key from the buffer without pumping ("" when none): for event loops that
+  // have just pumped.
+  std::string TakeKey();
 
   // --- Mouse driver (interrupt 33h) -------------------------------------------------------
   // Functions 0 (reset and detect), 1 (show), 2 (hide), 3 (position and buttons).
   void MouseCall(std::int16_t& function, std::int16_t& b, std::int16_t& c, std::int16_t& d);
   bool PointerVisible() const { return pointerCounter_ == 0; }
-  int MouseX() const { return mouseX_; }  // driver coordinates, 0..639
-  int MouseY() const { return mouseY_; }  // 0..199
+  // Driver coordinates, 0..639 and 0..199; in text mode multiples of 8 (column * 8, row * 8).
+  int MouseX() const { return mouseX_; }
+  int MouseY() const { return mouseY_; }
   int MouseButtons() const { return mouseButtons_; }
-  // Called by backends with driver coordinates; a change of buttons is queued as an event.
+  // Called by backends with driver coordinates (clamped to the virtual screen, snapped to
+  // cells in text mode); a change of buttons is queued as an event.
   void MoveMouse(int x, int y);
   void SetMouseButtons(int buttons, bool doubleClick = false);
   bool NextMouseEvent(MouseEvent& event);  // for the toolkit; false when none is waiting
@@ -153,10 +165,11 @@ class Machine {
   void ClearCloseRequest() { closeRequested_ = false; }
 
   // Counts every change of what the screen shows; backends present when it moves.
-  std::uint64_t Revision() const { return revision_; }
+  std::uint64_t Revision() const;
 
  private:
   void Touch() { ++revision_; }
+  void SnapMouseToMode();
   void GraphicsPutChar(std::uint8_t ch);
   void GraphicsNewLine();
 
@@ -178,7 +191,9 @@ class Machine {
   std::deque<MouseEvent> mouseEvents_;
   std::string waiter_;
   bool closeRequested_ = false;
-  std::uint64_t revision_ = 0;
+  mutable std::uint64_t revision_ = 0;
+  // The cells as Revision() last saw them, so that writes through Cell() count as changes.
+  mutable std::array<TextCell, kTextColumns * kTextRows> seenText_{};
 };
 
 }  // namespace tintmill::platform

@@ -1,0 +1,82 @@
+#include "platform/headless/headless_backend.h"
+
+#include <utility>
+
+namespace tintmill::platform {
+
+void HeadlessBackend::Pump(Machine& machine, bool wait) {
+  if (queue_.empty()) {
+    if (wait) Starve(machine);
+    return;
+  }
+  Event event = std::move(queue_.front());
+  queue_.pop_front();
+  Deliver(machine, event);
+}
+
+void HeadlessBackend::PumpForPoll(Machine& machine) {
+  if (queue_.empty() && !machine.KeyWaiting()) Starve(machine);
+  Pump(machine, false);
+}
+
+void HeadlessBackend::Starve(const Machine& machine) {
+  const std::string& who = machine.Waiter();
+  throw InputStarved("waiting for input with none queued: " + (who.empty() ? "(unnamed)" : who));
+}
+
+void HeadlessBackend::Deliver(Machine& machine, const Event& event) {
+  if (const auto* key = std::get_if<KeyEvent>(&event)) {
+    machine.PushKey(key->key);
+  } else if (const auto* move = std::get_if<MoveEvent>(&event)) {
+    machine.MoveMouse(move->x, move->y);
+  } else if (const auto* button = std::get_if<ButtonEvent>(&event)) {
+    const int buttons = button->down ? machine.MouseButtons() | button->button
+                                     : machine.MouseButtons() & ~button->button;
+    machine.SetMouseButtons(buttons, button->doubleClick);
+  } else if (const auto* clock = std::get_if<ClockEvent>(&event)) {
+    now_ += clock->seconds;
+  } else if (std::holds_alternative<CloseEvent>(event)) {
+    machine.RequestClose();
+  }
+}
+
+void HeadlessBackend::Key(std::string key) { queue_.push_back(KeyEvent{std::move(key)}); }
+
+void HeadlessBackend::Type(std::string_view text) {
+  for (char c : text) Key(std::string(1, c));
+}
+
+void HeadlessBackend::MouseMoveToCell(int row, int column) { MouseMoveTo(column * 8, row * 8); }
+void HeadlessBackend::MouseMoveToPixel(int x, int y) { MouseMoveTo(x * 2, y); }
+void HeadlessBackend::MouseMoveTo(int driverX, int driverY) {
+  queue_.push_back(MoveEvent{driverX, driverY});
+}
+
+void HeadlessBackend::MouseDown(int button, bool doubleClick) {
+  queue_.push_back(ButtonEvent{button, true, doubleClick});
+}
+void HeadlessBackend::MouseUp(int button) { queue_.push_back(ButtonEvent{button, false, false}); }
+
+void HeadlessBackend::ClickCell(int row, int column, int button) {
+  MouseMoveToCell(row, column);
+  MouseDown(button);
+  MouseUp(button);
+}
+
+void HeadlessBackend::ClickPixel(int x, int y, int button) {
+  MouseMoveToPixel(x, y);
+  MouseDown(button);
+  MouseUp(button);
+}
+
+void HeadlessBackend::DoubleClickCell(int row, int column) {
+  ClickCell(row, column);
+  MouseDown(1, true);
+  MouseUp(1);
+}
+
+void HeadlessBackend::AdvanceClock(double seconds) { queue_.push_back(ClockEvent{seconds}); }
+void HeadlessBackend::Nothing() { queue_.push_back(IdleEvent{}); }
+void HeadlessBackend::Close() { queue_.push_back(CloseEvent{}); }
+
+}  // namespace tintmill::platform

@@ -1,0 +1,63 @@
+// The machine with no window, for tests and scripted runs: input comes from a queue the
+// caller fills, the clock is virtual, and the screen is read back as cells or a PNG.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <variant>
+
+#include "platform/machine.h"
+
+namespace tintmill::platform {
+
+class HeadlessBackend : public Backend {
+ public:
+  static constexpr double kStartTime = 36000.0;  // 10 o'clock in the morning
+
+  explicit HeadlessBackend(double startTime = kStartTime) : now_(startTime) {}
+
+  // One queued event is delivered per call. With wait set and nothing queued, throws
+  // InputStarved naming machine.Waiter(); without wait an empty queue does nothing.
+  void Pump(Machine& machine, bool wait) override;
+  // A key poll with nothing queued and no key waiting would spin for ever: InputStarved.
+  void PumpForPoll(Machine& machine) override;
+  double Now() override { return now_; }
+  bool MousePresent() const override { return mousePresent_; }
+  void SetMousePresent(bool present) { mousePresent_ = present; }
+
+  // --- Scripted input: each call queues events, delivered in order -----------------------
+  void Key(std::string key);
+  void Type(std::string_view text);  // one key event for each character
+  void MouseMoveToCell(int row, int column);  // text cell, from 0
+  void MouseMoveToPixel(int x, int y);        // graphics pixel
+  void MouseMoveTo(int driverX, int driverY);
+  void MouseDown(int button = 1, bool doubleClick = false);  // button bit: 1 left, 2 right, 4 middle
+  void MouseUp(int button = 1);
+  void ClickCell(int row, int column, int button = 1);  // move, down, up: three events
+  void ClickPixel(int x, int y, int button = 1);
+  void DoubleClickCell(int row, int column);  // move, down, up, down (double), up
+  void AdvanceClock(double seconds);
+  void Nothing();  // one idle pass
+  void Close();    // the window's close request
+
+  std::size_t Pending() const { return queue_.size(); }
+  void ClearQueue() { queue_.clear(); }
+
+ private:
+  struct KeyEvent { std::string key; };
+  struct MoveEvent { int x, y; };
+  struct ButtonEvent { int button; bool down; bool doubleClick; };
+  struct ClockEvent { double seconds; };
+  struct IdleEvent {};
+  struct CloseEvent {};
+  using Event = std::variant<KeyEvent, MoveEvent, ButtonEvent, ClockEvent, IdleEvent, CloseEvent>;
+
+  [[noreturn]] static void Starve(const Machine& machine);
+  void Deliver(Machine& machine, const Event& event);
+
+  std::deque<Event> queue_;
+  double now_;
+  bool mousePresent_ = true;
+};
+
+}  // namespace tintmill::platform

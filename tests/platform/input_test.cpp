@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+
+namespace tintmill::platform {
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  struct Reading { int ax, buttons, x, y; };
+  Reading Call(int function) {
+    std::int16_t f = static_cast<std::int16_t>(function), b = 0, c = 0, d = 0;
+    m.MouseCall(f, b, c, d);
+    return {f, b, c, d};
+  }
+  HeadlessBackend backend;
+  Machine m{backend};
+};
+
+TEST_F(InputTest, KeyStrings) {
+  using namespace keys;
+  const struct { std::string key, want; } table[] = {
+      {kEnter, "\r"}, {kEsc, "\x1b"}, {kTab, "\t"}, {kBackspace, "\b"},
+      {Up(), std::string("\0H", 2)}, {Down(), std::string("\0P", 2)},
+      {Left(), std::string("\0K", 2)}, {Right(), std::string("\0M", 2)},
+      {ShiftTab(), std::string("\0\x0F", 2)}, {F(1), std::string("\0;", 2)},
+      {F(10), std::string("\0D", 2)}, {F(11), std::string("\0\x85", 2)},
+      {F(12), std::string("\0\x86", 2)}, {Alt('a'), std::string("\0\x1E", 2)},
+      {Alt('C'), std::string("\0\x2E", 2)}, {Alt('x'), std::string("\0\x2D", 2)},
+      {Delete(), std::string("\0S", 2)}, {Home(), std::string("\0G", 2)}};
+  for (const auto& row : table) EXPECT_EQ(row.key, row.want);
+}
+
+TEST_F(InputTest, PollKeyTakesOneQueuedEventAPassAndStarvesWhenEmpty) {
+  backend.Key("c");
+  backend.Nothing();
+  backend.Key(keys::Up());
+  EXPECT_EQ(m.PollKey(), "c");
+  EXPECT_EQ(m.PollKey(), "");   // the idle pass
+  EXPECT_EQ(m.PollKey(), keys::Up());
+  m.SetWaiter("form Colour");
+  try {
+    m.PollKey();
+    FAIL() << "a poll with nothing queued must fail";
+  } catch (const InputStarved& e) {
+    EXPECT_STREQ(e.what(), "waiting for input with none queued: form Colour");
+  }
+  EXPECT_THROW(m.Pump(true), InputStarved);
+  m.Pump(false);  // an event pump during a build may find nothing
+  backend.Type("ab");
+  m.Pump(false);
+  m.Pump(false);
+  EXPECT_EQ(m.PollKey(), "a");  // keys already waiting are returned without starving
+  EXPECT_EQ(m.TakeKey(), "b");
+  EXPECT_EQ(m.TakeKey(), "");
+}
+
+TEST_F(InputTest, CloseRequestArrivesThroughThePump) {
+  backend.Close();
+  m.Pump(true);
+  EXPECT_TRUE(m.CloseRequested());
+  m.ClearCloseRequest();
+  EXPECT_FALSE(m.CloseRequested());
+}
+
+TEST_F(InputTest, ResetDetectsTheMouseAndHidesThePointer) {
+  Reading r = Call(0);
+  EXPECT_EQ(r.ax, -1);
+  EXPECT_EQ(r.buttons, 2);
+  EXPECT_FALSE(m.PointerVisible());
+  backend.SetMousePresent(false);
+  EXPECT_EQ(Call(0).ax, 0);
+}
+
+TEST_F(InputTest, ShowHideCounterStopsAtVisible) {
+  Call(0);
+  Call(1);
+  EXPECT_TRUE(m.PointerVisible());
+  Call(1);  // surplus shows leave it visible
+  Call(1);
+  Call(2);
+  EXPECT_FALSE(m.PointerVisible());  // one hide hides again whatever the surplus
+  Call(2);
+  Call(1);
+  EXPECT_FALSE(m.PointerVisible());  // two hides need two shows
+  Call(1);
+  EXPECT_TRUE(m.PointerVisible());
+  Call(0);
+  EXPECT_FALSE(m.PointerVisible());
+}
+
+TEST_F(InputTest, DriverCoordinatesInBothModes) {
+  m.SetGraphicsMode();
+  Reading r = Call(0);
+  r = Call(3);
+  EXPECT_EQ(r.x, 320);
+  EXPECT_EQ(r.y, 100);
+  backend.MouseMoveToPixel(319, 79);
+  m.Pump(false);
+  r = Call(3);
+  EXPECT_EQ(r.x, 638);
+  EXPECT_EQ(r.y, 79);
+  backend.MouseMoveTo(5000, -3);  // held to the virtual screen
+  m.Pump(false);
+  r = Call(3);
+  EXPECT_EQ(r.x, 639);
+  EXPECT_EQ(r.y, 0);
+
+  m.SetTextMode(80);
+  backend.MouseMoveToCell(24, 79);
+  m.Pump(false);
+  r = Call(3);
+  EXPECT_EQ(r.x, 79 * 8);
+  EXPECT_EQ(r.y, 24 * 8);
+  backend.MouseMoveTo(637, 13);  // text mode reports whole cells
+  m.Pump(false);
+  r = Call(3);
+  EXPECT_EQ(r.x, 632);
+  EXPECT_EQ(r.y, 8);
+}
+
+TEST_F(InputTest, ButtonsAreReadAndQueuedAsEvents) {
+  backend.ClickCell(3, 10);
+  backend.DoubleClickCell(4, 2);
+  for (int k = 0; k < 3; ++k) m.Pump(false);
+  MouseEvent e;
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  EXPECT_EQ(e.buttons, 1);
+  EXPECT_EQ(e.x, 80);
+  EXPECT_EQ(e.y, 24);
+  EXPECT_FALSE(e.doubleClick);
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  EXPECT_EQ(e.buttons, 0);
+  EXPECT_FALSE(m.NextMouseEvent(e));
+
+  m.Pump(false);  // move
+  m.Pump(false);  // down
+  EXPECT_EQ(Call(3).buttons, 1);
+  for (int k = 0; k < 3; ++k) m.Pump(false);
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  EXPECT_TRUE(e.doubleClick);
+  EXPECT_EQ(e.x, 16);
+  EXPECT_EQ(e.y, 32);
+
+  backend.MouseDown(2);
+  backend.MouseDown(1);
+  backend.MouseUp(2);
+  m.Pump(false);
+  m.Pump(false);
+  EXPECT_EQ(Call(3).buttons, 3);
+  m.Pump(false);
+  EXPECT_EQ(Call(3).buttons, 1);
+}
+
+TEST_F(InputTest, ClockAdvancesInTimerTicksOnlyWhenTheTestSaysSo) {
+  const float start = m.Clock();
+  EXPECT_NEAR(start, 36000.0, 0.06);
+  EXPECT_LE(start, 36000.0f);
+  EXPECT_EQ(m.Clock(), start);  // virtual time stands still
+  backend.AdvanceClock(0.01);   // less than a tick
+  m.Pump(false);
+  EXPECT_EQ(m.Clock(), start);
+  backend.AdvanceClock(0.15);
+  m.Pump(false);
+  const float later = m.Clock();
+  EXPECT_GT(later, start);
+  const double tick = 65536.0 / 1193182.0;
+  const double ticks = (static_cast<double>(later) - start) / tick;
+  EXPECT_NEAR(ticks, std::round(ticks), 0.05);  // whole ticks, as far as a float shows
+  EXPECT_NEAR(ticks, 3.0, 0.05);  // 36000 s lies 0.2 tick into a tick: 0.16 s more crosses three edges
+}
+
+}  // namespace
+}  // namespace tintmill::platform
