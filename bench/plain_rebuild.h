@@ -1,0 +1,17 @@
+// The plain loops of the palette and colour-map builders, written straight from their
+// description with no optimisation: the reference the fast builders are checked against.
+#pragma once
+
+#include "workspace/workspace.h"
+
+namespace tintmill::plain {
+
+// Everything Rebuild computes, with no progress window and no cancel: BasePal, palettes
+// 0..13 and colour maps 1..32 of ws, from palette and ws's colour settings.
+void PlainRebuild(Workspace& ws, const BasePalette& palette);
+
+// The two searches, exactly as described.
+int PlainBestFit(const BasePalette& base, int red, int green, int blue);
+int PlainBestFitRounded(const BasePalette& base, float red, float green, float blue);
+
+}  // namespace tintmill::plain

@@ -1,0 +1,14 @@
+// The search loops behind PaletteSearch, one per instruction set. The plain one runs
+// everywhere; the AVX2 one is chosen at run time when the processor has it.
+#pragma once
+
+#include "builders/best_fit.h"
+
+namespace tintmill::fit {
+
+std::uint8_t NearestPlain(const PaletteSearch::Packed& palette, const FitTarget& target);
+bool Avx2Available();
+// Only callable when Avx2Available().
+std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target);
+
+}  // namespace tintmill::fit

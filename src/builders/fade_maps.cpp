@@ -1,0 +1,79 @@
+#include "builders/fade_maps.h"
+
+#include <memory>
+
+#include "builders/best_fit.h"
+#include "builders/fit_cache.h"
+#include "builders/progress_text.h"
+#include "builders/rounding.h"
+
+namespace tintmill {
+namespace {
+
+// Faded colour of every base colour at every level, before the best fit.
+struct FadeValues {
+  std::int16_t Value[kFadeLevels + 1][kColours][3];
+};
+
+void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, FadeValues& fade) {
+  for (int c = 0; c < kColours; ++c) {
+    const PalEntry& base = ws.BasePal[c];
+    const float stepR = static_cast<float>(distR - base.Red) / 32.0f;
+    const float stepG = static_cast<float>(distG - base.Green) / 32.0f;
+    const float stepB = static_cast<float>(distB - base.Blue) / 32.0f;
+    float red = base.Red;
+    float green = base.Green;
+    float blue = base.Blue;
+    for (int level = 1; level <= kFadeLevels; ++level) {
+      red += stepR;
+      green += stepG;
+      blue += stepB;
+      fade.Value[level][c][0] = static_cast<std::int16_t>(RoundHalfEven(red));
+      fade.Value[level][c][1] = static_cast<std::int16_t>(RoundHalfEven(green));
+      fade.Value[level][c][2] = static_cast<std::int16_t>(RoundHalfEven(blue));
+    }
+  }
+}
+
+}  // namespace
+
+void CalcFadeMaps(Workspace& ws, ProgressWindow& progress) {
+  const int distR = ws.DistanceColour.Red;
+  const int distG = ws.DistanceColour.Green;
+  const int distB = ws.DistanceColour.Blue;
+
+  progress.Hide();
+  progress.Show();
+  progress.ClearPicture();
+  progress.SetCaption("Calculating Distance Fade Table");
+  progress.Print("Calculating Fade values...    ", false);
+
+  auto fade = std::make_unique<FadeValues>();
+  ComputeFadeValues(ws, distR, distG, distB, *fade);
+
+  progress.Print("Done.", true);
+  progress.Print("Best Fitting values to Palette...     ", true);
+
+  auto maps = std::make_unique<std::array<ColourMap, kFadeLevels + 1>>();
+  const PaletteSearch search(ws.BasePal);
+  auto cache = std::make_unique<FitCache>(search);
+  for (int level = 1; level <= kFadeLevels; ++level) {
+    progress.SetPrintRow(2);
+    progress.Print("Fitting Table" + PrintedNumber(level) + "/ 31   ", true);
+    progress.DoEvents();
+    if (!progress.Visible()) break;
+    progress.Show();
+    for (int c = 0; c < kColours; ++c) {
+      const std::int16_t* value = fade->Value[level][c];
+      (*maps)[level][c] = cache->Nearest(value[0], value[1], value[2]);
+    }
+  }
+
+  if (progress.Visible()) {
+    progress.Hide();
+    progress.ClearPicture();
+    for (int level = 1; level <= kFadeLevels; ++level) ws.ColourMaps[level] = (*maps)[level];
+  }
+}
+
+}  // namespace tintmill

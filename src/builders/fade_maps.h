@@ -1,0 +1,15 @@
+// The distance fade maps, colour maps 1..31: every base colour fades L/32 of the way
+// toward DistanceColour at level L and is best-fitted back to the base palette.
+#pragma once
+
+#include "builders/build_ui.h"
+#include "workspace/workspace.h"
+
+namespace tintmill {
+
+inline constexpr int kFadeLevels = 31;
+
+// Reports progress once per level; a Cancel noticed there leaves the maps unchanged.
+void CalcFadeMaps(Workspace& ws, ProgressWindow& progress);
+
+}  // namespace tintmill

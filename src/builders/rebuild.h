@@ -1,0 +1,13 @@
+// Makes a new base palette current and runs every builder once.
+#pragma once
+
+#include "builders/build_ui.h"
+#include "workspace/workspace.h"
+
+namespace tintmill {
+
+// palette's Red, Green and Blue must be 0..255; its Index fields are ignored. It may be
+// ws.BasePal itself.
+void Rebuild(Workspace& ws, const BasePalette& palette, BuildUi& ui);
+
+}  // namespace tintmill

@@ -1,0 +1,101 @@
+#include "builders/best_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "builders/best_fit_kernels.h"
+#include "palettes.h"
+#include "plain_rebuild.h"
+
+namespace tintmill {
+namespace {
+
+using testing::Colour;
+
+BasePalette FarPalette() { return testing::FilledPalette(Colour(255, 0, 255)); }
+
+TEST(BestFit, EqualColoursGiveTheLowestIndex) {
+  BasePalette palette = FarPalette();
+  palette[9] = palette[5] = palette[200] = Colour(10, 20, 30);
+  EXPECT_EQ(BestFit(palette, 10, 20, 30), 5);
+  EXPECT_EQ(BestFit(palette, 11, 20, 30), 5);
+}
+
+TEST(BestFit, EqualDistancesGiveTheLowestIndex) {
+  BasePalette palette = FarPalette();
+  palette[20] = Colour(63, 0, 0);
+  palette[10] = Colour(65, 0, 0);
+  palette[30] = Colour(64, 1, 0);
+  EXPECT_EQ(BestFit(palette, 64, 0, 0), 10);
+  palette[3] = Colour(64, 0, 1);
+  EXPECT_EQ(BestFit(palette, 64, 0, 0), 3);
+}
+
+TEST(BestFit, AllEntriesEqualGiveIndexZero) {
+  EXPECT_EQ(BestFit(FarPalette(), 0, 0, 0), 0);
+  EXPECT_EQ(BestFitRounded(FarPalette(), 0.5f, 254.5f, 0.0f), 0);
+}
+
+TEST(BestFitRounded, HalfwayTargetIsAtDistanceZeroFromBothNeighbours) {
+  BasePalette palette = FarPalette();
+  palette[100] = Colour(42, 42, 42);
+  palette[90] = Colour(43, 43, 43);
+  EXPECT_EQ(BestFitRounded(palette, 42.5f, 42.5f, 42.5f), 90);
+  palette[40] = Colour(42, 43, 42);
+  EXPECT_EQ(BestFitRounded(palette, 42.5f, 42.5f, 42.5f), 40);
+  // Without the rounding of each difference, 43 is not nearer than 42 by squared distance.
+  EXPECT_EQ(BestFitRounded(palette, 42.4f, 42.4f, 42.4f), 100);
+  EXPECT_EQ(BestFitRounded(palette, 42.6f, 42.6f, 42.6f), 90);
+}
+
+TEST(BestFitRounded, TiesRoundToEvenDifferences) {
+  // 10.5 - 8 = 2.5 rounds to 2, 10.5 - 13 = -2.5 rounds to -2: equal, lower index wins.
+  BasePalette palette = FarPalette();
+  palette[50] = Colour(8, 0, 0);
+  palette[40] = Colour(13, 0, 0);
+  EXPECT_EQ(BestFitRounded(palette, 10.5f, 0.0f, 0.0f), 40);
+  // 11.5 - 9 = 2.5 -> 2 but 11.5 - 14 = -2.5 -> -2, and 11.5 - 8 = 3.5 -> 4.
+  palette[40] = Colour(8, 0, 0);
+  palette[50] = Colour(14, 0, 0);
+  EXPECT_EQ(BestFitRounded(palette, 11.5f, 0.0f, 0.0f), 50);
+}
+
+// Every search loop against the plain description, on palettes with and without many
+// duplicates and equal distances, for integer targets and for float targets with many
+// exact halves.
+TEST(BestFit, EverySearchLoopMatchesThePlainSearch) {
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<int> channel(0, 255);
+  std::uniform_int_distribution<int> quarters(0, 4 * 255);
+  std::uniform_real_distribution<float> real(0.0f, 255.0f);
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    const BasePalette palette = testing::RandomPalette(seed, seed % 2 == 0);
+    const PaletteSearch search(palette);
+    for (int n = 0; n < 600; ++n) {
+      const int r = channel(random), g = channel(random), b = channel(random);
+      const FitTarget integer = IntegerTarget(r, g, b);
+      const int expected = plain::PlainBestFit(palette, r, g, b);
+      ASSERT_EQ(fit::NearestPlain(search.packed(), integer), expected);
+      if (fit::Avx2Available()) {
+        ASSERT_EQ(fit::NearestAvx2(search.packed(), integer), expected);
+      }
+      ASSERT_EQ(BestFit(palette, r, g, b), expected);
+
+      const bool halves = n % 2 == 0;
+      const float fr = halves ? quarters(random) / 4.0f : real(random);
+      const float fg = halves ? quarters(random) / 4.0f : real(random);
+      const float fb = halves ? quarters(random) / 4.0f : real(random);
+      const FitTarget rounded = RoundedTarget(fr, fg, fb);
+      const int expectedRounded = plain::PlainBestFitRounded(palette, fr, fg, fb);
+      ASSERT_EQ(fit::NearestPlain(search.packed(), rounded), expectedRounded) << fr << " " << fg << " " << fb;
+      if (fit::Avx2Available()) {
+        ASSERT_EQ(fit::NearestAvx2(search.packed(), rounded), expectedRounded);
+      }
+      ASSERT_EQ(BestFitRounded(palette, fr, fg, fb), expectedRounded);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tintmill
