@@ -54,6 +54,22 @@ TEST(CalcInvulMap, HalfwayTargetTakesTheLowerIndexOfItsNeighbours) {
   EXPECT_EQ(ws.ColourMaps[32][5], 90);
 }
 
+// From black to (1, 0, 0) the float running red after 384 steps is 0.5000015, not the
+// exact 0.5, so it is nearer to (1, 0, 0) than to black; exact or double running values
+// would make both equally near and give the lower index.
+TEST(CalcInvulMap, RunningColourIsASingleFloat) {
+  BasePalette palette = testing::FilledPalette(Colour(255, 0, 255));
+  palette[10] = Colour(0, 0, 0);
+  palette[20] = Colour(1, 0, 0);
+  palette[30] = Colour(128, 128, 127);  // sum 383: ramp entry 767 - 384
+  Workspace ws = testing::WorkspaceWith(palette);
+  ws.LightEnd = {0, 0, 0, 11};
+  ws.DarkEnd = {1, 0, 0, 12};
+  FakeProgress progress;
+  CalcInvulMap(ws, progress, nullptr);
+  EXPECT_EQ(ws.ColourMaps[32][30], 20);
+}
+
 TEST(CalcInvulMap, EqualEndsMapEveryColourToTheirBestFit) {
   BasePalette palette = testing::RandomPalette(21);
   palette[33] = Colour(10, 200, 30);
