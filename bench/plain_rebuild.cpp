@@ -54,7 +54,9 @@ void Damage(Workspace& ws) {
   }
 }
 
-void FadeMaps(Workspace& ws) {
+}  // namespace
+
+void PlainFadeMaps(Workspace& ws) {
   std::vector<std::array<std::array<std::int16_t, 3>, 256>> fade(32);
   const int DR = ws.DistanceColour.Red, DG = ws.DistanceColour.Green, DB = ws.DistanceColour.Blue;
   for (int c = 0; c < 256; c++) {
@@ -75,7 +77,7 @@ void FadeMaps(Workspace& ws) {
       ws.ColourMaps[L][c] = (std::uint8_t)PlainBestFit(ws.BasePal, fade[L][c][0], fade[L][c][1], fade[L][c][2]);
 }
 
-void InvulMap(Workspace& ws) {
+void PlainInvulMap(Workspace& ws) {
   int ramp[768];
   const ColourRec& light = ws.LightEnd;
   const ColourRec& dark = ws.DarkEnd;
@@ -93,6 +95,8 @@ void InvulMap(Workspace& ws) {
     ws.ColourMaps[32][c] = (std::uint8_t)ramp[ws.BasePal[c].Red + ws.BasePal[c].Green + ws.BasePal[c].Blue];
   ws.RangeBuilt = true;
 }
+
+namespace {
 
 void Tint(Workspace& ws, int palette, const ColourRec& tint, int k) {
   for (int c = 0; c < 256; c++) {
@@ -145,8 +149,8 @@ void PlainRebuild(Workspace& ws, const BasePalette& palette) {
     Store(ws.PalTable[0][c], colours[c].Red, colours[c].Green, colours[c].Blue);
   }
   Damage(ws);
-  FadeMaps(ws);
-  InvulMap(ws);
+  PlainFadeMaps(ws);
+  PlainInvulMap(ws);
   for (int i = 1; i <= 4; i++) Tint(ws, 8 + i, ws.PickUpColour, i);
   Tint(ws, 13, ws.RadSuitColour, 1);
 }

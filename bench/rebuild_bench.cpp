@@ -1,0 +1,193 @@
+// Times the full Rebuild against the plain loops of its description, after checking
+// that both give identical tables. Exits non-zero when any table differs.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "builders/fade_maps.h"
+#include "builders/invul_map.h"
+#include "builders/ranges.h"
+#include "builders/rebuild.h"
+#include "builders/silent_progress.h"
+#include "plain_rebuild.h"
+
+namespace tintmill {
+namespace {
+
+struct NamedPalette {
+  std::string name;
+  BasePalette colours;
+};
+
+PalEntry Entry(int red, int green, int blue) {
+  return {static_cast<std::int16_t>(red), static_cast<std::int16_t>(green), static_cast<std::int16_t>(blue), 0};
+}
+
+// Palette 0 of the shipped data file, when the source tree has one.
+bool ReadDataPalette(BasePalette& colours) {
+  std::ifstream file(std::string(TINTMILL_SOURCE_DATA_DIR) + "/tintmill.dat", std::ios::binary);
+  unsigned char bytes[768];
+  if (!file.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return false;
+  for (int c = 0; c < kColours; ++c) colours[c] = Entry(bytes[3 * c], bytes[3 * c + 1], bytes[3 * c + 2]);
+  return true;
+}
+
+std::vector<NamedPalette> Palettes() {
+  std::vector<NamedPalette> palettes;
+  BasePalette colours;
+  if (ReadDataPalette(colours)) palettes.push_back({"data", colours});
+  std::mt19937 random(1994);
+  for (const char* name : {"random1", "random2"}) {
+    for (auto& entry : colours) entry = Entry(random() & 255, random() & 255, random() & 255);
+    palettes.push_back({name, colours});
+  }
+  // Few distinct values, pairs on both sides of 64, 128, 192: duplicates and ties.
+  const int few[] = {0, 1, 63, 65, 127, 129, 191, 193, 255};
+  for (auto& entry : colours) entry = Entry(few[random() % 9], few[random() % 9], few[random() % 9]);
+  palettes.push_back({"duplicates", colours});
+  for (int c = 0; c < kColours; ++c) colours[c] = Entry(c & ~7, c & ~7, c & ~7);  // greys, each eight times
+  palettes.push_back({"greys", colours});
+  return palettes;
+}
+
+// The workspace as the program has it after start-up, with the panel's defaults.
+Workspace DefaultWorkspace() {
+  Workspace ws;
+  ws.RadSuitColour = {0, 255, 0, 9};
+  ws.PickUpColour = {215, 187, 69, 10};
+  ws.LightEnd = {0, 0, 0, 11};
+  ws.DarkEnd = {255, 255, 255, 12};
+  ws.DistanceColour = {0, 0, 0, 13};
+  return ws;
+}
+
+struct NoErrors : ErrorReporter {
+  void CodeError(std::string_view) override {}
+};
+
+void FastRebuild(Workspace& ws, const BasePalette& colours) {
+  SilentProgress progress;
+  NoErrors errors;
+  BuildUi ui{progress, errors, nullptr};
+  Rebuild(ws, colours, ui);
+}
+
+// Several settings per palette, so that every builder's arithmetic is compared.
+bool TablesAgree(const std::vector<NamedPalette>& palettes) {
+  bool agree = true;
+  for (const NamedPalette& palette : palettes) {
+    for (int variant = 0; variant < 4; ++variant) {
+      Workspace ws = DefaultWorkspace();
+      ws.DamageMode = static_cast<std::int16_t>(variant);
+      NoErrors errors;
+      ApplyBuiltInRange(ws, static_cast<std::int16_t>(variant * 3 + 1), errors);
+      if (variant > 0) ws.DistanceColour = {static_cast<std::int16_t>(variant * 80), 40, 255, 13};
+      Workspace expected = ws;
+      plain::PlainRebuild(expected, palette.colours);
+      FastRebuild(ws, palette.colours);
+      if (ws.PalTable != expected.PalTable || ws.ColourMaps != expected.ColourMaps) {
+        std::fprintf(stderr, "tables differ for palette %s, settings %d\n", palette.name.c_str(), variant);
+        agree = false;
+      }
+    }
+  }
+  return agree;
+}
+
+// Keeps the median time of every benchmark while the console shows the usual table.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+    }
+  }
+  double Median(const std::string& name) const {
+    std::vector<double> times = times_.at(name);
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  }
+
+ private:
+  std::map<std::string, std::vector<double>> times_;
+};
+
+constexpr int kRepetitions = 7;
+
+template <typename Function>
+void Register(const std::string& name, Function function) {
+  benchmark::RegisterBenchmark(name.c_str(), function)
+      ->Repetitions(kRepetitions)
+      ->MinTime(0.05)
+      ->Unit(benchmark::kMicrosecond);
+}
+
+}  // namespace
+}  // namespace tintmill
+
+int main(int argc, char** argv) {
+  using namespace tintmill;
+  benchmark::Initialize(&argc, argv);
+  const std::vector<NamedPalette> palettes = Palettes();
+  if (!TablesAgree(palettes)) return 1;
+
+  for (const NamedPalette& palette : palettes) {
+    Register("rebuild/fast/" + palette.name, [&palette](benchmark::State& state) {
+      Workspace ws = DefaultWorkspace();
+      for (auto _ : state) {
+        FastRebuild(ws, palette.colours);
+        benchmark::DoNotOptimize(ws.ColourMaps);
+      }
+    });
+    Register("rebuild/plain/" + palette.name, [&palette](benchmark::State& state) {
+      Workspace ws = DefaultWorkspace();
+      for (auto _ : state) {
+        plain::PlainRebuild(ws, palette.colours);
+        benchmark::DoNotOptimize(ws.ColourMaps);
+      }
+    });
+  }
+  // The two long builds alone, on the first palette.
+  const NamedPalette& first = palettes.front();
+  Workspace parts = DefaultWorkspace();
+  plain::PlainRebuild(parts, first.colours);
+  Register("fade/fast", [&parts](benchmark::State& state) {
+    SilentProgress progress;
+    for (auto _ : state) CalcFadeMaps(parts, progress);
+  });
+  Register("fade/plain", [&parts](benchmark::State& state) {
+    for (auto _ : state) plain::PlainFadeMaps(parts);
+  });
+  Register("invul/fast", [&parts](benchmark::State& state) {
+    SilentProgress progress;
+    for (auto _ : state) CalcInvulMap(parts, progress, nullptr);
+  });
+  Register("invul/plain", [&parts](benchmark::State& state) {
+    for (auto _ : state) plain::PlainInvulMap(parts);
+  });
+
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::vector<double> ratios;
+  for (const NamedPalette& palette : palettes) {
+    const double ratio = reporter.Median("rebuild/plain/" + palette.name) / reporter.Median("rebuild/fast/" + palette.name);
+    std::printf("palette %-10s rebuild speedup %.1f\n", palette.name.c_str(), ratio);
+    ratios.push_back(ratio);
+  }
+  std::printf("fade maps speedup over plain loop: %.1f\n", reporter.Median("fade/plain") / reporter.Median("fade/fast"));
+  std::printf("invulnerability map speedup over plain loop: %.1f\n",
+              reporter.Median("invul/plain") / reporter.Median("invul/fast"));
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("rebuild speedup over plain loop: %.1f\n", ratios[ratios.size() / 2]);
+  return 0;
+}
