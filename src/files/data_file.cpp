@@ -1,0 +1,96 @@
+#include "files/data_file.h"
+
+#include "files/find_file.h"
+#include "files/read_bytes.h"
+
+namespace tintmill {
+
+DataFileResult ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
+                            const std::function<void(DataBlock)>& blockRead) {
+  DataFileResult result;
+  const BytesRead file = ReadFileHead(path, kDataFileSize);
+  if (!file.opened) {
+    result.error = "Cannot read " + path.string() + ": " + file.error;
+    return result;
+  }
+  const auto& bytes = file.bytes;
+  auto told = [&](DataBlock block) {
+    if (blockRead) blockRead(block);
+  };
+  auto corrupt = [&] {
+    result.error = kDataFileCorrupt;
+    return result;
+  };
+
+  // Work on copies so that a bad file leaves the workspace as it was.
+  auto palTable = workspace.PalTable;
+  auto basePal = workspace.BasePal;
+  auto colourMaps = workspace.ColourMaps;
+  auto fontData = workspace.FontData;
+
+  if (bytes.size() < kPaletteBlockSize) return corrupt();
+  std::size_t at = 0;
+  for (auto& palette : palTable) {
+    for (auto& rgb : palette) {
+      for (auto& channel : rgb) channel = bytes[at++];
+    }
+  }
+  for (int c = 0; c < kColours; ++c) {
+    basePal[c].Red = palTable[0][c][0];
+    basePal[c].Green = palTable[0][c][1];
+    basePal[c].Blue = palTable[0][c][2];
+  }
+  told(DataBlock::Palettes);
+
+  if (bytes.size() < kCheckWordOffset) return corrupt();
+  for (auto& map : colourMaps) {
+    for (auto& entry : map) entry = bytes[at++];
+  }
+  told(DataBlock::ColourMaps);
+
+  if (bytes.size() < kFontOffset) return corrupt();
+  const auto check = static_cast<std::int16_t>(bytes[kCheckWordOffset] |
+                                               (bytes[kCheckWordOffset + 1] << 8));
+  if (check != kCheckWord) return corrupt();
+  at = kFontOffset;
+
+  if (bytes.size() < kDataFileSize) return corrupt();
+  for (auto& glyph : fontData) {
+    for (auto& row : glyph) row = bytes[at++];
+  }
+
+  workspace.PalTable = palTable;
+  workspace.BasePal = basePal;
+  workspace.ColourMaps = colourMaps;
+  workspace.FontData = fontData;
+  told(DataBlock::Font);
+  result.ok = true;
+  return result;
+}
+
+DefaultPaletteResult ReadDefaultPalette(const std::filesystem::path& directory) {
+  DefaultPaletteResult result;
+  const auto path = FindFile(directory, kDataFileName);
+  if (!path) {
+    result.error = std::string("The file ") + kDataFileName + " is missing.";
+    return result;
+  }
+  const BytesRead file = ReadFileHead(*path, kColours * 3);
+  if (!file.opened) {
+    result.error = "Cannot read " + path->filename().string() + ": " + file.error;
+    return result;
+  }
+  if (file.bytes.size() < kColours * 3) {
+    result.error = kDataFileCorrupt;
+    return result;
+  }
+  for (int c = 0; c < kColours; ++c) {
+    result.entries[c].Red = file.bytes[3 * c];
+    result.entries[c].Green = file.bytes[3 * c + 1];
+    result.entries[c].Blue = file.bytes[3 * c + 2];
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace tintmill

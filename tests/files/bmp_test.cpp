@@ -1,0 +1,106 @@
+// The BMP colour-table reader: outcomes and the Blue, Green, Red order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "files/bmp.h"
+#include "temp_dir.h"
+
+namespace tintmill {
+namespace {
+
+using test::TempDir;
+using test::WriteBytes;
+
+// A BMP of the given bits per pixel and compression, `size` bytes long (at least the
+// colour table when size is 0), with colour i = (Blue i, Green 255 - i, Red i / 2, 99).
+std::vector<std::uint8_t> Bmp(int bits, int compression = 0, std::size_t size = 0) {
+  std::vector<std::uint8_t> b(1078 + 16, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  b[14] = 40;  // information header size
+  b[26] = 1;   // planes
+  b[28] = static_cast<std::uint8_t>(bits);
+  b[30] = static_cast<std::uint8_t>(compression);
+  for (int i = 0; i < 256; ++i) {
+    b[54 + 4 * i] = static_cast<std::uint8_t>(i);
+    b[55 + 4 * i] = static_cast<std::uint8_t>(255 - i);
+    b[56 + 4 * i] = static_cast<std::uint8_t>(i / 2);
+    b[57 + 4 * i] = 99;
+  }
+  if (size) b.resize(size);
+  return b;
+}
+
+BasePalette Marked() {
+  BasePalette entries{};
+  entries[5].Red = 77;
+  return entries;
+}
+
+TEST(BmpTest, Outcomes) {
+  const std::vector<std::uint8_t> pcx = {0x0A, 0x05, 0x01, 0x08, 0, 0, 0, 0, 0x3F, 0x01, 0xC7, 0};
+  std::vector<std::uint8_t> pcxFull = pcx;
+  pcxFull.resize(2000, 0);
+  struct Case {
+    const char* what;
+    std::optional<std::vector<std::uint8_t>> file;  // nothing: no such file
+    BmpOutcome outcome;
+  };
+  const Case cases[] = {
+      {"8-bit", Bmp(8), BmpRead},
+      {"8-bit run-length", Bmp(8, 1), BmpRead},
+      {"8-bit, exactly the colour table", Bmp(8, 0, 1078), BmpRead},
+      {"24-bit", Bmp(24), BmpNot8Bit},
+      {"4-bit", Bmp(4), BmpNot8Bit},
+      {"24-bit header only", Bmp(24, 0, 54), BmpNot8Bit},
+      {"8-bit cut in the colour table", Bmp(8, 0, 1077), BmpNotBmp},
+      {"header cut before the bit count", Bmp(8, 0, 29), BmpNotBmp},
+      {"just BM", std::vector<std::uint8_t>{'B', 'M'}, BmpNotBmp},
+      {"one byte", std::vector<std::uint8_t>{'B'}, BmpNotBmp},
+      {"empty", std::vector<std::uint8_t>{}, BmpNotBmp},
+      {"PCX", pcxFull, BmpNotBmp},
+      {"PCX, short", pcx, BmpNotBmp},
+      {"missing", std::nullopt, BmpNotBmp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto path = dir / "pic.bmp";
+    if (c.file) WriteBytes(path, *c.file);
+    BasePalette entries = Marked();
+    EXPECT_EQ(ReadBmpPalette(path, entries), c.outcome);
+    if (c.outcome != BmpRead) EXPECT_EQ(entries[5].Red, 77);  // untouched on rejection
+  }
+  TempDir dir;
+  BasePalette entries = Marked();
+  EXPECT_EQ(ReadBmpPalette(dir.path(), entries), BmpNotBmp);  // a directory
+  EXPECT_EQ(entries[5].Red, 77);
+}
+
+TEST(BmpTest, ColoursAreBlueGreenRedWithTheirIndex) {
+  TempDir dir;
+  auto bytes = Bmp(8, 1);
+  bytes[14] = 12;  // an old-style header size is not consulted
+  bytes[54 + 4 * 7] = 10;
+  bytes[55 + 4 * 7] = 20;
+  bytes[56 + 4 * 7] = 30;
+  bytes[57 + 4 * 7] = 99;
+  WriteBytes(dir / "p.bmp", bytes);
+  BasePalette entries{};
+  ASSERT_EQ(ReadBmpPalette(dir / "p.bmp", entries), BmpRead);
+  EXPECT_EQ(entries[7].Red, 30);
+  EXPECT_EQ(entries[7].Green, 20);
+  EXPECT_EQ(entries[7].Blue, 10);
+  for (int i = 0; i < 256; ++i) {
+    if (i == 7) continue;
+    EXPECT_EQ(entries[i].Red, i / 2);
+    EXPECT_EQ(entries[i].Green, 255 - i);
+    EXPECT_EQ(entries[i].Blue, i);
+  }
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(entries[i].Index, i);
+}
+
+}  // namespace
+}  // namespace tintmill
