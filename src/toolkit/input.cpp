@@ -1,0 +1,155 @@
+// Mouse and keyboard: who gets each event.
+#include <algorithm>
+
+#include "toolkit/toolkit.h"
+
+namespace tintmill::toolkit {
+
+namespace {
+int CellRow(int y) { return std::clamp(y / 8, 0, platform::kTextRows - 1); }
+int CellColumn(int x) { return std::clamp(x / 8, 0, platform::kTextColumns - 1); }
+}  // namespace
+
+void Toolkit::CollectMouse() {
+  platform::MouseEvent event;
+  while (machine_.NextMouseEvent(event)) mouseEvents_.push_back(event);
+}
+
+bool Toolkit::ProcessOne() {
+  CollectMouse();
+  TrackMouse();
+  if (!mouseEvents_.empty()) {
+    const platform::MouseEvent event = mouseEvents_.front();
+    mouseEvents_.pop_front();
+    HandleMouseEvent(event);
+    return true;
+  }
+  if (machine_.KeyWaiting()) {
+    HandleKey(Key::From(machine_.TakeKey()));
+    return true;
+  }
+  if (machine_.CloseRequested() && !ExclusiveActive()) {
+    machine_.ClearCloseRequest();
+    HandleClose();
+    return true;
+  }
+  return false;
+}
+
+void Toolkit::HandleClose() {
+  if (onClose_) {
+    onClose_();
+  } else {
+    Quit();
+  }
+}
+
+// Follows the pointer while the left button drags a control or a menu is open.
+void Toolkit::TrackMouse() {
+  const int row = CellRow(machine_.MouseY()), column = CellColumn(machine_.MouseX());
+  if (row == lastMouseRow_ && column == lastMouseColumn_) return;
+  lastMouseRow_ = row;
+  lastMouseColumn_ = column;
+  if (MenuOpen()) {
+    MenuMouseMove(row, column);
+    return;
+  }
+  if (captured_ != nullptr && (lastButtons_ & 1) != 0) {
+    const Rect r = captured_->ScreenRect();
+    captured_->MouseDrag(row - r.top, column - r.left);
+  }
+}
+
+void Toolkit::HandleMouseEvent(const platform::MouseEvent& event) {
+  const int row = CellRow(event.y), column = CellColumn(event.x);
+  const bool before = (lastButtons_ & 1) != 0, now = (event.buttons & 1) != 0;
+  lastButtons_ = event.buttons;
+  if (now && !before) Press(row, column, event.doubleClick);
+  if (!now && before) Release(row, column);
+}
+
+Form* Toolkit::FormAt(int row, int column) const {
+  for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+    if ((*it)->WindowRect().Contains(row, column)) return *it;
+  }
+  return nullptr;
+}
+
+void Toolkit::Press(int row, int column, bool doubleClick) {
+  if (MenuOpen() && MenuMouseDown(row, column)) return;
+  // A dropped list closes when the click lands elsewhere.
+  Form* form = FormAt(row, column);
+  for (Form* f : stack_) {
+    for (const auto& c : f->Controls()) {
+      if (auto* d = dynamic_cast<DriveListBox*>(c.get()); d != nullptr && d->Dropped()) {
+        if (f->ControlAt(row, column) != d) d->CloseDropDown();
+      }
+    }
+  }
+  if (form == nullptr || !Accepts(*form)) return;
+  Activate(*form);
+  if (MenuItem* title = form->TitleAt(row, column)) {
+    if (title->Enabled()) {
+      OpenMenu(title);
+      menuPressed_ = true;
+    }
+    return;
+  }
+  Control* control = form->ControlAt(row, column);
+  if (control == nullptr) return;
+  if (control->TakesFocus()) form->SetFocus(control);
+  captured_ = control;
+  const Rect r = control->ScreenRect();
+  control->MouseDown(row - r.top, column - r.left, doubleClick);
+}
+
+void Toolkit::Release(int row, int column) {
+  if (MenuOpen() && MenuMouseUp(row, column)) return;
+  Control* control = captured_;
+  captured_ = nullptr;
+  if (control == nullptr) return;
+  const Rect r = control->ScreenRect();
+  control->MouseUp(row - r.top, column - r.left);
+}
+
+void Toolkit::HandleKey(const Key& key) {
+  if (MenuOpen()) {
+    MenuKey(key);
+    return;
+  }
+  Form* form = ActiveForm();
+  if (form == nullptr) return;
+  if (key.IsScan(keys::kF10)) {
+    for (Form* f = form; f != nullptr; f = f->Owner()) {
+      for (MenuItem* t : f->MenuTitles()) {
+        if (t->Visible() && t->Enabled()) return OpenMenu(t);
+      }
+    }
+    return;
+  }
+  if (AltLetter(key) != 0 && AltKey(*form, key)) return;
+  Control* focused = form->Focused();
+  if (focused != nullptr && !focused->Usable()) focused = nullptr;
+  if (key.Is(keys::kTab)) return form->FocusNext(false);
+  if (key.IsScan(keys::kShiftTab)) return form->FocusNext(true);
+  if (key.Is(keys::kEscape)) {
+    if (auto* d = dynamic_cast<DriveListBox*>(focused); d != nullptr && d->Dropped()) return d->CloseDropDown();
+    CommandButton* cancel = form->CancelButton();
+    if (cancel != nullptr && cancel->Usable()) cancel->Press();
+    return;
+  }
+  if (focused == nullptr) return;
+  // The key-press event sees typed characters (and Delete as character 127) first.
+  int code = key.Extended() ? (key.scan == keys::kDelete ? keys::kDeleteChar : 0) : key.ch;
+  Key pass = key;
+  if (code != 0 && focused->OnKeyPress) {
+    const int before = code;
+    focused->OnKeyPress(code);
+    if (code == 0) return;
+    if (code != before) pass = Key{static_cast<std::uint8_t>(code & 0xFF), 0};
+  }
+  if (!focused->Usable()) return;  // the handler may have hidden or disabled it
+  focused->KeyDown(pass);
+}
+
+}  // namespace tintmill::toolkit

@@ -1,0 +1,97 @@
+// Message boxes: a modal form made for the one question and thrown away afterwards.
+#include <algorithm>
+
+#include "toolkit/label.h"
+#include "toolkit/toolkit.h"
+
+namespace tintmill::toolkit {
+
+namespace {
+constexpr int kMaxTextWidth = 60;
+constexpr int kButtonWidth = 10;
+constexpr int kButtonGap = 2;
+}  // namespace
+
+Form& Toolkit::CreateTransient(std::string name) {
+  return *transients_.emplace_back(std::make_unique<Form>(*this, std::move(name)));
+}
+
+void Toolkit::DestroyTransient(Form& form) {
+  form.Hide();
+  if (captured_ != nullptr && &captured_->Parent() == &form) captured_ = nullptr;
+  transients_.erase(std::remove_if(transients_.begin(), transients_.end(),
+                                   [&](const std::unique_ptr<Form>& f) { return f.get() == &form; }),
+                    transients_.end());
+}
+
+int Toolkit::MsgBox(std::string_view text, MsgButtons buttons, std::string_view title) {
+  const int maxRows = platform::kTextRows - 8;
+  std::vector<std::string> rows = WrapText(text, kMaxTextWidth);
+  if (static_cast<int>(rows.size()) > maxRows) rows.resize(maxRows);
+  int textWidth = 0;
+  for (const std::string& r : rows) textWidth = std::max(textWidth, static_cast<int>(r.size()));
+  const int count = buttons == MsgButtons::OkCancel ? 2 : 1;
+  const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+  const int inner = std::max({textWidth, buttonsWidth, static_cast<int>(title.size()) + 2}) + 4;
+  const int width = std::min(inner + 2, platform::kTextColumns);
+  const int height = static_cast<int>(rows.size()) + 7;
+
+  std::string joined;
+  for (std::size_t i = 0; i < rows.size(); ++i) joined += (i > 0 ? "\n" : "") + rows[i];
+  std::string name = "MsgBox \"" + std::string(title) + "\": " + std::string(text.substr(0, 40));
+  Form& box = CreateTransient(std::move(name));
+  box.Setup({.caption = title,
+             .top = (platform::kTextRows - height) / 2,
+             .left = (platform::kTextColumns - width) / 2,
+             .height = height,
+             .width = width});
+  const int clientWidth = width - 2;
+  box.Add({.kind = ControlKind::Label,
+           .name = "Message",
+           .text = joined,
+           .top = 1,
+           .left = 2,
+           .height = static_cast<int>(rows.size()),
+           .width = clientWidth - 4,
+           .style = rows.size() == 1 ? style::kCentred : 0u});
+  const int buttonRow = static_cast<int>(rows.size()) + 2;
+  const int first = (clientWidth - buttonsWidth) / 2;
+  box.Add({.kind = ControlKind::CommandButton,
+           .name = "OK",
+           .text = "OK",
+           .top = buttonRow,
+           .left = first,
+           .height = 3,
+           .width = kButtonWidth,
+           .style = count == 1 ? style::kCancelButton : 0u});
+  if (count == 2) {
+    box.Add({.kind = ControlKind::CommandButton,
+             .name = "Cancel",
+             .text = "Cancel",
+             .top = buttonRow,
+             .left = first + kButtonWidth + kButtonGap,
+             .height = 3,
+             .width = kButtonWidth,
+             .style = style::kCancelButton});
+  }
+  int answer = count == 1 ? kMsgOk : kMsgCancel;
+  box.Button("OK").OnClick = [&] {
+    answer = kMsgOk;
+    box.Hide();
+  };
+  if (count == 2) {
+    box.Button("Cancel").OnClick = [&] {
+      answer = kMsgCancel;
+      box.Hide();
+    };
+  }
+  struct Destroy {
+    Toolkit& kit;
+    Form& form;
+    ~Destroy() { kit.DestroyTransient(form); }
+  } destroy{*this, box};
+  box.ShowModal();
+  return answer;
+}
+
+}  // namespace tintmill::toolkit

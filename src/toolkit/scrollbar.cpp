@@ -1,0 +1,134 @@
+#include "toolkit/scrollbar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/form.h"
+#include "toolkit/toolkit.h"
+
+namespace tintmill::toolkit {
+
+HScrollBar::HScrollBar(Form& form, const ControlLayout& layout)
+    : Control(form, layout),
+      min_(layout.min),
+      max_(layout.max),
+      small_(layout.smallChange),
+      large_(layout.largeChange),
+      value_(0) {
+  value_ = Clamp(layout.value);
+}
+
+int HScrollBar::Clamp(int value) const {
+  return std::clamp(value, std::min(min_, max_), std::max(min_, max_));
+}
+
+void HScrollBar::SetValue(int value) {
+  value = Clamp(value);
+  if (value == value_) return;
+  value_ = value;
+  Invalidate();
+  RaiseChange();
+}
+
+void HScrollBar::SetMin(int min) {
+  min_ = min;
+  SetValue(value_);
+  Invalidate();
+}
+
+void HScrollBar::SetMax(int max) {
+  max_ = max;
+  SetValue(value_);
+  Invalidate();
+}
+
+int HScrollBar::ThumbColumn() const {
+  const int track = Width() - 2;
+  if (track <= 1 || max_ == min_) return 1;
+  const double at = static_cast<double>(value_ - min_) * (track - 1) / (max_ - min_);
+  return 1 + static_cast<int>(std::lround(at));
+}
+
+int HScrollBar::ValueAtColumn(int column) const {
+  const int track = Width() - 2;
+  if (track <= 1) return value_;
+  const int t = std::clamp(column, 1, track) - 1;
+  return min_ + static_cast<int>(std::lround(static_cast<double>(t) * (max_ - min_) / (track - 1)));
+}
+
+PropertyValue HScrollBar::Get(std::string_view property) const {
+  const std::string p = LowerCase(property);
+  if (p == "value") return value_;
+  if (p == "min") return min_;
+  if (p == "max") return max_;
+  if (p == "smallchange") return small_;
+  if (p == "largechange") return large_;
+  return Control::Get(property);
+}
+
+void HScrollBar::Set(std::string_view property, const PropertyValue& value) {
+  const std::string p = LowerCase(property);
+  if (p == "value") return SetValue(PropertyInt(value, property));
+  if (p == "min") return SetMin(PropertyInt(value, property));
+  if (p == "max") return SetMax(PropertyInt(value, property));
+  if (p == "smallchange") return SetSmallChange(PropertyInt(value, property));
+  if (p == "largechange") return SetLargeChange(PropertyInt(value, property));
+  Control::Set(property, value);
+}
+
+void HScrollBar::Paint(Canvas& canvas) const {
+  const Rect r = ScreenRect();
+  const auto& slots = Kit().Colours();
+  const bool usable = EnabledWithContainers();
+  const int fore = usable ? slots.Colour(kSlotScrollFore) : slots.Colour(kSlotDisabled);
+  const std::uint8_t attr = Attr(fore, slots.Colour(kSlotScrollBack));
+  for (int row = r.top; row <= r.Bottom(); ++row) {
+    canvas.Fill(Rect{row, r.left, 1, r.width}, glyph::kTrack, attr);
+    canvas.Put(row, r.left, glyph::kArrowLeft, attr);
+    canvas.Put(row, r.Right(), glyph::kArrowRight, attr);
+    if (usable && r.width > 2) {
+      const int thumbFore = HasFocus() ? slots.Colour(kSlotHighlightBack) : fore;
+      canvas.Put(row, r.left + ThumbColumn(), glyph::kBlock, Attr(thumbFore, slots.Colour(kSlotScrollBack)));
+    }
+  }
+}
+
+void HScrollBar::MouseDown(int, int column, bool) {
+  if (column <= 0) {
+    SetValue(value_ - small_);
+  } else if (column >= Width() - 1) {
+    SetValue(value_ + small_);
+  } else if (column < ThumbColumn()) {
+    SetValue(value_ - large_);
+  } else if (column > ThumbColumn()) {
+    SetValue(value_ + large_);
+  } else {
+    dragging_ = true;
+  }
+}
+
+void HScrollBar::MouseDrag(int, int column) {
+  if (dragging_) SetValue(ValueAtColumn(column));
+}
+
+void HScrollBar::MouseUp(int row, int column) {
+  MouseDrag(row, column);
+  dragging_ = false;
+}
+
+bool HScrollBar::KeyDown(const Key& key) {
+  if (!key.Extended()) return false;
+  switch (key.scan) {
+    case keys::kLeft:
+    case keys::kUp: SetValue(value_ - small_); return true;
+    case keys::kRight:
+    case keys::kDown: SetValue(value_ + small_); return true;
+    case keys::kPageUp: SetValue(value_ - large_); return true;
+    case keys::kPageDown: SetValue(value_ + large_); return true;
+    case keys::kHome: SetValue(min_); return true;
+    case keys::kEnd: SetValue(max_); return true;
+    default: return false;
+  }
+}
+
+}  // namespace tintmill::toolkit
