@@ -47,10 +47,10 @@ inline constexpr unsigned kRightAligned = 1u << 8;  // labels
 // container (the form's client area, or the inside of a frame's border).
 struct ControlLayout {
   ControlKind kind = ControlKind::Label;
-  std::string_view name;
+  std::string_view name{};
   int index = -1;                // element of a control array; -1 for a single control
-  std::string_view container;    // the frame holding it; empty for the form
-  std::string_view text;         // caption, or the text of a text box
+  std::string_view container{};  // the frame holding it; empty for the form
+  std::string_view text{};       // caption, or the text of a text box
   int top = 0, left = 0, height = 1, width = 1;
   int fore = -1, back = -1;      // text colours 0..15; -1 takes the form's
   unsigned style = 0;

@@ -29,7 +29,7 @@ class Toolkit;
 enum class BorderStyle { None, Single };
 
 struct FormLayout {
-  std::string_view caption;
+  std::string_view caption{};
   int top = 0, left = 0, height = 25, width = 80;  // the whole window, border included
   int fore = 0, back = 7;
   BorderStyle border = BorderStyle::Single;
@@ -39,7 +39,7 @@ struct FormLayout {
 // A control by name and element index (-1: a single control, or in a focus order the
 // whole option array, which takes the focus on its selected element).
 struct ControlRef {
-  std::string_view name;
+  std::string_view name{};
   int index = -1;
 };
 
