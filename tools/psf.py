@@ -568,14 +568,15 @@ def main(argv):
         return 2
     try:
         if argv[1].isdigit():
+            width = 8
             glyphs, sources = vga_cp437(int(argv[1]))
         else:
-            glyphs, sources = cp437_glyphs([load_font(argv[1])])
+            font = load_font(argv[1])
+            width = font.width
+            glyphs, sources = cp437_glyphs([font])
     except (OSError, FontError) as error:
         print(f"psf.py: {error}", file=sys.stderr)
         return 1
-    width = max(max(row.bit_length() for row in g) for g in glyphs)
-    width = 8 if width <= 8 else width
     common = max(set(sources), key=sources.count)
     print(f"most glyphs from {common}; the others:")
     for byte, source in enumerate(sources):

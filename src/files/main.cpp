@@ -28,9 +28,9 @@ int main() {
   tintmill::Workspace& workspace = tintmill::TheWorkspace();
   if (!tintmill::RunConsolePhase(workspace)) return 1;
 
-  // Still to join here, in this order: the mouse test (mouse driver function 0; no mouse
-  // prints "This program requires a mouse. Dont you hate that" and ends with status 1),
-  // then the windowed start-up of the main window and the toolkit's event loop.
+  // Still to join here, in this order: the mouse test (the mouse driver's function 0,
+  // its result handed to RequireMouse, which stops without a mouse), then the windowed
+  // start-up of the main window and the toolkit's event loop.
 
   std::cout << '\n';  // end the progress line before handing the terminal back
   return 0;

@@ -40,6 +40,10 @@ void LoadDataFile(Workspace& workspace, Console& console) {
   }
 }
 
+void RequireMouse(bool mousePresent, Console& console) {
+  if (!mousePresent) Stop(console, "This program requires a mouse. Dont you hate that");
+}
+
 void InitWorkspace(Workspace& workspace, Console& console) {
   workspace.RadSuitColour.Attr = 9;
   workspace.PickUpColour.Attr = 10;

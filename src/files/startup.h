@@ -22,6 +22,10 @@ std::filesystem::path RequireFile(std::string_view name, Console& console);
 // is missing). Throws ConsoleStop after printing the line of a stop.
 void LoadDataFile(Workspace& workspace, Console& console);
 
+// The console phase's mouse stop: `mousePresent` is what the mouse driver's reset
+// (function 0) reported. Without a mouse prints the line and throws ConsoleStop.
+void RequireMouse(bool mousePresent, Console& console);
+
 // Sets the five swatch attributes, then LoadDataFile.
 void InitWorkspace(Workspace& workspace, Console& console);
 

@@ -171,6 +171,15 @@ TEST(StartupTest, DirectoriesAndLongDataFiles) {
   EXPECT_EQ(run.output, "Loading data....");
 }
 
+TEST(StartupTest, MouseTestStopsOnlyWithoutAMouse) {
+  std::ostringstream out;
+  Console console{out, {}, "."};
+  RequireMouse(true, console);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_THROW(RequireMouse(false, console), ConsoleStop);
+  EXPECT_EQ(out.str(), "This program requires a mouse. Dont you hate that\n");
+}
+
 TEST(StartupTest, StreamKeyWaitReturnsAtEndOfInput) {
   std::istringstream closed;
   auto wait = StreamKeyWait(closed);
