@@ -1,5 +1,7 @@
 #include "builders/best_fit.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "builders/best_fit_kernels.h"
@@ -7,9 +9,13 @@
 namespace tintmill {
 namespace {
 
-using Kernel = std::uint8_t (*)(const PaletteSearch::Packed&, const FitTarget&);
+using Kernel = std::uint8_t (*)(const PaletteSearch::Packed&, const FitTarget&, int);
 
-Kernel ChooseKernel() { return fit::Avx2Available() ? fit::NearestAvx2 : fit::NearestPlain; }
+std::uint8_t PlainKernel(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
+  return fit::NearestPlain(palette, target);
+}
+
+Kernel ChooseKernel() { return fit::Avx2Available() ? fit::NearestAvx2 : PlainKernel; }
 
 // Rounds one channel: the nearest integer, or the lower one with the tie flag set when
 // the value lies exactly halfway (the fraction of a float is always exact).
@@ -30,18 +36,38 @@ FitTarget RoundedTarget(float red, float green, float blue) {
 }
 
 PaletteSearch::PaletteSearch(const BasePalette& base) {
+  std::array<int, kColours> order;
   for (int j = 0; j < kColours; ++j) {
-    packed_.RedGreen[2 * j] = static_cast<std::int16_t>(16 * base[j].Red);
-    packed_.RedGreen[2 * j + 1] = static_cast<std::int16_t>(16 * base[j].Green);
-    packed_.Blue[2 * j] = static_cast<std::int16_t>(16 * base[j].Blue);
-    packed_.Blue[2 * j + 1] = 0;
-    packed_.Index[j] = j;
+    packed_.Red[j] = base[j].Red;
+    packed_.Green[j] = base[j].Green;
+    packed_.Blue[j] = base[j].Blue;
+    order[j] = j;
+  }
+  auto sum = [&](int j) { return base[j].Red + base[j].Green + base[j].Blue; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sum(a) < sum(b); });
+  for (int k = 0; k < kColours; ++k) {
+    const int j = order[k];
+    packed_.SortedRed[k] = base[j].Red;
+    packed_.SortedGreen[k] = base[j].Green;
+    packed_.SortedBlue[k] = base[j].Blue;
+    packed_.SortedIndex[k] = static_cast<std::int16_t>(j);
+  }
+  for (int b = 0; b < kBlocks; ++b) {
+    packed_.BlockLow[b] = static_cast<std::int16_t>(sum(order[b * kBlock]));
+    packed_.BlockHigh[b] = static_cast<std::int16_t>(sum(order[b * kBlock + kBlock - 1]));
+  }
+  int first = 0, last = 0;
+  for (int s = 0; s <= kMaxSum; ++s) {
+    while (first < kBlocks - 1 && packed_.BlockHigh[first] < s) ++first;
+    while (last < kBlocks - 1 && packed_.BlockLow[last + 1] <= s) ++last;
+    packed_.FirstBlock[s] = static_cast<std::uint8_t>(first);
+    packed_.LastBlock[s] = static_cast<std::uint8_t>(last);
   }
 }
 
-std::uint8_t PaletteSearch::Nearest(const FitTarget& target) const {
+std::uint8_t PaletteSearch::Nearest(const FitTarget& target, int hint) const {
   static const Kernel kernel = ChooseKernel();
-  return kernel(packed_, target);
+  return kernel(packed_, target, hint);
 }
 
 std::uint8_t BestFit(const BasePalette& base, int red, int green, int blue) {

@@ -26,16 +26,29 @@ FitTarget RoundedTarget(float red, float green, float blue);
 class PaletteSearch {
  public:
   explicit PaletteSearch(const BasePalette& base);
-  std::uint8_t Nearest(const FitTarget& target) const;
+  // hint: an index whose colour is probably near the target (the answer for a similar
+  // target), or -1. It only shortens the search; the answer is the same.
+  std::uint8_t Nearest(const FitTarget& target, int hint = -1) const;
 
-  // Packed form: per entry the pair (16 Red, 16 Green) and the pair (16 Blue, 0) as 16-bit
-  // values, and the entry index. The scale by 16 makes each squared distance come out
-  // multiplied by 256, leaving the low 8 bits free for the index, so that the smallest
-  // (distance * 256 + index) is the nearest colour with the lowest index.
+  // The palette in two layouts. Channels as planes in index order for the plain loop;
+  // and the entries sorted by brightness sum (R + G + B) in blocks of 16, each block with
+  // its range of sums, for the search that skips blocks which cannot hold the nearest:
+  // a colour whose sum differs by g from the target's is at least g * g / 3 away.
+  static constexpr int kBlock = 16;
+  static constexpr int kBlocks = kColours / kBlock;
+  static constexpr int kMaxSum = 3 * 255 + 3;  // a rounded target's sum, ties included
   struct Packed {
-    alignas(32) std::int16_t RedGreen[2 * kColours];
-    alignas(32) std::int16_t Blue[2 * kColours];
-    alignas(32) std::int32_t Index[kColours];
+    alignas(32) std::int16_t Red[kColours];
+    alignas(32) std::int16_t Green[kColours];
+    alignas(32) std::int16_t Blue[kColours];
+    alignas(32) std::int16_t SortedRed[kColours];
+    alignas(32) std::int16_t SortedGreen[kColours];
+    alignas(32) std::int16_t SortedBlue[kColours];
+    alignas(32) std::int16_t SortedIndex[kColours];
+    std::int16_t BlockLow[kBlocks];   // smallest sum in the block
+    std::int16_t BlockHigh[kBlocks];  // largest sum in the block
+    std::uint8_t FirstBlock[kMaxSum + 1];  // first block whose largest sum is s or more
+    std::uint8_t LastBlock[kMaxSum + 1];   // last block whose smallest sum is s or less
   };
   const Packed& packed() const { return packed_; }
 

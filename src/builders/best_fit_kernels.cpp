@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -9,27 +10,36 @@
 #endif
 
 namespace tintmill::fit {
+
 namespace {
 
-// The tie correction of a scaled difference d = 16 * (Near - v): bit 4 of d is the parity
-// of Near - v, so adding (d & 16) moves an odd difference up by one step of 16.
-constexpr int TieMask(bool tie) { return tie ? 16 : 0; }
+// The squared distance of entry j, with the tie corrections of the target.
+inline int Distance(const PaletteSearch::Packed& palette, const FitTarget& target, int j) {
+  int dr = target.Red - palette.Red[j];
+  int dg = target.Green - palette.Green[j];
+  int db = target.Blue - palette.Blue[j];
+  if (target.TieRed) dr += dr & 1;
+  if (target.TieGreen) dg += dg & 1;
+  if (target.TieBlue) db += db & 1;
+  return dr * dr + dg * dg + db * db;
+}
 
 }  // namespace
 
+// Keys distance * 256 + index: the smallest key is the nearest colour with the lowest
+// index. A tie flag adds 1 to an odd difference (Near - v), which rounds a difference
+// that lies halfway between integers to the even neighbour.
 std::uint8_t NearestPlain(const PaletteSearch::Packed& palette, const FitTarget& target) {
-  const int red = 16 * target.Red, green = 16 * target.Green, blue = 16 * target.Blue;
-  const int tieRed = TieMask(target.TieRed), tieGreen = TieMask(target.TieGreen),
-            tieBlue = TieMask(target.TieBlue);
-  std::int32_t best = INT32_MAX;
+  const int tieRed = target.TieRed ? 1 : 0, tieGreen = target.TieGreen ? 1 : 0, tieBlue = target.TieBlue ? 1 : 0;
+  std::int64_t best = INT64_MAX;
   for (int j = 0; j < kColours; ++j) {
-    int dr = red - palette.RedGreen[2 * j];
-    int dg = green - palette.RedGreen[2 * j + 1];
-    int db = blue - palette.Blue[2 * j];
+    std::int64_t dr = target.Red - palette.Red[j];
+    std::int64_t dg = target.Green - palette.Green[j];
+    std::int64_t db = target.Blue - palette.Blue[j];
     dr += dr & tieRed;
     dg += dg & tieGreen;
     db += db & tieBlue;
-    best = std::min(best, dr * dr + dg * dg + db * db + palette.Index[j]);
+    best = std::min(best, (dr * dr + dg * dg + db * db) * 256 + j);
   }
   return static_cast<std::uint8_t>(best & 0xFF);
 }
@@ -40,52 +50,92 @@ bool Avx2Available() { return __builtin_cpu_supports("avx2"); }
 
 namespace {
 
-__attribute__((target("avx2"))) inline __m256i Pair(int low, int high) {
-  return _mm256_set1_epi32(static_cast<int>(static_cast<std::uint16_t>(low) |
-                                            (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16)));
+constexpr int kBlocks = PaletteSearch::kBlocks;
+constexpr int kBlock = PaletteSearch::kBlock;
+
+// 16-bit distances are exact while every channel difference stays within -255..255;
+// outside that range (never for the builders' targets) the plain loop answers.
+bool FitsSixteenBits(const FitTarget& target) {
+  auto fits = [](int near, bool tie) { return near >= 0 && near <= (tie ? 254 : 255); };
+  return fits(target.Red, target.TieRed) && fits(target.Green, target.TieGreen) && fits(target.Blue, target.TieBlue);
 }
 
-// Eight distance keys at a time; with ties the corrections cost two more operations per
-// vector, so integer targets take the loop without them.
+__attribute__((target("avx2"))) inline int HorizontalMin(__m256i values) {
+  const __m128i half = _mm_min_epu16(_mm256_castsi256_si128(values), _mm256_extracti128_si256(values, 1));
+  return _mm_cvtsi128_si32(_mm_minpos_epu16(half)) & 0xFFFF;
+}
+
+// Squared distances of the 16 entries of one sorted block, saturated at 65535.
 template <bool kTies>
-__attribute__((target("avx2"))) std::uint8_t Search(const PaletteSearch::Packed& palette,
-                                                     const FitTarget& target) {
-  const __m256i targetRg = Pair(16 * target.Red, 16 * target.Green);
-  const __m256i targetB = Pair(16 * target.Blue, 0);
-  const __m256i tieRg = Pair(TieMask(target.TieRed), TieMask(target.TieGreen));
-  const __m256i tieB = Pair(TieMask(target.TieBlue), 0);
-  __m256i best = _mm256_set1_epi32(INT32_MAX);
-  const auto* rg = reinterpret_cast<const __m256i*>(palette.RedGreen);
-  const auto* b = reinterpret_cast<const __m256i*>(palette.Blue);
-  const auto* index = reinterpret_cast<const __m256i*>(palette.Index);
-  for (int k = 0; k < kColours / 8; ++k) {
-    __m256i dRg = _mm256_sub_epi16(targetRg, _mm256_load_si256(rg + k));
-    __m256i dB = _mm256_sub_epi16(targetB, _mm256_load_si256(b + k));
-    if constexpr (kTies) {
-      dRg = _mm256_add_epi16(dRg, _mm256_and_si256(dRg, tieRg));
-      dB = _mm256_add_epi16(dB, _mm256_and_si256(dB, tieB));
-    }
-    const __m256i key = _mm256_add_epi32(_mm256_add_epi32(_mm256_madd_epi16(dRg, dRg), _mm256_madd_epi16(dB, dB)),
-                                         _mm256_load_si256(index + k));
-    best = _mm256_min_epi32(best, key);
+__attribute__((target("avx2"))) inline __m256i BlockDistances(const PaletteSearch::Packed& palette, int block,
+                                                              __m256i red, __m256i green, __m256i blue,
+                                                              __m256i tieRed, __m256i tieGreen, __m256i tieBlue) {
+  const int first = block * kBlock;
+  __m256i dr = _mm256_sub_epi16(red, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedRed + first)));
+  __m256i dg = _mm256_sub_epi16(green, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedGreen + first)));
+  __m256i db = _mm256_sub_epi16(blue, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedBlue + first)));
+  if constexpr (kTies) {
+    dr = _mm256_add_epi16(dr, _mm256_and_si256(dr, tieRed));
+    dg = _mm256_add_epi16(dg, _mm256_and_si256(dg, tieGreen));
+    db = _mm256_add_epi16(db, _mm256_and_si256(db, tieBlue));
   }
-  __m128i m = _mm_min_epi32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
-  m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
-  return static_cast<std::uint8_t>(_mm_cvtsi128_si32(m) & 0xFF);
+  return _mm256_adds_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(dr, dr), _mm256_mullo_epi16(dg, dg)),
+                           _mm256_mullo_epi16(db, db));
+}
+
+// Any entry bounds the answer: nothing farther than the hint's distance m can be the
+// nearest, and a colour whose sum lies more than sqrt(3 * m) from the target's sum is
+// farther. So only the blocks holding sums within that reach are searched, all at once,
+// and the lowest index among their entries at the smallest distance is the answer.
+template <bool kTies>
+__attribute__((target("avx2"))) std::uint8_t Search(const PaletteSearch::Packed& palette, const FitTarget& target,
+                                                     int hint) {
+  // The target's sum, or the range of sums its rounded differences allow with ties.
+  const int sumLow = target.Red + target.Green + target.Blue;
+  const int sumHigh = sumLow + target.TieRed + target.TieGreen + target.TieBlue;
+  if (hint < 0 || hint >= kColours) hint = palette.SortedIndex[palette.FirstBlock[sumLow] * kBlock + kBlock / 2];
+  // One more than the square root, so that rounding can only widen the reach.
+  const int reach = static_cast<int>(std::sqrt(3.0 * Distance(palette, target, hint))) + 1;
+  const int first = palette.FirstBlock[std::max(sumLow - reach, 0)];
+  const int last = palette.LastBlock[std::min(sumHigh + reach, PaletteSearch::kMaxSum)];
+
+  const __m256i red = _mm256_set1_epi16(static_cast<short>(target.Red));
+  const __m256i green = _mm256_set1_epi16(static_cast<short>(target.Green));
+  const __m256i blue = _mm256_set1_epi16(static_cast<short>(target.Blue));
+  const __m256i tieRed = _mm256_set1_epi16(target.TieRed ? 1 : 0);
+  const __m256i tieGreen = _mm256_set1_epi16(target.TieGreen ? 1 : 0);
+  const __m256i tieBlue = _mm256_set1_epi16(target.TieBlue ? 1 : 0);
+  __m256i distances[kBlocks];
+  __m256i best = _mm256_set1_epi16(-1);
+  for (int block = first; block <= last; ++block) {
+    distances[block] = BlockDistances<kTies>(palette, block, red, green, blue, tieRed, tieGreen, tieBlue);
+    best = _mm256_min_epu16(best, distances[block]);
+  }
+  const int smallest = HorizontalMin(best);
+  if (smallest == 0xFFFF) return NearestPlain(palette, target);  // too far for 16 bits
+
+  const __m256i wanted = _mm256_set1_epi16(static_cast<short>(smallest));
+  __m256i lowest = _mm256_set1_epi16(-1);
+  for (int block = first; block <= last; ++block) {
+    const __m256i other = _mm256_andnot_si256(_mm256_cmpeq_epi16(distances[block], wanted), _mm256_set1_epi16(-1));
+    const __m256i index = _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedIndex + block * kBlock));
+    lowest = _mm256_min_epu16(lowest, _mm256_or_si256(index, other));
+  }
+  return static_cast<std::uint8_t>(HorizontalMin(lowest));
 }
 
 }  // namespace
 
-std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target) {
-  if (target.TieRed || target.TieGreen || target.TieBlue) return Search<true>(palette, target);
-  return Search<false>(palette, target);
+std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int hint) {
+  if (!FitsSixteenBits(target)) return NearestPlain(palette, target);
+  if (target.TieRed || target.TieGreen || target.TieBlue) return Search<true>(palette, target, hint);
+  return Search<false>(palette, target, hint);
 }
 
 #else
 
 bool Avx2Available() { return false; }
-std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target) {
+std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
   return NearestPlain(palette, target);
 }
 

@@ -65,7 +65,9 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress) {
     progress.Show();
     for (int c = 0; c < kColours; ++c) {
       const std::int16_t* value = fade->Value[level][c];
-      (*maps)[level][c] = cache->Nearest(value[0], value[1], value[2]);
+      // The previous level's answer (or the colour itself) is near this level's target.
+      const int hint = level == 1 ? c : (*maps)[level - 1][c];
+      (*maps)[level][c] = cache->Nearest(value[0], value[1], value[2], hint);
     }
   }
 

@@ -35,9 +35,14 @@ void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* l
   float green = light.Green;
   float blue = light.Blue;
   int counter = 0;
+  int hint = -1;
   for (int i = 0; i < kRampEntries; ++i) {
     const int entry = kRampEntries - 1 - i;
-    if (needed[entry]) ramp[entry] = search.Nearest(RoundedTarget(red, green, blue));
+    if (needed[entry]) {
+      // The last fitted entry lies on the ramp just before this one.
+      ramp[entry] = search.Nearest(RoundedTarget(red, green, blue), hint);
+      hint = ramp[entry];
+    }
     red += stepR;
     green += stepG;
     blue += stepB;

@@ -69,6 +69,7 @@ TEST(BestFit, EverySearchLoopMatchesThePlainSearch) {
   std::uniform_int_distribution<int> channel(0, 255);
   std::uniform_int_distribution<int> quarters(0, 4 * 255);
   std::uniform_real_distribution<float> real(0.0f, 255.0f);
+  std::uniform_int_distribution<int> hint(-1, 255);  // any hint gives the same answer
   for (std::uint32_t seed = 1; seed <= 12; ++seed) {
     const BasePalette palette = testing::RandomPalette(seed, seed % 2 == 0);
     const PaletteSearch search(palette);
@@ -78,7 +79,7 @@ TEST(BestFit, EverySearchLoopMatchesThePlainSearch) {
       const int expected = plain::PlainBestFit(palette, r, g, b);
       ASSERT_EQ(fit::NearestPlain(search.packed(), integer), expected);
       if (fit::Avx2Available()) {
-        ASSERT_EQ(fit::NearestAvx2(search.packed(), integer), expected);
+        ASSERT_EQ(fit::NearestAvx2(search.packed(), integer, hint(random)), expected);
       }
       ASSERT_EQ(BestFit(palette, r, g, b), expected);
 
@@ -90,7 +91,7 @@ TEST(BestFit, EverySearchLoopMatchesThePlainSearch) {
       const int expectedRounded = plain::PlainBestFitRounded(palette, fr, fg, fb);
       ASSERT_EQ(fit::NearestPlain(search.packed(), rounded), expectedRounded) << fr << " " << fg << " " << fb;
       if (fit::Avx2Available()) {
-        ASSERT_EQ(fit::NearestAvx2(search.packed(), rounded), expectedRounded);
+        ASSERT_EQ(fit::NearestAvx2(search.packed(), rounded, hint(random)), expectedRounded);
       }
       ASSERT_EQ(BestFitRounded(palette, fr, fg, fb), expectedRounded);
     }
