@@ -36,7 +36,7 @@ void CommandButton::PaintOneRow(Canvas& canvas, const Rect& r) const {
   }
   const std::uint8_t attr = Attr(fore, back);
   canvas.Fill(Rect{r.top, r.left, 1, r.width}, ' ', attr);
-  const bool focus = HasFocus() && Usable();
+  const bool focus = ShowsFocus();
   canvas.Put(r.top, r.left, focus ? glyph::kArrowRight : '<', attr);
   canvas.Put(r.top, r.Right(), focus ? glyph::kArrowLeft : '>', attr);
   const std::string& text = Caption();
@@ -51,7 +51,7 @@ void CommandButton::PaintRaised(Canvas& canvas, const Rect& r) const {
   const int back = BackColour();
   const int fore = EnabledWithContainers() ? slots.Colour(kSlotButtonText) : slots.Colour(kSlotDisabled);
   canvas.Fill(r, ' ', Attr(fore, back));
-  const bool focus = HasFocus() && Usable();
+  const bool focus = ShowsFocus();
   if (slots.Flag(kSlot3D)) {
     // Lit from the top left; pressed, the lighting turns round.
     const std::uint8_t lit = Attr(down ? kLowlight : kHighlight, back);

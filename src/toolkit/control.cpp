@@ -106,6 +106,8 @@ void Control::SetCaption(std::string_view caption) {
 
 bool Control::HasFocus() const { return form_.Focused() == this; }
 
+bool Control::ShowsFocus() const { return HasFocus() && Usable() && Kit().ActiveForm() == &form_; }
+
 std::uint8_t Control::TextAttr() const {
   const int fore = EnabledWithContainers() ? ForeColour() : Kit().Colours().Colour(kSlotDisabled);
   return Attr(fore, BackColour());

@@ -122,6 +122,8 @@ class Control {
   std::function<void(int& key)> OnKeyPress;  // set key to 0 to discard it
 
   bool HasFocus() const;
+  // Whether the focus is shown on it: it has the focus on the window that takes the keys.
+  bool ShowsFocus() const;
 
   // --- For the toolkit and the control kinds ------------------------------------------------
   virtual bool TakesFocus() const { return false; }

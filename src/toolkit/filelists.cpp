@@ -204,7 +204,7 @@ Rect DriveListBox::DropDownRect() const {
 void DriveListBox::Paint(Canvas& canvas) const {
   const Rect r = ScreenRect();
   const auto& slots = Kit().Colours();
-  const std::uint8_t attr = HasFocus() && Usable()
+  const std::uint8_t attr = ShowsFocus()
       ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
       : TextAttr();
   canvas.Fill(Rect{r.top, r.left, 1, r.width}, ' ', attr);

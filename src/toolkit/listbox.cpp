@@ -60,7 +60,7 @@ void ListBase::Paint(Canvas& canvas) const {
     const int item = top_ + i;
     std::uint8_t a = attr;
     if (item == index_) {
-      a = HasFocus() ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
+      a = ShowsFocus() ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
                      : Attr(BackColour(), ForeColour());
     }
     canvas.Fill(Rect{first + i, inner.left, 1, width}, ' ', a);

@@ -60,7 +60,7 @@ void OptionButton::Paint(Canvas& canvas) const {
   canvas.Put(r.top, r.left + 1, selected_ ? glyph::kBullet : ' ', attr);
   canvas.Put(r.top, r.left + 2, ')', attr);
   const auto& slots = Kit().Colours();
-  const std::uint8_t textAttr = HasFocus() && Usable()
+  const std::uint8_t textAttr = ShowsFocus()
       ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
       : attr;
   const int room = r.width - 4;

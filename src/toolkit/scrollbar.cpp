@@ -87,7 +87,7 @@ void HScrollBar::Paint(Canvas& canvas) const {
     canvas.Put(row, r.left, glyph::kArrowLeft, attr);
     canvas.Put(row, r.Right(), glyph::kArrowRight, attr);
     if (usable && r.width > 2) {
-      const int thumbFore = HasFocus() ? slots.Colour(kSlotHighlightBack) : fore;
+      const int thumbFore = ShowsFocus() ? slots.Colour(kSlotHighlightBack) : fore;
       canvas.Put(row, r.left + ThumbColumn(), glyph::kBlock, Attr(thumbFore, slots.Colour(kSlotScrollBack)));
     }
   }

@@ -1,0 +1,186 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "fixture.h"
+
+namespace tintmill::toolkit {
+namespace {
+
+namespace fs = std::filesystem;
+namespace k = platform::keys;
+using Names = std::vector<std::string>;
+
+TEST(PatternTest, MatchesWildcardsWithoutRegardToCase) {
+  struct Case { const char* name; const char* pattern; bool match; };
+  const Case cases[] = {
+      {"DOOM.WAD", "*.wad", true}, {"mine.wad", "*.WAD", true}, {"a.bmp", "*.BMP", true},
+      {"abmp", "*.bmp", false},    {"a.bmp.txt", "*.bmp", false}, {"x", "*.*", true},
+      {"noext", "*", true},        {"p.pcx", "*.bmp;*.pcx", true}, {"ab.wad", "?b.wad", true},
+      {"b.wad", "?b.wad", false},  {"a.wad", "", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+TEST(ResolvePathTest, DriveLettersTrailingBlankAndRelativePaths) {
+  const char* home = std::getenv("HOME");
+  struct Case { std::string path; std::optional<std::string> want; };
+  std::vector<Case> cases = {
+      {"c: ", "/"},           {"c:", "/"},           {"C:\\tmp", "/tmp"}, {"/a/b/../c", "/a/c"},
+      {"sub", "/work/sub"},   {"sub ", "/work/sub"}, {"..", "/"},         {"q:", std::nullopt},
+      {"", std::nullopt},
+  };
+  if (home != nullptr && std::string(home) != "/") cases.push_back({"h: ", fs::path(home).lexically_normal().string()});
+  for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.path, "/work"), c.want) << "'" << c.path << "'";
+}
+
+class ListsTest : public ToolkitTest {
+ protected:
+  ListsTest() : root_(fs::temp_directory_path() / ("tintmill-lists-" + std::to_string(getpid()))) {
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "wads" / "old");
+    fs::create_directories(root_ / ".hidden-dir");
+    fs::create_directories(root_ / "Pictures");
+    for (const char* name : {"b.wad", "A.WAD", "c.txt", ".secret.wad", "z.Wad", "pal.bmp"}) {
+      std::ofstream(root_ / name) << "x";
+    }
+    fs::create_directories(root_ / "folder.wad");  // a folder is not a file
+  }
+  ~ListsTest() override { fs::remove_all(root_); }
+
+  Form& Chooser() {
+    return kit.Load("Loadsave", [](Form& f) {
+      f.Setup({.top = 0, .left = 25, .height = 21, .width = 49});
+      f.Add({.kind = ControlKind::FileList, .name = "FileList", .top = 5, .left = 2, .height = 10, .width = 20});
+      f.Add({.kind = ControlKind::DirList, .name = "DirList", .top = 5, .left = 24, .height = 7, .width = 21});
+      f.Add({.kind = ControlKind::DriveList, .name = "DriveList", .top = 14, .left = 24, .height = 1, .width = 21});
+    });
+  }
+  fs::path root_;
+};
+
+TEST_F(ListsTest, FileListShowsMatchingVisibleFilesAndFollowsPatternAndPath) {
+  Form& f = Chooser();
+  FileListBox& files = f.FileList("FileList");
+  ASSERT_TRUE(files.SetPath(root_.string() + " "));  // one trailing blank is ignored
+  files.SetPattern("*.WAD");
+  Names shown;
+  for (int i = 0; i < files.ListCount(); ++i) shown.push_back(files.List(i));
+  EXPECT_EQ(shown, (Names{"A.WAD", "b.wad", "z.Wad"}));
+  files.SetFileName("B.WAD");
+  EXPECT_EQ(files.FileName(), "b.wad");
+  std::ofstream(root_ / "a0.wad") << "x";
+  files.Refresh();  // the selected name stays selected
+  EXPECT_EQ(files.FileName(), "b.wad");
+  EXPECT_EQ(files.ListCount(), 4);
+  files.Set("pattern", std::string("*.bmp"));
+  EXPECT_EQ(std::get<std::string>(files.Get("pattern")), "*.bmp");
+  EXPECT_EQ(files.ListCount(), 1);
+  EXPECT_EQ(files.FileName(), "");
+  EXPECT_FALSE(files.SetPath((root_ / "missing").string()));
+  EXPECT_EQ(files.Path(), root_.string());
+}
+
+TEST_F(ListsTest, FileListClickSelectsAndDoubleClickRaisesItsEvent) {
+  Form& f = Chooser();
+  FileListBox& files = f.FileList("FileList");
+  files.SetPath(root_.string());
+  files.SetPattern("*.wad");
+  f.Show();
+  int clicks = 0, doubles = 0;
+  files.OnClick = [&] { ++clicks; };
+  files.OnDblClick = [&] { ++doubles; };
+  // FileList's items start inside its border: screen row 1 + 5 + 1 = 7, column 26 + 2 + 1.
+  backend.ClickCell(8, 30);
+  Drain();
+  EXPECT_EQ(files.FileName(), "b.wad");
+  EXPECT_EQ(clicks, 1);
+  backend.DoubleClickCell(7, 30);
+  Drain();
+  EXPECT_EQ(files.FileName(), "A.WAD");
+  EXPECT_EQ(doubles, 1);
+  EXPECT_EQ(clicks, 2);  // the second press of a double-click is the double-click
+  backend.Key(k::Down());
+  Drain();
+  EXPECT_EQ(files.FileName(), "b.wad");
+}
+
+TEST_F(ListsTest, DirectoryListShowsParentAndFoldersAndOpensThem) {
+  Form& f = Chooser();
+  DirListBox& dirs = f.DirList("DirList");
+  int changes = 0;
+  dirs.OnChange = [&] { ++changes; };
+  ASSERT_TRUE(dirs.SetPath(root_.string()));
+  Names shown;
+  for (int i = 0; i < dirs.ListCount(); ++i) shown.push_back(dirs.List(i));
+  EXPECT_EQ(shown, (Names{"..", "folder.wad", "Pictures", "wads"}));
+  EXPECT_EQ(changes, 1);
+  dirs.SetPath(root_.string());  // the same folder: no change event
+  EXPECT_EQ(changes, 1);
+  f.Show();
+  f.SetFocus(&dirs);
+  backend.Key(k::End());
+  backend.Key(k::kEnter);  // opens "wads"
+  Drain();
+  EXPECT_EQ(dirs.Path(), (root_ / "wads").string());
+  EXPECT_EQ(changes, 2);
+  backend.Key(k::Home());
+  backend.Key(k::kEnter);  // ".."
+  Drain();
+  EXPECT_EQ(dirs.Path(), root_.string());
+  ASSERT_TRUE(dirs.SetPath("c: "));
+  EXPECT_EQ(dirs.Path(), "/");
+  EXPECT_NE(dirs.List(0), "..");  // the root has no parent
+}
+
+TEST_F(ListsTest, UnreadableFolderGivesAnEmptyList) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+  const fs::path locked = root_ / "locked";
+  fs::create_directories(locked / "inner");
+  fs::permissions(locked, fs::perms::none);
+  Form& f = Chooser();
+  EXPECT_TRUE(f.DirList("DirList").SetPath(locked.string()));
+  EXPECT_EQ(f.DirList("DirList").ListCount(), 1);  // only ".."
+  EXPECT_TRUE(f.FileList("FileList").SetPath(locked.string()));
+  EXPECT_EQ(f.FileList("FileList").ListCount(), 0);
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(ListsTest, ListingAMissingOrUnreadableFolderNeverFails) {
+  EXPECT_TRUE(ListFiles((root_ / "missing").string(), "*.*").empty());
+  EXPECT_TRUE(ListFolders((root_ / "c.txt").string()).empty());
+}
+
+TEST_F(ListsTest, DriveListOffersRootAndHomeAndRaisesChange) {
+  const std::string oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  setenv("HOME", root_.c_str(), 1);
+  Form& f = Chooser();
+  DriveListBox& drives = f.DriveList("DriveList");
+  ASSERT_EQ(drives.DriveChoices().size(), 2u);
+  EXPECT_EQ(drives.DriveChoices()[0].Text(), "c: /");
+  EXPECT_EQ(drives.DriveChoices()[1].Text(), "h: " + root_.string());
+  int changes = 0;
+  drives.OnChange = [&] { ++changes; };
+  drives.SetDrive("c:");
+  const int afterC = changes;
+  EXPECT_EQ(std::get<std::string>(drives.Get("drive")).substr(0, 3), "c: ");
+  EXPECT_TRUE(drives.SetDrive("H: whatever"));
+  EXPECT_EQ(drives.DriveLetter(), 'h');
+  EXPECT_EQ(changes, afterC + 1);
+  EXPECT_FALSE(drives.SetDrive("q:"));
+  // By mouse: open the drop-down (screen row 1 + 14, column 26 + 24) and pick "c:".
+  f.Show();
+  backend.ClickCell(15, 52);
+  backend.ClickCell(16, 52);
+  Drain();
+  EXPECT_EQ(drives.DriveLetter(), 'c');
+  EXPECT_EQ(changes, afterC + 2);
+  EXPECT_FALSE(drives.Dropped());
+  setenv("HOME", oldHome.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace tintmill::toolkit
