@@ -5,7 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/display_fonts.h"
+#include "fonts/display_fonts.h"
 #include "platform/vga_defaults.h"
 
 namespace tintmill::platform {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/display_fonts.h"
+#include "fonts/display_fonts.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "platform/display_fonts.h"
+#include "fonts/display_fonts.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 
