@@ -30,9 +30,9 @@ struct Image {
 inline std::uint8_t DacTo8Bit(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255 + 31) / 63); }
 Rgb8 DacColour(const DacEntry& entry);
 
-// The attribute the driver's text pointer gives a cell: (attr AND 0x77) XOR 0x77,
-// the default screen and cursor masks (0x77FF, 0x7700) of the classic driver.
-inline std::uint8_t PointerAttribute(std::uint8_t attr) { return (attr & 0x77) ^ 0x77; }
+// The attribute the driver's software text pointer gives a cell: with its default masks
+// (AND 0xFFFF, XOR 0x7700) the character stays and both colours' low three bits invert.
+inline std::uint8_t PointerAttribute(std::uint8_t attr) { return attr ^ 0x77; }
 
 // Text mode: 720 x 400; graphics mode: 320 x 200. Reuses the image's buffer.
 void Render(const Machine& machine, Image& image);

@@ -88,8 +88,8 @@ TEST_F(RenderTest, CursorAndTextPointer) {
   f = 1;
   m.MouseCall(f, b, c, d);
   image = Render(m);
-  // 0x1E becomes (0x1E & 0x77) ^ 0x77 = 0x61: background 6 (brown), foreground 1
-  EXPECT_EQ(PointerAttribute(0x1E), 0x61);
+  // 0x1E becomes 0x1E ^ 0x77 = 0x69: background 6 (brown), foreground 9
+  EXPECT_EQ(PointerAttribute(0x1E), 0x69);
   EXPECT_EQ(image.At(27, 7 * 16), (Rgb8{170, 85, 0}));
 }
 

@@ -1,0 +1,54 @@
+// The machine in an SDL2 window: the renderer's image scaled to a 4:3 box, SDL's keyboard
+// and mouse as the PC's.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/machine.h"
+#include "platform/render.h"
+#include "platform/sdl/letterbox.h"
+
+namespace tintmill::platform {
+
+class SdlBackend : public Backend {
+ public:
+  // The window, or nullptr when no display can be opened.
+  static std::unique_ptr<SdlBackend> Create();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void Pump(Machine& machine, bool wait) override;
+  double Now() override;
+  bool MousePresent() const override { return true; }
+
+ private:
+  SdlBackend() = default;
+  bool Open();
+  void Handle(Machine& machine, const SDL_Event& event);
+  void HandleKey(Machine& machine, const SDL_KeyboardEvent& key);
+  void MoveMouse(Machine& machine, int windowX, int windowY);
+  void PresentIfDue(Machine& machine);
+  void Present(const Machine& machine);
+  bool PrepareTextures(int width, int height, const Box& box);
+  int MillisecondsUntilPresentDue(const Machine& machine) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;  // the renderer's image at its own size
+  SDL_Texture* scaled_ = nullptr;  // that image at whole multiples, for sharp scaling
+  int screenW_ = 0, screenH_ = 0, scaledW_ = 0, scaledH_ = 0;
+  Image image_;
+  std::uint64_t presentedRevision_ = 0;
+  bool presentForced_ = true;
+  std::uint64_t lastPresent_ = 0;      // performance counter
+  std::uint64_t presentInterval_ = 0;  // counter ticks of one display refresh
+  std::uint64_t lastIdlePoll_ = 0;     // the last Pump(false) that found no input
+  double midnightOffset_ = 0;  // seconds since midnight at performance counter 0
+  bool swallowText_ = false;  // text input of a key already delivered as Ctrl or Alt
+};
+
+}  // namespace tintmill::platform
