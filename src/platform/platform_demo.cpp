@@ -210,11 +210,9 @@ Options Parse(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const Options options = Parse(argc, argv);
-  auto backend = tintmill::platform::CreateBackend();
-  Machine m(*backend);
+int Run(Machine& m, const Options& options) {
   const float endTime = m.Clock() + static_cast<float>(options.seconds);
+  m.SetWaiter("the demo's text screen");
   bool running = true;
   if (options.graphics) running = RunPictureLoop(m, options, endTime);
   if (running) DrawTextScreen(m);
@@ -236,6 +234,26 @@ int main(int argc, char** argv) {
     while (m.NextMouseEvent(event)) {
     }
   }
-  if (!options.png.empty()) tintmill::platform::WritePng(m, options.png);
   return 0;
+}
+
+int main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+  auto backend = tintmill::platform::CreateBackend();
+  Machine m(*backend);
+  int status = 0;
+  try {
+    status = Run(m, options);
+  } catch (const tintmill::platform::InputStarved& e) {
+    // Without a display the headless machine has no input to give.
+    std::fprintf(stderr, "tintmill-platform-demo: no display; %s\n", e.what());
+    status = 1;
+  }
+  try {
+    if (!options.png.empty()) tintmill::platform::WritePng(m, options.png);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tintmill-platform-demo: %s\n", e.what());
+    status = 1;
+  }
+  return status;
 }

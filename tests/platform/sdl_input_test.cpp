@@ -80,10 +80,13 @@ namespace tintmill::platform {
 namespace {
 
 TEST(BackendChoice, WithoutADisplayTheMachineRunsHeadless) {
-  setenv("SDL_VIDEODRIVER", "no-such-display", 1);
-  auto backend = CreateBackend();
-  ASSERT_NE(backend, nullptr);
-  EXPECT_NE(dynamic_cast<HeadlessBackend*>(backend.get()), nullptr);
+  // No driver at all, and SDL's drivers that open no visible window.
+  for (const char* driver : {"no-such-display", "offscreen", "dummy"}) {
+    setenv("SDL_VIDEODRIVER", driver, 1);
+    auto backend = CreateBackend();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_NE(dynamic_cast<HeadlessBackend*>(backend.get()), nullptr) << driver;
+  }
 }
 
 }  // namespace
