@@ -1,0 +1,86 @@
+// The base-palette colour picker: the 256 base colours as a grid, the colour under the
+// pointer in a readout, and a click (or Esc) hands it to the RGB selector.
+#include "platform/keys.h"
+#include "screens/colour_grid.h"
+#include "screens/screen_setup.h"
+#include "screens/screen_text.h"
+#include "screens/screens.h"
+
+namespace tintmill {
+namespace {
+
+struct MouseState {
+  int buttons = 0, x = 0, y = 0;
+};
+
+MouseState ReadMouse(platform::Machine& machine) {
+  std::int16_t function = 3, b = 0, c = 0, d = 0;
+  machine.MouseCall(function, b, c, d);
+  return {b, c, d};
+}
+
+// Each number is padded to five characters so no digit of a longer earlier one remains.
+void ShowReadout(platform::Machine& machine, const PalEntry& colour, int index) {
+  machine.FillBox(140, 120, 180, 135, static_cast<std::uint8_t>(index));
+  machine.Locate(20, 13);
+  machine.Print("Attribute", false);
+  machine.Print(PaddedIntText(index), true);
+  machine.Locate(22, 5);
+  machine.Print("Red:", false);
+  machine.Print(PaddedIntText(colour.Red), true);
+  machine.Locate(22, 15);
+  machine.Print("Green:", false);
+  machine.Print(PaddedIntText(colour.Green), true);
+  machine.Locate(22, 27);
+  machine.Print("Blue:", false);
+  machine.Print(PaddedIntText(colour.Blue), true);
+}
+
+}  // namespace
+
+void PickFromBasePalette(const ScreenContext& screen) {
+  platform::Machine& machine = screen.machine;
+  const BasePalette& base = screen.workspace.BasePal;
+  const WaiterScope waiter(machine, "screen PickFromBasePalette");
+  screen.host.HideMainWindow();
+  screen.host.HideSelector();
+  machine.SetGraphicsMode();
+  SetBasePaletteDac(machine, base);
+  DrawColourGrid(machine);
+  // No text colour is set: the texts use 15, the graphics mode's starting colour.
+  machine.Locate(12, 11);
+  machine.Print("Current Base Palette", true);
+  MouseFunction(machine, 0);
+  MouseFunction(machine, 1);
+
+  int chosen = 0;  // the last grid colour under the pointer
+  for (;;) {
+    const MouseState mouse = ReadMouse(machine);
+    if (const std::optional<int> index = GridIndexAt(mouse.x, mouse.y)) {
+      chosen = *index;
+      ShowReadout(machine, base[chosen], chosen);
+    }
+    const std::string key = machine.PollKey();
+    // Esc does not cancel: like a click it takes the last colour chosen.
+    if (key == platform::keys::kEsc || mouse.buttons != 0) break;
+  }
+
+  screen.host.SetSelectorValue(0, base[chosen].Red);
+  screen.host.SetSelectorValue(1, base[chosen].Green);
+  screen.host.SetSelectorValue(2, base[chosen].Blue);
+  MouseFunction(machine, 2);
+  machine.SetTextMode(80);
+  screen.host.ShowMainWindow();
+  screen.host.ShowSelector();
+  MouseFunction(machine, 1);
+  MouseFunction(machine, 1);
+  machine.RemapAttributePalette();
+  ApplyScheme(screen);
+  MouseFunction(machine, 1);
+  MouseFunction(machine, 1);
+  // The scheme put the edited setting's swatch back to its stored colour; show the pick.
+  SetDac(machine, screen.workspace.EditColour.Attr, screen.host.SelectorValue(0) / 4,
+         screen.host.SelectorValue(1) / 4, screen.host.SelectorValue(2) / 4);
+}
+
+}  // namespace tintmill
