@@ -1,7 +1,10 @@
 // The palette-table viewer: any palette of the table through any colour map, as the grid of
 // the 256 colour indices; C copies the palette on show onto the base palette.
 #include <cctype>
+#include <optional>
+#include <string>
 
+#include "builders/rebuild.h"
 #include "platform/keys.h"
 #include "screens/colour_grid.h"
 #include "screens/dac_stream.h"
@@ -112,8 +115,8 @@ void CopyToBasePalette(const ScreenContext& screen, int palette) {
     ws.BasePal[i].Blue = ws.PalTable[palette][i][2];
   }
   screen.host.SetPalLabelCaption(kGrabbedCaption);
-  const BasePalette grabbed = ws.BasePal;
-  Rebuild(ws, grabbed, screen.host.Builds());
+  BuildUi ui = screen.host.Builds();
+  Rebuild(ws, ws.BasePal, ui);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "picture_fixture.h"
+#include "temp_dir.h"
 
 namespace tintmill {
 namespace {
@@ -30,38 +29,8 @@ TEST(PreviewPicture, AcceptsTheLargestPictureThatFitsAndIgnoresATail) {
   EXPECT_EQ(read.picture->pixels.size(), 54080u);
 }
 
-struct Damage {
-  const char* what;
-  std::vector<std::uint8_t> file;
-  const char* mentions;  // a word the message must contain
-};
-
-std::vector<std::uint8_t> WithMarker(std::vector<std::uint8_t> file, std::uint8_t marker) {
-  file[0] = marker;
-  return file;
-}
-
-std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> file, std::size_t size) {
-  file.resize(size);
-  return file;
-}
-
 TEST(PreviewPicture, RefusesEveryKindOfDamageWithAClearMessage) {
-  const std::vector<std::uint8_t> good = PictureBytes(2 * 8, 2, {1, 2, 3, 4});
-  const Damage cases[] = {
-      {"empty file", {}, "empty"},
-      {"no marker", WithMarker(good, 0xFE), "marker"},
-      {"header cut short", Truncated(good, 5), "header"},
-      {"declares more than the buffer", PictureBytes(8, 1, {0}, 54089), "54089"},
-      {"shorter than declared", Truncated(good, good.size() - 1), "holds only"},
-      {"data too short for width and height", PictureBytes(8, 1, {}, 3), "width and height"},
-      {"width not whole pixels", PictureBytes(12, 1, {0, 0}), "12 bits"},
-      {"wider than the screen", PictureBytes(321 * 8, 1, std::vector<std::uint8_t>(321)), "321 x 1"},
-      {"taller than the screen", PictureBytes(8, 201, std::vector<std::uint8_t>(201)), "1 x 201"},
-      {"fewer pixels than width x height", PictureBytes(4 * 8, 4, std::vector<std::uint8_t>(15)),
-       "needs 20"},
-  };
-  for (const Damage& c : cases) {
+  for (const test::DamagedPicture& c : test::DamagedPictures()) {
     const PictureRead read = ParsePreviewPicture(c.file);
     EXPECT_FALSE(read.picture) << c.what;
     EXPECT_NE(read.error.find("tintmill.pic"), std::string::npos) << c.what << ": " << read.error;
@@ -71,20 +40,8 @@ TEST(PreviewPicture, RefusesEveryKindOfDamageWithAClearMessage) {
 
 class PictureFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tintmill-pic-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (dir_ / "tintmill.pic").string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-  std::filesystem::path dir_;
+  std::string Write(const std::vector<std::uint8_t>& bytes) { return dir_.Write("tintmill.pic", bytes); }
+  test::TempDir dir_;
 };
 
 TEST_F(PictureFile, ReadsAFileAndRefusesWhatIsNoRegularFile) {
@@ -92,7 +49,7 @@ TEST_F(PictureFile, ReadsAFileAndRefusesWhatIsNoRegularFile) {
   ASSERT_TRUE(good.picture) << good.error;
   EXPECT_EQ(good.picture->pixels, (std::vector<std::uint8_t>{9, 8}));
 
-  for (const std::filesystem::path& path : {dir_ / "missing.pic", dir_}) {
+  for (const std::filesystem::path& path : {dir_.path() / "missing.pic", dir_.path()}) {
     const PictureRead read = ReadPreviewPicture(path.string());
     EXPECT_FALSE(read.picture) << path;
     EXPECT_NE(read.error.find("could not be read"), std::string::npos) << read.error;
