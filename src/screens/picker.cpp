@@ -1,5 +1,6 @@
 // The base-palette colour picker: the 256 base colours as a grid, the colour under the
 // pointer in a readout, and a click (or Esc) hands it to the RGB selector.
+#include "display/display.h"
 #include "platform/keys.h"
 #include "screens/colour_grid.h"
 #include "screens/screen_setup.h"

@@ -82,7 +82,6 @@ TEST_F(Picker, DrawsTheGridAndTheReadoutWhereTheyBelong) {
   int polls = 0;
   rig.backend.onPoll = [&](platform::Machine& m) {
     if (++polls != 3) return;  // the readout of index 43 is up
-    test::MaybeWriteScreenshot(m, "picker");
     for (int x = 0; x < 32; ++x)
       for (int y = 0; y < 8; ++y) {
         const int index = 8 * x + y;

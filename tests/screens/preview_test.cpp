@@ -152,7 +152,6 @@ TEST_F(Preview, DrawsThePictureAndTheHintsInColourFour) {
   in().Nothing();
   rig.backend.onPoll = [this](platform::Machine& machine) {
     if (machine.Mode() != platform::VideoMode::Graphics) return;
-    test::MaybeWriteScreenshot(machine, "preview-damage");
     EXPECT_EQ(machine.Pixel(0, 0), 0);
     EXPECT_EQ(machine.Pixel(63, 0), 63);
     EXPECT_EQ(machine.Pixel(0, 47), (47 * 64) % 256);

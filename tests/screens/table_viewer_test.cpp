@@ -5,6 +5,7 @@
 #include "builders/rebuild.h"
 #include "platform/keys.h"
 #include "screen_harness.h"
+#include "screens/screen_text.h"
 
 namespace tintmill {
 namespace {
@@ -94,11 +95,29 @@ TEST_F(Viewer, CaptionsNameEveryPaletteAndMap) {
     EXPECT_TRUE(test::TextAt(m, 20, 1, PaletteRow(palette), 4)) << "poll " << poll;
     EXPECT_TRUE(test::TextAt(m, 21, 1, Row(""), 4)) << "poll " << poll;
     EXPECT_TRUE(test::TextAt(m, 22, 1, MapRow(map), 4)) << "poll " << poll;
-    if (palette == 10 && map == 0) test::MaybeWriteScreenshot(m, "tables-palette-10");
     ++poll;
   };
   ShowTables(rig.Context());
   EXPECT_EQ(poll, kPalettes + kColourMaps + 1);
+}
+
+// The trailing blanks are part of the names even where the screen cannot show them.
+TEST(ViewerNames, KeepTheirTrailingBlanks) {
+  const std::pair<int, const char*> palettes[] = {{0, "Base Palette       "},
+                                                  {8, "Damage Palette 8 "},
+                                                  {9, "Item Pickup 1    "},
+                                                  {12, "Item Pickup 4    "},
+                                                  {13, "Radiation Suit     "}};
+  for (const auto& [n, name] : palettes) EXPECT_EQ(PaletteName(n), name) << n;
+  const std::pair<int, const char*> maps[] = {{0, "No Remapping (Dist. 0)"},
+                                              {7, "Distance level 7      "},
+                                              {31, "Distance level 31      "},
+                                              {32, "Invulnrable map       "},
+                                              {33, "???                   "}};
+  for (const auto& [n, name] : maps) EXPECT_EQ(ColourMapName(n), name) << n;
+  EXPECT_FALSE(PaletteName(14));
+  EXPECT_FALSE(PaletteName(-1));
+  EXPECT_FALSE(ColourMapName(34));
 }
 
 TEST_F(Viewer, WritesItsInstructionsInColourFour) {
@@ -131,6 +150,14 @@ TEST_F(Viewer, OnlyAnOrdinaryCEitherCaseAsksToCopy) {
   }
 }
 
+bool SameBase(const BasePalette& a, const BasePalette& b) {
+  for (int i = 0; i < kColours; ++i)
+    if (a[i].Red != b[i].Red || a[i].Green != b[i].Green || a[i].Blue != b[i].Blue ||
+        a[i].Index != b[i].Index)
+      return false;
+  return true;
+}
+
 TEST_F(Viewer, CancellingTheCopyChangesNothing) {
   const Workspace before = rig.workspace;
   rig.host.answer = 2;
@@ -140,14 +167,6 @@ TEST_F(Viewer, CancellingTheCopyChangesNothing) {
   EXPECT_TRUE(SameBase(rig.workspace.BasePal, before.BasePal));
   EXPECT_EQ(rig.workspace.PalTable, before.PalTable);
   EXPECT_EQ(rig.workspace.ColourMaps, before.ColourMaps);
-}
-
-bool SameBase(const BasePalette& a, const BasePalette& b) {
-  for (int i = 0; i < kColours; ++i)
-    if (a[i].Red != b[i].Red || a[i].Green != b[i].Green || a[i].Blue != b[i].Blue ||
-        a[i].Index != b[i].Index)
-      return false;
-  return true;
 }
 
 TEST_F(Viewer, ConfirmedCopyTakesThePaletteAndRebuildsEverything) {

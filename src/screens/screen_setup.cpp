@@ -1,0 +1,38 @@
+#include "screens/screen_setup.h"
+
+#include <utility>
+
+#include "display/display.h"
+
+namespace tintmill {
+
+platform::DacEntry BaseDacEntry(const PalEntry& colour) {
+  return {DacValue(colour.Red), DacValue(colour.Green), DacValue(colour.Blue)};
+}
+
+void SetBasePaletteDac(platform::Machine& machine, const BasePalette& base) {
+  for (int i = 0; i < kColours; ++i)
+    SetDac(machine, i, base[i].Red / 4, base[i].Green / 4, base[i].Blue / 4);
+}
+
+void MouseFunction(platform::Machine& machine, std::int16_t function) {
+  std::int16_t b = 0, c = 0, d = 0;
+  machine.MouseCall(function, b, c, d);
+}
+
+void ApplyScheme(const ScreenContext& screen) {
+  ApplyTextScheme(screen.machine, screen.workspace);
+}
+
+void ReturnToText(const ScreenContext& screen) {
+  ReturnToTextScreen(screen.machine, screen.workspace, [&] { screen.host.ShowMainWindow(); });
+}
+
+WaiterScope::WaiterScope(platform::Machine& machine, std::string who)
+    : machine_(machine), previous_(machine.Waiter()) {
+  machine_.SetWaiter(std::move(who));
+}
+
+WaiterScope::~WaiterScope() { machine_.SetWaiter(previous_); }
+
+}  // namespace tintmill
