@@ -52,7 +52,7 @@ void PickFromBasePalette(const ScreenContext& screen) {
   machine.Locate(12, 11);
   machine.Print("Current Base Palette", true);
   MouseFunction(machine, 0);
-  MouseFunction(machine, 1);
+  ShowPointer(machine);
 
   int chosen = 0;  // the last grid colour under the pointer
   for (;;) {
@@ -73,15 +73,19 @@ void PickFromBasePalette(const ScreenContext& screen) {
   machine.SetTextMode(80);
   screen.host.ShowMainWindow();
   screen.host.ShowSelector();
-  MouseFunction(machine, 1);
-  MouseFunction(machine, 1);
+  screen.kit.Invalidate();  // the mode set cleared the windows
+  ShowPointer(machine);
+  ShowPointer(machine);
   machine.RemapAttributePalette();
   ApplyScheme(screen);
-  MouseFunction(machine, 1);
-  MouseFunction(machine, 1);
+  ShowPointer(machine);
+  ShowPointer(machine);
   // The scheme put the edited setting's swatch back to its stored colour; show the pick.
-  SetDac(machine, screen.workspace.EditColour.Attr, screen.host.SelectorValue(0) / 4,
-         screen.host.SelectorValue(1) / 4, screen.host.SelectorValue(2) / 4);
+  SetDac(machine, screen.workspace.EditColour.Attr,
+         static_cast<std::int16_t>(screen.host.SelectorValue(0) / 4),
+         static_cast<std::int16_t>(screen.host.SelectorValue(1) / 4),
+         static_cast<std::int16_t>(screen.host.SelectorValue(2) / 4));
+  screen.kit.Refresh();
 }
 
 }  // namespace tintmill

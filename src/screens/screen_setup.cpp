@@ -12,7 +12,8 @@ platform::DacEntry BaseDacEntry(const PalEntry& colour) {
 
 void SetBasePaletteDac(platform::Machine& machine, const BasePalette& base) {
   for (int i = 0; i < kColours; ++i)
-    SetDac(machine, i, base[i].Red / 4, base[i].Green / 4, base[i].Blue / 4);
+    SetDac(machine, static_cast<std::int16_t>(i), static_cast<std::int16_t>(base[i].Red / 4),
+           static_cast<std::int16_t>(base[i].Green / 4), static_cast<std::int16_t>(base[i].Blue / 4));
 }
 
 void MouseFunction(platform::Machine& machine, std::int16_t function) {
@@ -21,11 +22,12 @@ void MouseFunction(platform::Machine& machine, std::int16_t function) {
 }
 
 void ApplyScheme(const ScreenContext& screen) {
-  ApplyTextScheme(screen.machine, screen.workspace);
+  ApplyTextScheme(screen.machine, screen.kit, screen.workspace);
 }
 
 void ReturnToText(const ScreenContext& screen) {
-  ReturnToTextScreen(screen.machine, screen.workspace, [&] { screen.host.ShowMainWindow(); });
+  ReturnToTextScreen(screen.machine, screen.kit, screen.workspace,
+                     [&] { screen.host.ShowMainWindow(); });
 }
 
 WaiterScope::WaiterScope(platform::Machine& machine, std::string who)

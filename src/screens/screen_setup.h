@@ -15,7 +15,7 @@ platform::DacEntry BaseDacEntry(const PalEntry& colour);
 // SetDac for entries 0 to 255 with the base palette's colours divided by 4.
 void SetBasePaletteDac(platform::Machine& machine, const BasePalette& base);
 
-// One mouse driver call whose returned values are not needed (show, hide, reset).
+// One mouse driver call whose returned values are not needed (reset, hide).
 void MouseFunction(platform::Machine& machine, std::int16_t function);
 
 // The program's text-mode colour scheme, font and swatches.

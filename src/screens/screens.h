@@ -9,12 +9,16 @@
 #include "platform/machine.h"
 #include "screens/preview_picture.h"
 #include "screens/screen_host.h"
+#include "toolkit/toolkit.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
 
+// What a screen works with: the emulated PC, the toolkit (whose colour slots the text
+// scheme sets and which repaints the windows on the way back), the workspace and the windows.
 struct ScreenContext {
   platform::Machine& machine;
+  toolkit::Toolkit& kit;
   Workspace& workspace;
   ScreenHost& host;
 };

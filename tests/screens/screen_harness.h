@@ -16,6 +16,7 @@
 #include "platform/machine.h"
 #include "screens/screen_host.h"
 #include "screens/screens.h"
+#include "toolkit/toolkit.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::test {
@@ -89,12 +90,13 @@ class FakeHost : public ScreenHost, public ErrorReporter {
 };
 
 struct ScreenRig {
-  ScreenRig() : machine(backend), host(machine) {}
-  ScreenContext Context() { return {machine, workspace, host}; }
+  ScreenRig() : machine(backend), kit(machine), host(machine) {}
+  ScreenContext Context() { return {machine, kit, workspace, host}; }
   platform::HeadlessBackend& script() { return backend.script; }
 
   WatchedBackend backend;
   platform::Machine machine;
+  toolkit::Toolkit kit;
   Workspace workspace;
   FakeHost host;
 };

@@ -42,7 +42,8 @@ class ShippedData : public ::testing::Test {
     };
   }
 
-  // The state Part of the text screen every graphics screen must hand back.
+  // The text screen every graphics screen must hand back: text mode, text colour a on DAC
+  // entry a, the scheme, the swatches, the toolkit's colour slots, the font.
   void ExpectTextScreenRestored(int editedAttr, platform::DacEntry edited) {
     const platform::Machine& m = rig.machine;
     const Workspace& ws = rig.workspace;
@@ -60,6 +61,10 @@ class ShippedData : public ::testing::Test {
       const platform::DacEntry stored{DacValue(rec->Red), DacValue(rec->Green), DacValue(rec->Blue)};
       EXPECT_EQ(m.Dac(rec->Attr), rec->Attr == editedAttr ? edited : stored) << "swatch " << rec->Attr;
     }
+    const int slots[10][2] = {{0, 4}, {9, 15}, {10, 1}, {11, 0}, {12, 15},
+                              {16, 2}, {17, 15}, {14, 15}, {4, 1}, {2, 1}};
+    for (const auto& [slot, value] : slots)
+      EXPECT_EQ(rig.kit.Colours().Get(slot), value) << "slot " << slot;
     for (int row = 0; row < kGlyphBytes; ++row)
       EXPECT_EQ(m.GlyphRows(0xB0)[row], ws.FontData[176][row]) << "row " << row;
     EXPECT_TRUE(m.PointerVisible());
