@@ -63,7 +63,7 @@ void PickFromBasePalette(const ScreenContext& screen) {
     }
     const std::string key = machine.PollKey();
     // Esc does not cancel: like a click it takes the last colour chosen.
-    if (key == platform::keys::kEsc || mouse.buttons != 0) break;
+    if (WantsToLeave(machine, key) || mouse.buttons != 0) break;
   }
 
   screen.host.SetSelectorValue(0, base[chosen].Red);

@@ -29,7 +29,7 @@ void RunPickUp(const ScreenContext& screen, const PreviewPicture& picture) {
     const std::string key = machine.PollKey();
     if (key == keys::kEnter) flash.PickUp(machine.Clock());
     if (key == keys::kSpace) flash.ToggleRadSuit();
-    if (key == keys::kEsc) break;
+    if (WantsToLeave(machine, key)) break;
     SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Clock())]);
   }
 }
@@ -43,7 +43,7 @@ void RunDamage(const ScreenContext& screen, const PreviewPicture& picture) {
   for (;;) {
     const std::string key = machine.PollKey();
     if (key == keys::kEnter) flash.Hit(machine.Clock());
-    if (key == keys::kEsc) break;
+    if (WantsToLeave(machine, key)) break;
     SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Clock())]);
   }
 }
@@ -68,7 +68,7 @@ void RunInvulnerability(const ScreenContext& screen, const PreviewPicture& pictu
   const std::array<DacTable, 2> pair = InvulnPair(screen.workspace);
   for (;;) {
     const std::string key = machine.PollKey();
-    if (key == keys::kEsc) break;
+    if (WantsToLeave(machine, key)) break;
     if (key == keys::kSpace) {
       state = 1 - state;
       SendDacTable(machine, pair[state]);

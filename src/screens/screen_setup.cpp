@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "display/display.h"
+#include "platform/keys.h"
 
 namespace tintmill {
 
@@ -19,6 +20,10 @@ void SetBasePaletteDac(platform::Machine& machine, const BasePalette& base) {
 void MouseFunction(platform::Machine& machine, std::int16_t function) {
   std::int16_t b = 0, c = 0, d = 0;
   machine.MouseCall(function, b, c, d);
+}
+
+bool WantsToLeave(const platform::Machine& machine, const std::string& key) {
+  return key == platform::keys::kEsc || machine.CloseRequested();
 }
 
 void ApplyScheme(const ScreenContext& screen) {

@@ -88,7 +88,8 @@ std::optional<int> View(const ScreenContext& screen) {
     SendPalette(machine, ws.PalTable[state.palette]);
 
     std::string key;
-    while (key.empty()) key = machine.PollKey();
+    while (key.empty() && !machine.CloseRequested()) key = machine.PollKey();
+    if (machine.CloseRequested()) key = keys::kEsc;
     const int mapBefore = state.map;
     const Leave leave = ActOnKey(UpperCase(key), state);
     if (leave != Leave::Stay) {

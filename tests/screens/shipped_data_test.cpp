@@ -134,5 +134,29 @@ TEST_F(ShippedData, ViewerHandsBackTheTextScreenWhetherItQuitsOrCopies) {
   ExpectTextScreenRestored(-1, {});
 }
 
+TEST_F(ShippedData, AWindowCloseLeavesEveryScreenAsEscDoesAndIsKeptForTheWindows) {
+  const PalEntry& black = rig.workspace.BasePal[0];  // the picker's choice with no grid visit
+  const std::pair<std::function<void()>, int> screens[] = {
+      {[&] { PickFromBasePalette(rig.Context()); }, 10},
+      {[&] { ShowPreview(rig.Context(), 0, Picture()); }, -1},
+      {[&] { ShowPreview(rig.Context(), 1, Picture()); }, -1},
+      {[&] { ShowPreview(rig.Context(), 2, Picture()); }, -1},
+      {[&] { ShowTables(rig.Context()); }, -1},
+  };
+  for (const auto& [run, editedAttr] : screens) {
+    rig.machine.ClearCloseRequest();
+    rig.host.calls.clear();
+    in().Nothing();
+    in().Close();
+    run();
+    EXPECT_TRUE(rig.machine.CloseRequested());
+    EXPECT_EQ(rig.script().Pending(), 0u);
+    for (const std::string& call : rig.host.calls)
+      EXPECT_EQ(call.find("MessageBox"), std::string::npos) << call;
+    ExpectTextScreenRestored(editedAttr, {DacValue(black.Red), DacValue(black.Green),
+                                          DacValue(black.Blue)});
+  }
+}
+
 }  // namespace
 }  // namespace tintmill
