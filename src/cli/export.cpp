@@ -1,0 +1,175 @@
+#include "cli/export.h"
+
+#include <memory>
+#include <system_error>
+
+#include "builders/damage.h"
+#include "builders/ranges.h"
+#include "builders/rebuild.h"
+#include "builders/silent_progress.h"
+#include "cli/all_or_nothing.h"
+#include "files/bmp.h"
+#include "files/data_file.h"
+#include "files/find_file.h"
+#include "files/pwad.h"
+
+namespace tintmill::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A build error here is a fault of this program: the options were checked already.
+class RecordingErrors : public ErrorReporter {
+ public:
+  void CodeError(std::string_view location) override { location_ = location; }
+  const std::string& location() const { return location_; }
+
+ private:
+  std::string location_;
+};
+
+void SetChannels(ColourRec& colour, int red, int green, int blue) {
+  colour.Red = static_cast<std::int16_t>(red);
+  colour.Green = static_cast<std::int16_t>(green);
+  colour.Blue = static_cast<std::int16_t>(blue);
+}
+
+void SetChannels(ColourRec& colour, const Channels& channels) {
+  SetChannels(colour, channels.Red, channels.Green, channels.Blue);
+}
+
+// What the program has after its windows have loaded: the swatch attributes, and the
+// settings panel's resets in the order its load step runs them.
+void ApplyPanelDefaults(Workspace& ws, ErrorReporter& errors) {
+  ws.RadSuitColour.Attr = 9;
+  ws.PickUpColour.Attr = 10;
+  ws.LightEnd.Attr = 11;
+  ws.DarkEnd.Attr = 12;
+  ws.DistanceColour.Attr = 13;
+  SetChannels(ws.DistanceColour, 0, 0, 0);
+  ws.DamageMode = kDamageNormal;
+  CalcDamage(ws, kDamageNormal, errors);
+  ApplyBuiltInRange(ws, 1, errors);
+  ApplyBuiltInRange(ws, 0, errors);
+  RangeNotBuilt(ws, nullptr);
+  SetChannels(ws.RadSuitColour, 0, 255, 0);
+  SetChannels(ws.PickUpColour, 215, 187, 69);
+  ws.RangeBuilt = true;
+}
+
+// The options, in the order the interface gives them: range before its ends, the ends
+// before the reversal.
+void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& errors) {
+  if (options.Damage) {
+    ws.DamageMode = static_cast<std::int16_t>(*options.Damage);
+    CalcDamage(ws, ws.DamageMode, errors);
+  }
+  if (options.Distance) SetChannels(ws.DistanceColour, *options.Distance);
+  if (options.Range) {
+    ApplyBuiltInRange(ws, static_cast<std::int16_t>(*options.Range), errors);
+    RangeNotBuilt(ws, nullptr);
+  }
+  if (options.Light) SetChannels(ws.LightEnd, *options.Light);
+  if (options.Dark) SetChannels(ws.DarkEnd, *options.Dark);
+  if (options.Reverse) ReverseRange(ws);
+  if (options.PickUp) SetChannels(ws.PickUpColour, *options.PickUp);
+  if (options.RadSuit) SetChannels(ws.RadSuitColour, *options.RadSuit);
+}
+
+ExportResult Failed(std::string error) { return {false, std::move(error)}; }
+
+ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dataDir, BasePalette& palette) {
+  if (options.BaseBmp) {
+    BasePalette entries{};
+    switch (ReadBmpPalette(*options.BaseBmp, entries)) {
+      case BmpRead:
+        palette = entries;
+        return {true, {}};
+      case BmpNotBmp:
+        return Failed(options.BaseBmp->string() + ": Not a BMP file");
+      case BmpNot8Bit:
+        return Failed(options.BaseBmp->string() + ": BMP not 8bit, can only read 8bit BMPs");
+    }
+  }
+  const DefaultPaletteResult defaults = ReadDefaultPalette(dataDir);
+  if (!defaults.ok) return Failed(dataDir.string() + ": " + defaults.error);
+  palette = defaults.entries;
+  return {true, {}};
+}
+
+// The raw lumps, in the standard PLAYPAL and COLORMAP orders.
+std::vector<std::uint8_t> PlaypalLump(const Workspace& ws) {
+  std::vector<std::uint8_t> bytes;
+  for (const Palette& palette : ws.PalTable)
+    for (const Rgb& colour : palette) bytes.insert(bytes.end(), colour.begin(), colour.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> ColormapLump(const Workspace& ws) {
+  std::vector<std::uint8_t> bytes;
+  for (const ColourMap& map : ws.ColourMaps) bytes.insert(bytes.end(), map.begin(), map.end());
+  return bytes;
+}
+
+fs::path Resolved(const fs::path& path) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(path, error);
+  return error ? fs::absolute(path, error).lexically_normal() : resolved;
+}
+
+}  // namespace
+
+std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::vector<fs::path>& defaultDirs) {
+  if (options.DataDir) return options.DataDir;
+  for (const fs::path& dir : defaultDirs) {
+    if (FindFile(dir, kDataFileName)) return dir;
+  }
+  return std::nullopt;
+}
+
+ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, Workspace& ws) {
+  const auto dataFile = FindFile(dataDir, kDataFileName);
+  if (!dataFile) return Failed(std::string("The file ") + kDataFileName + " is missing in " + dataDir.string());
+  const DataFileResult read = ReadDataFile(*dataFile, ws);
+  if (!read.ok) return Failed(dataFile->string() + ": " + read.error);
+
+  BasePalette palette{};
+  if (ExportResult chosen = ChooseBasePalette(options, dataDir, palette); !chosen.ok) return chosen;
+
+  RecordingErrors errors;
+  ApplyPanelDefaults(ws, errors);
+  ApplyOptions(options, ws, errors);
+  SilentProgress progress;
+  BuildUi ui{progress, errors, nullptr};
+  Rebuild(ws, palette, ui);
+  if (!errors.location().empty()) return Failed("internal error in " + errors.location());
+  return {true, {}};
+}
+
+ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
+  const auto dataDir = ChooseDataDir(options, defaultDataDirs);
+  if (!dataDir) return Failed(std::string("no ") + kDataFileName + " found; name its folder with --data");
+
+  auto ws = std::make_unique<Workspace>();
+  if (ExportResult built = BuildTables(options, *dataDir, *ws); !built.ok) return built;
+
+  std::vector<PlannedFile> files;
+  if (options.LumpsDir) {
+    const fs::path playpal = *options.LumpsDir / "PLAYPAL.lmp";
+    const fs::path colormap = *options.LumpsDir / "COLORMAP.lmp";
+    const fs::path out = Resolved(options.Out);
+    if (out == Resolved(playpal) || out == Resolved(colormap))
+      return Failed(options.Out.string() + ": is also one of the --lumps files");
+    const auto palTable = PlaypalLump(*ws);
+    const auto colourMaps = ColormapLump(*ws);
+    files.push_back({playpal, [playpal, palTable] { return WriteFileSafely(playpal, palTable); }});
+    files.push_back({colormap, [colormap, colourMaps] { return WriteFileSafely(colormap, colourMaps); }});
+  }
+  const Workspace& tables = *ws;
+  files.push_back({options.Out, [&] { return WritePwad(options.Out, tables); }});
+  const WriteAllResult written = WriteAllOrNothing(files);
+  if (!written.ok) return Failed(written.error);
+  return {true, {}};
+}
+
+}  // namespace tintmill::cli

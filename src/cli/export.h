@@ -1,0 +1,33 @@
+// The work of `tintmill-cli export`: the program's start-up state, the options applied
+// to it, one Rebuild, and the files written.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "workspace/workspace.h"
+
+namespace tintmill::cli {
+
+struct ExportResult {
+  bool ok = false;
+  std::string error;  // one line when not ok
+};
+
+// The tables an export writes, computed into ws: the data file of dataDir read, the
+// settings panel's defaults, the options, then Rebuild with the chosen base palette.
+// Writes no file.
+ExportResult BuildTables(const ExportOptions& options, const std::filesystem::path& dataDir, Workspace& ws);
+
+// The folder whose tintmill.dat is used: --data when given, else the first of
+// `defaultDirs` holding one (letter case disregarded), else nothing.
+std::optional<std::filesystem::path> ChooseDataDir(const ExportOptions& options,
+                                                   const std::vector<std::filesystem::path>& defaultDirs);
+
+// The whole export. Every output is checked before any is written; on failure none of
+// OUT, PLAYPAL.lmp and COLORMAP.lmp is created or changed.
+ExportResult RunExport(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs);
+
+}  // namespace tintmill::cli

@@ -1,0 +1,49 @@
+// The command line of tintmill-cli, parsed without side effects so that tests and fuzz
+// targets can call it directly.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tintmill::cli {
+
+struct Channels {
+  int Red = 0, Green = 0, Blue = 0;
+  bool operator==(const Channels&) const = default;
+};
+
+// What `export` was asked to do. Unset options keep the settings panel's defaults.
+struct ExportOptions {
+  std::filesystem::path Out;
+  std::optional<std::filesystem::path> DataDir;
+  std::optional<std::filesystem::path> BaseBmp;
+  std::optional<int> Damage;  // 0..3
+  std::optional<Channels> Distance;
+  std::optional<int> Range;  // 0..11
+  std::optional<Channels> Light;
+  std::optional<Channels> Dark;
+  bool Reverse = false;
+  std::optional<Channels> PickUp;
+  std::optional<Channels> RadSuit;
+  std::optional<std::filesystem::path> LumpsDir;
+};
+
+enum class Action { Export, Help, Version, UsageError };
+
+struct CommandLine {
+  Action action = Action::UsageError;
+  ExportOptions options;  // for Export
+  std::string text;       // Help, Version: the text to print; UsageError: one line naming what is wrong
+};
+
+// args: the arguments after the program name.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Exit statuses.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+}  // namespace tintmill::cli

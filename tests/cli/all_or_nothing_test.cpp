@@ -1,0 +1,53 @@
+#include "cli/all_or_nothing.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace tintmill::cli {
+namespace {
+
+using testing::TempDir;
+
+PlannedFile Writes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
+  return {path, [path, bytes] { return WriteFileSafely(path, bytes); }};
+}
+
+PlannedFile Fails(const std::filesystem::path& path) {
+  return {path, [] { return WriteResult{false, "No space left on device"}; }};
+}
+
+TEST(WriteAllOrNothing, WritesEveryFile) {
+  TempDir dir;
+  testing::WriteBytes(dir / "b", {9});
+  const WriteAllResult result = WriteAllOrNothing({Writes(dir / "a", {1}), Writes(dir / "b", {2, 2})});
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(testing::ReadBytes(dir / "a"), (std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(testing::ReadBytes(dir / "b"), (std::vector<std::uint8_t>{2, 2}));
+}
+
+TEST(WriteAllOrNothing, FailureUndoesTheFilesAlreadyWritten) {
+  TempDir dir;
+  testing::WriteBytes(dir / "old", {7, 7});
+  const WriteAllResult result =
+      WriteAllOrNothing({Writes(dir / "new", {1}), Writes(dir / "old", {2}), Fails(dir / "last")});
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, (dir / "last").string() + ": No space left on device");
+  EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+  EXPECT_EQ(testing::ReadBytes(dir / "old"), (std::vector<std::uint8_t>{7, 7}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "last"));
+}
+
+TEST(WriteAllOrNothing, ChecksEveryFileBeforeWritingAny) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "folder");
+  for (const auto& bad : {dir / "missing" / "x", dir / "folder"}) {
+    const WriteAllResult result = WriteAllOrNothing({Writes(dir / "first", {1}), Writes(bad, {2})});
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind(bad.string() + ": ", 0), 0u) << result.error;
+    EXPECT_FALSE(std::filesystem::exists(dir / "first"));
+  }
+}
+
+}  // namespace
+}  // namespace tintmill::cli

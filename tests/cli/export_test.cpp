@@ -1,0 +1,201 @@
+#include "cli/export.h"
+
+#include <gtest/gtest.h>
+
+#include "builders/damage.h"
+#include "builders/ranges.h"
+#include "builders/rebuild.h"
+#include "builders/silent_progress.h"
+#include "files/bmp.h"
+#include "files/data_file.h"
+#include "files/pwad.h"
+#include "temp_dir.h"
+
+namespace tintmill::cli {
+namespace {
+
+using testing::TempDir;
+
+struct NoErrors : ErrorReporter {
+  void CodeError(std::string_view location) override { ADD_FAILURE() << location; }
+};
+
+void Set(ColourRec& colour, int red, int green, int blue) {
+  colour.Red = static_cast<std::int16_t>(red);
+  colour.Green = static_cast<std::int16_t>(green);
+  colour.Blue = static_cast<std::int16_t>(blue);
+}
+
+// The program's state after its windows have loaded, built step by step through the
+// library, then the options as the settings panel would set them, then Rebuild.
+std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, const BasePalette* bmp,
+                                       void (*settings)(Workspace&, ErrorReporter&)) {
+  auto ws = std::make_unique<Workspace>();
+  EXPECT_TRUE(ReadDataFile(dataFile, *ws).ok);
+  NoErrors errors;
+  Set(ws->DistanceColour, 0, 0, 0);
+  CalcDamage(*ws, 0, errors);
+  ApplyBuiltInRange(*ws, 0, errors);
+  Set(ws->RadSuitColour, 0, 255, 0);
+  Set(ws->PickUpColour, 215, 187, 69);
+  ws->RangeBuilt = true;
+  if (settings) settings(*ws, errors);
+  BasePalette palette = bmp ? *bmp : ReadDefaultPalette(dataFile.parent_path()).entries;
+  SilentProgress progress;
+  BuildUi ui{progress, errors, nullptr};
+  Rebuild(*ws, palette, ui);
+  return BuildPwad(*ws);
+}
+
+class Export : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "data");
+    testing::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
+  }
+  ExportOptions Options(const std::string& out = "out.wad") {
+    ExportOptions options;
+    options.Out = dir / out;
+    options.DataDir = dir / "data";
+    return options;
+  }
+  TempDir dir;
+};
+
+TEST_F(Export, DefaultsMatchTheLibrary) {
+  const ExportResult result = RunExport(Options(), {});
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(testing::ReadBytes(dir / "out.wad"), ExpectedPwad(dir / "data" / "tintmill.dat", nullptr, nullptr));
+}
+
+TEST_F(Export, EveryOptionMatchesTheLibrary) {
+  testing::WriteBytes(dir / "base.bmp", testing::BmpBytes(9));
+  ExportOptions options = Options();
+  options.BaseBmp = dir / "base.bmp";
+  options.Damage = 1;
+  options.Distance = Channels{10, 20, 30};
+  options.Range = 4;
+  options.Light = Channels{250, 240, 230};  // replaces the range's light end
+  options.Reverse = true;                   // then the ends swap
+  options.PickUp = Channels{1, 2, 3};
+  options.RadSuit = Channels{4, 5, 6};
+  const ExportResult result = RunExport(options, {});
+  ASSERT_TRUE(result.ok) << result.error;
+
+  BasePalette bmp{};
+  ASSERT_EQ(ReadBmpPalette(dir / "base.bmp", bmp), BmpRead);
+  const auto expected = ExpectedPwad(dir / "data" / "tintmill.dat", &bmp, [](Workspace& ws, ErrorReporter& errors) {
+    ws.DamageMode = 1;
+    Set(ws.DistanceColour, 10, 20, 30);
+    ApplyBuiltInRange(ws, 4, errors);
+    Set(ws.LightEnd, 250, 240, 230);
+    ReverseRange(ws);
+    Set(ws.PickUpColour, 1, 2, 3);
+    Set(ws.RadSuitColour, 4, 5, 6);
+  });
+  EXPECT_EQ(testing::ReadBytes(dir / "out.wad"), expected);
+}
+
+TEST_F(Export, LumpsAreTheRawTables) {
+  std::filesystem::create_directory(dir / "lumps");
+  ExportOptions options = Options();
+  options.LumpsDir = dir / "lumps";
+  ASSERT_TRUE(RunExport(options, {}).ok);
+  const auto pwad = testing::ReadBytes(dir / "out.wad");
+  const auto playpal = testing::ReadBytes(dir / "lumps" / "PLAYPAL.lmp");
+  const auto colormap = testing::ReadBytes(dir / "lumps" / "COLORMAP.lmp");
+  ASSERT_EQ(playpal.size(), 10752u);
+  ASSERT_EQ(colormap.size(), 8704u);
+  const std::size_t trailer = LumpTrailer().size();
+  EXPECT_TRUE(std::equal(playpal.begin(), playpal.end(), pwad.begin() + 12));
+  EXPECT_TRUE(std::equal(colormap.begin(), colormap.end(), pwad.begin() + 10764 + trailer));
+}
+
+TEST_F(Export, DataFolderIsChosenInOrder) {
+  ExportOptions options = Options();
+  EXPECT_EQ(ChooseDataDir(options, {dir.path()}), dir / "data");  // --data wins
+  options.DataDir.reset();
+  std::filesystem::create_directory(dir / "upper");
+  testing::WriteBytes(dir / "upper" / "TINTMILL.DAT", testing::DataFileBytes(6));
+  EXPECT_EQ(ChooseDataDir(options, {dir / "none", dir / "upper", dir / "data"}), dir / "upper");
+  EXPECT_EQ(ChooseDataDir(options, {dir / "none"}), std::nullopt);
+  EXPECT_FALSE(RunExport(options, {dir / "none"}).ok);
+}
+
+struct FailureCase {
+  const char* name;
+  void (*prepare)(const TempDir& dir, ExportOptions& options);
+  const char* message;
+};
+
+class ExportFailures : public Export, public ::testing::WithParamInterface<FailureCase> {};
+
+// Whatever fails, no output appears and an existing one keeps its bytes.
+TEST_P(ExportFailures, WriteNothing) {
+  std::filesystem::create_directory(dir / "lumps");
+  testing::WriteBytes(dir / "old.wad", {1, 2, 3});
+  ExportOptions options = Options("old.wad");
+  options.LumpsDir = dir / "lumps";
+  GetParam().prepare(dir, options);
+  const ExportResult result = RunExport(options, {});
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.error.find(GetParam().message), std::string::npos) << result.error;
+  EXPECT_EQ(testing::ReadBytes(dir / "old.wad"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "lumps" / "PLAYPAL.lmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "lumps" / "COLORMAP.lmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "data" || name == "lumps" || name == "old.wad" || name == "p.bmp") << "stray " << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportFailures,
+    ::testing::Values(
+        FailureCase{"NotBmp",
+                    [](const TempDir& dir, ExportOptions& o) {
+                      testing::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 8, "PK"));
+                      o.BaseBmp = dir / "p.bmp";
+                    },
+                    "Not a BMP file"},
+        FailureCase{"Bmp24",
+                    [](const TempDir& dir, ExportOptions& o) {
+                      testing::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 24));
+                      o.BaseBmp = dir / "p.bmp";
+                    },
+                    "BMP not 8bit, can only read 8bit BMPs"},
+        FailureCase{"ShortBmp",
+                    [](const TempDir& dir, ExportOptions& o) {
+                      auto bytes = testing::BmpBytes(1);
+                      bytes.resize(500);
+                      testing::WriteBytes(dir / "p.bmp", bytes);
+                      o.BaseBmp = dir / "p.bmp";
+                    },
+                    "Not a BMP file"},
+        FailureCase{"MissingBmp", [](const TempDir& dir, ExportOptions& o) { o.BaseBmp = dir / "none.bmp"; },
+                    "Not a BMP file"},
+        FailureCase{"CorruptData",
+                    [](const TempDir& dir, ExportOptions&) {
+                      auto bytes = testing::DataFileBytes(2);
+                      bytes[19456] = 17;
+                      testing::WriteBytes(dir / "data" / "tintmill.dat", bytes);
+                    },
+                    "Data file corrupt"},
+        FailureCase{"ShortData",
+                    [](const TempDir& dir, ExportOptions&) {
+                      testing::WriteBytes(dir / "data" / "tintmill.dat", std::vector<std::uint8_t>(100, 16));
+                    },
+                    "Data file corrupt"},
+        FailureCase{"NoData", [](const TempDir& dir, ExportOptions& o) { o.DataDir = dir / "lumps"; }, "tintmill.dat"},
+        FailureCase{"OutFolderMissing", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "no" / "x.wad"; },
+                    "x.wad"},
+        FailureCase{"OutIsFolder", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "data"; }, "data"},
+        FailureCase{"LumpsFolderMissing", [](const TempDir& dir, ExportOptions& o) { o.LumpsDir = dir / "nolumps"; },
+                    "nolumps"},
+        FailureCase{"OutIsALump",
+                    [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "lumps" / "PLAYPAL.lmp"; },
+                    "PLAYPAL.lmp"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tintmill::cli

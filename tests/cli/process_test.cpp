@@ -1,0 +1,98 @@
+// The program itself: exit statuses and what it prints.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "temp_dir.h"
+
+namespace tintmill::cli {
+namespace {
+
+using testing::TempDir;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Text(const std::filesystem::path& path) {
+  const auto bytes = testing::ReadBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+// Runs tintmill-cli with the arguments (each quoted) in `dir`.
+Outcome RunCli(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = "cd '" + dir.path().string() + "' && '" TINTMILL_CLI "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " >'" + (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
+  Outcome run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = Text(dir / "stdout.txt");
+  run.err = Text(dir / "stderr.txt");
+  std::filesystem::remove(dir / "stdout.txt");
+  std::filesystem::remove(dir / "stderr.txt");
+  return run;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override { testing::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3)); }
+  TempDir dir;
+};
+
+TEST_F(Cli, ExportsWithTheDataFileOfTheCurrentFolder) {
+  std::filesystem::create_directory(dir / "lumps");
+  const Outcome run = RunCli(dir, {"export", "out.wad", "--damage", "2", "--lumps", "lumps"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(std::filesystem::file_size(dir / "lumps" / "PLAYPAL.lmp"), 10752u);
+  EXPECT_EQ(std::filesystem::file_size(dir / "lumps" / "COLORMAP.lmp"), 8704u);
+  const auto pwad = testing::ReadBytes(dir / "out.wad");
+  ASSERT_GT(pwad.size(), 19500u);
+  EXPECT_EQ(std::string(pwad.begin(), pwad.begin() + 4), "PWAD");
+}
+
+TEST_F(Cli, UsageErrorsExitTwoWithOneLine) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"export"}, {"export", "o.wad", "--range", "12"}, {"export", "o.wad", "--what"}}) {
+    const Outcome run = RunCli(dir, args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err.rfind("tintmill-cli: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.wad"));
+  }
+  EXPECT_NE(RunCli(dir, {"export", "o.wad", "--range", "12"}).err.find("--range"), std::string::npos);
+}
+
+TEST_F(Cli, RejectedBmpExitsOneAndWritesNothing) {
+  testing::WriteBytes(dir / "pic.pcx", {10, 5, 1, 8});
+  testing::WriteBytes(dir / "deep.bmp", testing::BmpBytes(4, 24));
+  const Outcome notBmp = RunCli(dir, {"export", "o.wad", "--base-bmp", "pic.pcx"});
+  EXPECT_EQ(notBmp.status, 1);
+  EXPECT_NE(notBmp.err.find("Not a BMP file"), std::string::npos) << notBmp.err;
+  const Outcome deep = RunCli(dir, {"export", "o.wad", "--base-bmp", "deep.bmp"});
+  EXPECT_EQ(deep.status, 1);
+  EXPECT_NE(deep.err.find("BMP not 8bit, can only read 8bit BMPs"), std::string::npos) << deep.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "o.wad"));
+}
+
+TEST_F(Cli, FailedWriteNamesThePathAndExitsOne) {
+  const Outcome run = RunCli(dir, {"export", "missing/o.wad"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("missing/o.wad: "), std::string::npos) << run.err;
+}
+
+TEST_F(Cli, HelpAndVersionExitZero) {
+  const Outcome help = RunCli(dir, {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--lumps"), std::string::npos);
+  const Outcome version = RunCli(dir, {"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tintmill-cli 1.1\n");
+}
+
+}  // namespace
+}  // namespace tintmill::cli
