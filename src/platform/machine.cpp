@@ -42,6 +42,7 @@ void Machine::SetTextMode(int columns) {
     std::memcpy(glyphs_[ch].data(), &kTextFont8x16[ch * kTextCellHeight], kTextCellHeight);
   }
   SnapMouseToMode();
+  pointerCounter_ = -1;  // the driver hides its pointer on a mode set
   Touch();
 }
 
@@ -54,6 +55,7 @@ void Machine::SetGraphicsMode() {
   textColour_ = 15;
   gfxRow_ = gfxColumn_ = 1;
   cursorVisible_ = false;
+  pointerCounter_ = -1;  // the driver hides its pointer on a mode set
   Touch();
 }
 

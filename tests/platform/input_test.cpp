@@ -93,6 +93,17 @@ TEST_F(InputTest, ShowHideCounterStopsAtVisible) {
   EXPECT_FALSE(m.PointerVisible());
 }
 
+TEST_F(InputTest, ModeSetsHideThePointer) {
+  for (bool graphics : {true, false}) {
+    Call(0);
+    Call(1);
+    if (graphics) m.SetGraphicsMode(); else m.SetTextMode(kTextColumns);
+    EXPECT_FALSE(m.PointerVisible());
+    Call(1);
+    EXPECT_TRUE(m.PointerVisible());
+  }
+}
+
 TEST_F(InputTest, DriverCoordinatesInBothModes) {
   m.SetGraphicsMode();
   Reading r = Call(0);
