@@ -151,6 +151,7 @@ void Control::NoSuchProperty(std::string_view property) const {
 void Control::MouseDown(int, int, bool) {}
 void Control::MouseDrag(int, int) {}
 void Control::MouseUp(int, int) {}
+void Control::MouseHeld(int, int, double) {}
 bool Control::KeyDown(const Key&) { return false; }
 
 void Control::Raise(const std::function<void()>& handler) {

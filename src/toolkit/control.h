@@ -132,6 +132,9 @@ class Control {
   virtual void MouseDown(int row, int column, bool doubleClick);
   virtual void MouseDrag(int row, int column);
   virtual void MouseUp(int row, int column);
+  // Called again and again while the left button stays down on the control; now is the
+  // machine's clock in seconds.
+  virtual void MouseHeld(int row, int column, double now);
   // A key sent to the focused control after its key-press event; true when used.
   virtual bool KeyDown(const Key& key);
   // Called when the control gains or loses the keyboard focus.

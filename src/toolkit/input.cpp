@@ -18,6 +18,10 @@ void Toolkit::CollectMouse() {
 bool Toolkit::ProcessOne() {
   CollectMouse();
   TrackMouse();
+  if (captured_ != nullptr && (lastButtons_ & 1) != 0 && mouseEvents_.empty()) {
+    const Rect r = captured_->ScreenRect();
+    captured_->MouseHeld(lastMouseRow_ - r.top, lastMouseColumn_ - r.left, machine_.Clock());
+  }
   if (!mouseEvents_.empty()) {
     const platform::MouseEvent event = mouseEvents_.front();
     mouseEvents_.pop_front();

@@ -93,18 +93,45 @@ void HScrollBar::Paint(Canvas& canvas) const {
   }
 }
 
+namespace {
+constexpr double kRepeatDelay = 0.4;   // seconds held before a press repeats
+constexpr double kRepeatPeriod = 0.05;
+}  // namespace
+
+void HScrollBar::Step(int column) {
+  switch (heldStep_) {
+    case -1: SetValue(value_ - small_); break;
+    case 1: SetValue(value_ + small_); break;
+    // Paging stops once the thumb has reached the pointer.
+    case -2: if (column < ThumbColumn()) SetValue(value_ - large_); break;
+    case 2: if (column > ThumbColumn()) SetValue(value_ + large_); break;
+    default: break;
+  }
+}
+
 void HScrollBar::MouseDown(int, int column, bool) {
+  heldStep_ = 0;
   if (column <= 0) {
-    SetValue(value_ - small_);
+    heldStep_ = -1;
   } else if (column >= Width() - 1) {
-    SetValue(value_ + small_);
+    heldStep_ = 1;
   } else if (column < ThumbColumn()) {
-    SetValue(value_ - large_);
+    heldStep_ = -2;
   } else if (column > ThumbColumn()) {
-    SetValue(value_ + large_);
+    heldStep_ = 2;
   } else {
     dragging_ = true;
   }
+  pressedAt_ = repeatedAt_ = Kit().Machine().Clock();
+  Step(column);
+}
+
+void HScrollBar::MouseHeld(int row, int column, double now) {
+  if (heldStep_ == 0 || row != 0) return;
+  if (now < pressedAt_) pressedAt_ = repeatedAt_ = now;  // the clock passed midnight
+  if (now - pressedAt_ < kRepeatDelay || now - repeatedAt_ < kRepeatPeriod) return;
+  repeatedAt_ = now;
+  Step(column);
 }
 
 void HScrollBar::MouseDrag(int, int column) {
@@ -114,6 +141,7 @@ void HScrollBar::MouseDrag(int, int column) {
 void HScrollBar::MouseUp(int row, int column) {
   MouseDrag(row, column);
   dragging_ = false;
+  heldStep_ = 0;
 }
 
 bool HScrollBar::KeyDown(const Key& key) {

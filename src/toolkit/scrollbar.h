@@ -34,13 +34,18 @@ class HScrollBar : public Control {
   void MouseDown(int row, int column, bool doubleClick) override;
   void MouseDrag(int row, int column) override;
   void MouseUp(int row, int column) override;
+  void MouseHeld(int row, int column, double now) override;
   bool KeyDown(const Key& key) override;
 
  private:
   int Clamp(int value) const;
   int ValueAtColumn(int column) const;
+  // What a press on an arrow or the track does, repeated while the button is held.
+  void Step(int column);
   int min_, max_, small_, large_, value_;
   bool dragging_ = false;
+  int heldStep_ = 0;  // -2, -1, 1, 2: large or small step down or up; 0 none
+  double pressedAt_ = 0, repeatedAt_ = 0;
 };
 
 }  // namespace tintmill::toolkit

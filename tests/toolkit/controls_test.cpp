@@ -73,6 +73,33 @@ TEST_F(ControlsTest, ScrollBarAnswersArrowsTrackThumbDragAndKeys) {
   EXPECT_FALSE(bar.Dragging());
 }
 
+TEST_F(ControlsTest, HoldingAnArrowOrTheTrackRepeatsTheStep) {
+  Form& f = Dialog("D", [](Form& f) {
+    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .top = 1, .left = 1, .width = 22,
+           .max = 200, .smallChange = 1, .largeChange = 10, .value = 100});
+  });
+  f.Show();
+  HScrollBar& bar = f.ScrollBar("Bar");
+  const int row = kTop + 1, left = kLeft + 1;
+  backend.MouseMoveToCell(row, left + 21);
+  backend.MouseDown();
+  backend.AdvanceClock(0.2);  // not yet
+  backend.AdvanceClock(0.3);
+  backend.AdvanceClock(0.1);
+  backend.MouseUp();
+  backend.AdvanceClock(1.0);  // released: no more
+  Drain();
+  EXPECT_EQ(bar.Value(), 103);
+  // Paging on the track stops where the pointer is.
+  backend.MouseMoveToCell(row, left + 2);
+  backend.MouseDown();
+  for (int i = 0; i < 30; ++i) backend.AdvanceClock(0.1);
+  backend.MouseUp();
+  Drain();
+  EXPECT_LE(bar.ThumbColumn(), 2);
+  EXPECT_GE(bar.ThumbColumn(), 1);
+}
+
 TEST_F(ControlsTest, OptionButtonsOfOneArrayInOneContainerAreExclusive) {
   Form& f = Dialog("D", [](Form& f) {
     f.Add({.kind = ControlKind::Frame, .name = "Box", .text = "Box", .top = 0, .left = 0, .height = 6, .width = 30});
