@@ -57,7 +57,7 @@ void PictureBox::Paint(Canvas& canvas) const {
   const Rect r = ScreenRect();
   const std::uint8_t attr = Attr(ForeColour(), BackColour());
   canvas.Fill(r, ' ', attr);
-  if (border_) canvas.Box(r, attr);
+  if (border_) canvas.Box(r, attr, ShowsFocus());  // a double line marks the focus
   const int top = r.top + (border_ ? 1 : 0), left = r.left + (border_ ? 1 : 0);
   for (int i = 0; i < static_cast<int>(rows_.size()); ++i) canvas.Text(top + i, left, rows_[i], attr);
 }

@@ -57,7 +57,8 @@ TEST_F(ProgressTest, LayoutIsTheDocumentedOne) {
   EXPECT_EQ(Text(10, 24, 40), "Calculating Fade values...    Done.     ");
   EXPECT_EQ(Text(15, 54, 10), "  Cancel  ");
   EXPECT_EQ(Text(17, 21, 1), "\xC0");  // the bottom border: ten rows from row 8
-  EXPECT_EQ(f.FocusOrder().front(), &f.Picture("Picture"));
+  EXPECT_EQ(f.Focused(), &f.Picture("Picture"));
+  EXPECT_EQ(Text(9, 23, 1), "\xC9");  // the focused picture box has a double border
 }
 
 TEST_F(ProgressTest, CancelInTheWindowStopsARealFadeBuildAtThatLevel) {
