@@ -1,6 +1,7 @@
 #include "files/read_bytes.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,9 +11,21 @@ namespace tintmill {
 
 BytesRead ReadFileHead(const std::filesystem::path& path, std::size_t limit) {
   BytesRead result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // O_NONBLOCK: opening a named pipe must not wait for a writer. It means nothing for
+  // the regular files that are read below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     result.error = std::strerror(errno);
+    return result;
+  }
+  // Only regular files: a pipe, terminal or device could block a read or never end.
+  struct stat info {};
+  const bool statted = ::fstat(fd, &info) == 0;
+  if (!statted || !S_ISREG(info.st_mode)) {
+    result.error = !statted                ? std::strerror(errno)
+                   : S_ISDIR(info.st_mode) ? std::strerror(EISDIR)
+                                           : "Not a regular file";
+    ::close(fd);
     return result;
   }
   result.bytes.resize(limit);

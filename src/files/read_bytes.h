@@ -15,7 +15,8 @@ struct BytesRead {
   std::string error;
 };
 
-// Up to `limit` bytes from the start of the file. A directory or a read error is an error.
+// Up to `limit` bytes from the start of the file. Anything but a regular file (a directory,
+// a named pipe, a device) is an error, found without waiting; so is a read error.
 BytesRead ReadFileHead(const std::filesystem::path& path, std::size_t limit);
 
 }  // namespace tintmill

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora in fuzz/corpus/<target>/: a few small files for each reader,
+good ones and the near misses its checks tell apart. Run from anywhere; overwrites."""
+import pathlib
+import struct
+
+HERE = pathlib.Path(__file__).resolve().parent
+
+
+def put(target, name, data):
+    folder = HERE / "corpus" / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(bytes(data))
+
+
+def bmp(bits, colours=256, pixels=b"\0" * 16):
+    """A 4x4 BMP with a 40-byte information header and a colour table at offset 54."""
+    table = b"".join(bytes([i, 255 - i, i ^ 0x55, 0]) for i in range(colours))
+    offset = 54 + len(table)
+    head = b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, 4, 4, 1, bits, 0, len(pixels), 2835, 2835, colours, 0)
+    return head + info + table + pixels
+
+
+def bmp_seeds():
+    put("fuzz_bmp", "8bit.bmp", bmp(8))
+    put("fuzz_bmp", "8bit-16-colours.bmp", bmp(8, colours=16))  # table cut short
+    put("fuzz_bmp", "24bit.bmp", bmp(24, colours=0, pixels=b"\x10\x20\x30" * 16))
+    put("fuzz_bmp", "header-only.bmp", bmp(8, colours=0, pixels=b""))
+    put("fuzz_bmp", "pcx.pcx", bytes([0x0A, 5, 1, 8]) + b"\0" * 124)
+
+
+def data_file(size=24066, check=16):
+    palettes = bytes((p * 17 + c * 3 + k) & 0xFF for p in range(14) for c in range(256) for k in range(3))
+    maps = bytes((c * (32 - m) // 32) & 0xFF for m in range(34) for c in range(256))
+    font = bytes((g + r) & 0xFF for g in range(256) for r in range(18))
+    whole = palettes + maps + struct.pack("<h", check) + font
+    return whole[:size]
+
+
+def data_file_seeds():
+    put("fuzz_data_file", "good.dat", data_file())
+    put("fuzz_data_file", "bad-check.dat", data_file(check=0x1010))
+    put("fuzz_data_file", "no-font.dat", data_file(size=19458))
+    put("fuzz_data_file", "one-palette.dat", data_file(size=768))
+
+
+if __name__ == "__main__":
+    bmp_seeds()
+    data_file_seeds()

@@ -1,0 +1,61 @@
+// Reading outside files that are not plain files: refused at once, never waited on.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "files/bmp.h"
+#include "files/data_file.h"
+#include "files/read_bytes.h"
+#include "temp_dir.h"
+
+namespace tintmill {
+namespace {
+
+using test::TempDir;
+
+// A reader that waits on a pipe would hang the suite: end the process instead.
+class NoWaiting : public ::testing::Test {
+ protected:
+  void SetUp() override { ::alarm(20); }
+  void TearDown() override { ::alarm(0); }
+};
+
+TEST_F(NoWaiting, PipesDevicesAndFoldersAreRefused) {
+  TempDir dir;
+  const auto pipe = dir / "pipe.bmp";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::filesystem::path path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {pipe, "Not a regular file"},             // no writer: a blocking open would wait forever
+      {"/dev/zero", "Not a regular file"},      // endless
+      {dir.path(), "Is a directory"},
+      {dir / "none", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    const BytesRead read = ReadFileHead(c.path, 1078);
+    EXPECT_FALSE(read.opened);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_TRUE(read.bytes.empty());
+
+    BasePalette entries{};
+    EXPECT_EQ(ReadBmpPalette(c.path, entries), BmpNotBmp);
+    Workspace ws;
+    EXPECT_FALSE(ReadDataFile(c.path, ws).ok);
+  }
+}
+
+TEST_F(NoWaiting, RegularFileGivesAtMostTheLimit) {
+  TempDir dir;
+  test::WriteBytes(dir / "f", std::vector<std::uint8_t>(100, 9));
+  EXPECT_EQ(ReadFileHead(dir / "f", 40).bytes.size(), 40u);
+  EXPECT_EQ(ReadFileHead(dir / "f", 4000).bytes.size(), 100u);
+  EXPECT_TRUE(ReadFileHead(dir / "f", 0).opened);
+}
+
+}  // namespace
+}  // namespace tintmill
