@@ -1,0 +1,73 @@
+#include "cli/base_source.h"
+
+#include "cli/act_palette.h"
+#include "cli/file_bytes.h"
+#include "cli/gimp_palette.h"
+#include "cli/jasc_palette.h"
+#include "cli/lump_palette.h"
+#include "cli/png_palette.h"
+#include "cli/wad_palette.h"
+#include "files/bmp.h"
+
+namespace tintmill::cli {
+namespace {
+
+PaletteRead ReadBmp(const std::filesystem::path& path) {
+  // The import's reader calls a missing file "Not a BMP file"; say what is really wrong.
+  if (FileBytes probe(path); !probe.opened()) return PaletteFailed(path.string(), probe.error());
+  PaletteRead result;
+  switch (ReadBmpPalette(path, result.entries)) {
+    case BmpRead:
+      result.ok = true;
+      result.colours = kColours;
+      return result;
+    case BmpNotBmp:
+      return PaletteFailed(path.string(), "Not a BMP file");
+    case BmpNot8Bit:
+      return PaletteFailed(path.string(), "BMP not 8bit, can only read 8bit BMPs");
+  }
+  return PaletteFailed(path.string(), "Not a BMP file");
+}
+
+}  // namespace
+
+std::string_view BaseOptionName(BaseFormat format) {
+  switch (format) {
+    case BaseFormat::Bmp: return "--base-bmp";
+    case BaseFormat::Png: return "--base-png";
+    case BaseFormat::Pal: return "--base-pal";
+    case BaseFormat::Gpl: return "--base-gpl";
+    case BaseFormat::Act: return "--base-act";
+    case BaseFormat::Lump: return "--base-lump";
+    case BaseFormat::Wad: return "--base-wad";
+  }
+  return "--base-bmp";
+}
+
+std::string_view BaseFormatName(BaseFormat format) {
+  switch (format) {
+    case BaseFormat::Bmp: return "8-bit BMP";
+    case BaseFormat::Png: return "indexed PNG";
+    case BaseFormat::Pal: return "JASC-PAL palette";
+    case BaseFormat::Gpl: return "GIMP palette";
+    case BaseFormat::Act: return "Adobe colour table";
+    case BaseFormat::Lump: return "PLAYPAL lump";
+    case BaseFormat::Wad: return "PLAYPAL of a WAD";
+  }
+  return "";
+}
+
+PaletteRead ReadBaseSource(const BaseSource& source) {
+  switch (source.format) {
+    case BaseFormat::Bmp: return ReadBmp(source.path);
+    case BaseFormat::Png: return ReadPngPalette(source.path);
+    case BaseFormat::Pal: return ReadJascPalette(source.path);
+    case BaseFormat::Gpl: return ReadGimpPalette(source.path);
+    case BaseFormat::Act: return ReadActPalette(source.path);
+    case BaseFormat::Lump: return ReadLumpPalette(source.path);
+    case BaseFormat::Wad: return ReadWadPalette(source.path);
+  }
+  return ReadBmp(source.path);
+}
+
+}  // namespace tintmill::cli

@@ -1,0 +1,61 @@
+#include "cli/file_bytes.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tintmill::cli {
+
+FileBytes::FileBytes(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    error_ = std::strerror(errno);
+    ::close(fd);
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    error_ = std::strerror(EISDIR);
+    ::close(fd);
+    return;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    // A pipe or device has no size to check positions against.
+    error_ = "not a regular file";
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+  size_ = static_cast<std::uint64_t>(info.st_size);
+}
+
+FileBytes::~FileBytes() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::vector<std::uint8_t>> FileBytes::Read(std::uint64_t offset, std::uint64_t length) {
+  if (fd_ < 0 || offset > size_ || length > size_ - offset) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  std::uint64_t got = 0;
+  while (got < length) {
+    const ssize_t n = ::pread(fd_, bytes.data() + got, static_cast<std::size_t>(length - got),
+                              static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error_ = std::strerror(errno);
+      return std::nullopt;
+    }
+    if (n == 0) return std::nullopt;  // the file shrank under us
+    got += static_cast<std::uint64_t>(n);
+  }
+  return bytes;
+}
+
+}  // namespace tintmill::cli

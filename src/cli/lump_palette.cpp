@@ -1,0 +1,38 @@
+#include "cli/lump_palette.h"
+
+#include <string>
+
+#include "cli/file_bytes.h"
+
+namespace tintmill::cli {
+namespace {
+
+PaletteRead TooShort(const std::string& name, std::uint64_t size) {
+  return PaletteFailed(name, "is " + std::to_string(size) + " bytes, shorter than one palette of PLAYPAL (768 bytes)");
+}
+
+}  // namespace
+
+PaletteRead PaletteFromLump(const std::string& name, std::span<const std::uint8_t> lump) {
+  if (lump.size() < kPaletteBytes) return TooShort(name, lump.size());
+  PaletteRead result;
+  for (int i = 0; i < kColours; ++i) {
+    const std::size_t at = 3 * static_cast<std::size_t>(i);
+    SetEntry(result.entries, i, lump[at], lump[at + 1], lump[at + 2]);
+  }
+  result.ok = true;
+  result.colours = kColours;
+  return result;
+}
+
+PaletteRead ReadLumpPalette(const std::filesystem::path& path) {
+  const std::string name = path.string();
+  FileBytes file(path);
+  if (!file.opened()) return PaletteFailed(name, file.error());
+  if (file.Size() < kPaletteBytes) return TooShort(name, file.Size());
+  const auto bytes = file.Read(0, kPaletteBytes);
+  if (!bytes) return PaletteFailed(name, "could not be read: " + file.error());
+  return PaletteFromLump(name, *bytes);
+}
+
+}  // namespace tintmill::cli

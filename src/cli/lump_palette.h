@@ -1,0 +1,21 @@
+// Raw PLAYPAL lumps, as extracted from a WAD: palette 0 is their first 768 bytes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "cli/palette_read.h"
+
+namespace tintmill::cli {
+
+inline constexpr std::size_t kPaletteBytes = 768;
+
+// Palette 0 of a lump file of at least 768 bytes (a full lump is 14 palettes, but one is
+// enough for a base palette).
+PaletteRead ReadLumpPalette(const std::filesystem::path& path);
+
+// Palette 0 of lump bytes already in memory; `name` names their source in the error.
+PaletteRead PaletteFromLump(const std::string& name, std::span<const std::uint8_t> lump);
+
+}  // namespace tintmill::cli

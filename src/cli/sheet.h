@@ -1,0 +1,45 @@
+// The palette sheet: every palette of PLAYPAL as a 16 x 16 grid of swatches and every colour
+// map of COLORMAP as a row of 256 swatches drawn in the base palette, each labelled, with
+// the settings that made them in the top right corner.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/raster.h"
+#include "workspace/workspace.h"
+
+namespace tintmill::cli {
+
+// What each palette and colour map is, as the sheet labels them.
+std::string PaletteLabel(int palette);  // "Base", "Damage 1" ... "Radiation suit"
+std::string MapLabel(int map);          // "No remapping", "Distance 1" ... "Map 33"
+
+// Where things are on the sheet, so that tests can look at them.
+struct SheetLayout {
+  static constexpr int kMargin = 16;
+  static constexpr int kLineHeight = 10;
+  static constexpr int kSwatch = 10;  // palette swatch pitch; 9 pixels drawn, 1 left as a gap
+  static constexpr int kGrid = 16 * kSwatch;
+  static constexpr int kPalettesPerRow = 7;
+  static constexpr int kGridGap = 16;
+  static constexpr int kMapSwatchWidth = 4;
+  static constexpr int kMapRowHeight = 10;  // 8 pixels drawn, 2 left as a gap
+  static constexpr int kMapLabelWidth = 160;
+  static constexpr int kWidth = 2 * kMargin + kPalettesPerRow * kGrid + (kPalettesPerRow - 1) * kGridGap;
+
+  int settingsLines = 0;
+  int GridX(int palette) const;    // top left of palette's swatch grid
+  int GridY(int palette) const;
+  int MapX() const;                // left of the first swatch of every map row
+  int MapY(int map) const;         // top of map's row
+  int Height() const;
+};
+
+inline constexpr std::size_t kSettingsColumns = 72;  // longer settings lines are cut at the front
+
+SheetLayout LayoutFor(const std::vector<std::string>& settings);
+
+Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings);
+
+}  // namespace tintmill::cli

@@ -1,0 +1,93 @@
+#include "cli/text_lines.h"
+
+#include <charconv>
+
+#include "cli/file_bytes.h"
+
+namespace tintmill::cli {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+TextLines ReadTextLines(const std::filesystem::path& path) {
+  TextLines result;
+  const std::string name = path.string();
+  FileBytes file(path);
+  if (!file.opened()) {
+    result.error = name + ": " + file.error();
+    return result;
+  }
+  if (file.Size() > kMaxPaletteText) {
+    result.error = name + ": is " + std::to_string(file.Size()) + " bytes, too large for a palette text file";
+    return result;
+  }
+  const auto bytes = file.Read(0, file.Size());
+  if (!bytes) {
+    result.error = name + ": could not be read: " + file.error();
+    return result;
+  }
+  std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    result.lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  result.ok = true;
+  return result;
+}
+
+std::string_view Trimmed(std::string_view line) {
+  while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  return line;
+}
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    const std::size_t start = i;
+    while (i < line.size() && !IsBlank(line[i])) ++i;
+    if (i > start) words.push_back(line.substr(start, i - start));
+  }
+  return words;
+}
+
+std::optional<int> CountValue(std::string_view word) {
+  if (word.empty() || word.size() > 6) return std::nullopt;
+  for (char c : word)
+    if (c < '0' || c > '9') return std::nullopt;
+  int value = 0;
+  std::from_chars(word.data(), word.data() + word.size(), value);
+  return value;
+}
+
+std::optional<int> ChannelValue(std::string_view word) {
+  const std::optional<int> value = word.size() <= 3 ? CountValue(word) : std::nullopt;
+  if (!value || *value > 255) return std::nullopt;
+  return value;
+}
+
+std::string Quoted(std::string_view line) {
+  constexpr std::size_t kShown = 40;
+  std::string text = "'";
+  for (std::size_t i = 0; i < line.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(line[i]);
+    text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '?';
+  }
+  if (line.size() > kShown) text += "...";
+  return text + "'";
+}
+
+std::string LineError(const std::filesystem::path& path, std::size_t lineIndex, const std::string& problem) {
+  return path.string() + ": line " + std::to_string(lineIndex + 1) + ": " + problem;
+}
+
+}  // namespace tintmill::cli

@@ -1,0 +1,42 @@
+// Palette text files split into lines, for the JASC-PAL and GIMP palette readers.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tintmill::cli {
+
+// Larger than any palette text needs; a bigger file is refused rather than read.
+inline constexpr std::size_t kMaxPaletteText = 1 << 20;
+
+struct TextLines {
+  bool ok = false;
+  std::vector<std::string> lines;  // without line ends (LF or CR LF) and without a leading UTF-8 BOM
+  std::string error;               // when not ok: "FILE: why"
+};
+
+TextLines ReadTextLines(const std::filesystem::path& path);
+
+// The line without blanks (spaces, tabs) at either end.
+std::string_view Trimmed(std::string_view line);
+
+// The line's blank-separated words.
+std::vector<std::string_view> Words(std::string_view line);
+
+// A decimal 0..255 with nothing else in it.
+std::optional<int> ChannelValue(std::string_view word);
+
+// A decimal of at most six digits with nothing else in it.
+std::optional<int> CountValue(std::string_view word);
+
+// A line quoted for a message: at most 40 characters, anything unprintable as '?'.
+std::string Quoted(std::string_view line);
+
+// "FILE: line N: problem"
+std::string LineError(const std::filesystem::path& path, std::size_t lineIndex, const std::string& problem);
+
+}  // namespace tintmill::cli
