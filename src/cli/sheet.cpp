@@ -10,7 +10,8 @@ namespace {
 constexpr Rgb kBackground = {40, 40, 40};
 constexpr Rgb kText = {224, 224, 224};
 constexpr Rgb kHeading = {255, 208, 64};
-constexpr int kLabelGap = 4;  // between a label and what it labels
+constexpr int kLabelGap = 4;     // between a label and what it labels
+constexpr int kHeadingGap = 20;  // from a section heading's top to the first label's top
 constexpr int kTitleLines = 1;
 
 // Number and meaning, the number right-aligned in two columns.
@@ -50,14 +51,14 @@ int SheetLayout::GridX(int palette) const {
 
 int SheetLayout::GridY(int palette) const {
   const int cell = kGlyphSize + kLabelGap + kGrid + kGridGap;
-  return PalettesTop(*this) + kLineHeight + (palette / kPalettesPerRow) * cell + kGlyphSize + kLabelGap;
+  return PalettesTop(*this) + kHeadingGap + (palette / kPalettesPerRow) * cell + kGlyphSize + kLabelGap;
 }
 
 int SheetLayout::MapX() const { return kMargin + kMapLabelWidth; }
 
 int SheetLayout::MapY(int map) const {
   const int headingY = GridY(kPalettesPerRow) + kGrid + kGridGap;
-  return headingY + 2 * kLineHeight + map * kMapRowHeight;
+  return headingY + kHeadingGap + map * kMapRowHeight;
 }
 
 int SheetLayout::Height() const { return MapY(kColourMaps) + kMargin; }
@@ -90,7 +91,7 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
     }
   }
 
-  DrawText(sheet, m, layout.MapY(0) - 2 * SheetLayout::kLineHeight, "COLORMAP (drawn in palette 0)", kHeading);
+  DrawText(sheet, m, layout.MapY(0) - kHeadingGap, "COLORMAP (drawn in palette 0)", kHeading);
   for (int map = 0; map < kColourMaps; ++map) {
     const int y = layout.MapY(map);
     DrawText(sheet, m, y, Numbered(map, MapLabel(map)), kText);

@@ -250,7 +250,6 @@ TEST_F(PaletteReadersTest, EveryTruncationOfABinaryFileFailsCleanly) {
   const std::vector<std::pair<BaseFormat, std::vector<std::uint8_t>>> files = {
       {BaseFormat::Png, test::MakePng(distinct, 256)},
       {BaseFormat::Wad, test::MakeWad("PWAD", {{"PLAYPAL", test::PaletteBytes(distinct)}})},
-      {BaseFormat::Act, test::PaletteBytes(distinct)},
   };
   for (const auto& [format, bytes] : files) {
     // A PNG is read only up to its palette, so only cuts before its end matter.

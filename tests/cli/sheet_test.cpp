@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/png_encode.h"
+#include "cli/sheet.h"
+#include "files/safe_write.h"
+#include "fonts/display_fonts.h"
+
+namespace tintmill::cli {
+namespace {
+
+// Tables that make every palette and map different, without running the builders.
+std::unique_ptr<Workspace> PatternWorkspace() {
+  auto ws = std::make_unique<Workspace>();
+  for (int p = 0; p < kPalettes; ++p)
+    for (int c = 0; c < kColours; ++c)
+      ws->PalTable[p][c] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>((c * 3 + p * 18) & 255),
+                            static_cast<std::uint8_t>(255 - p * 18)};
+  for (int m = 0; m < kColourMaps; ++m)
+    for (int c = 0; c < kColours; ++c) ws->ColourMaps[m][c] = static_cast<std::uint8_t>((c * (m + 1)) & 255);
+  return ws;
+}
+
+const std::vector<std::string> kSettings = {"Base palette: default", "Damage style: 0 Normal", "Distance colour: 0,0,0"};
+
+std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
+  std::uint64_t hash = 0xcbf29ce484222325ull;
+  for (std::uint8_t b : bytes) hash = (hash ^ b) * 0x100000001b3ull;
+  return hash;
+}
+
+// True when the 8 x 8 cell at (x, y) shows the glyph of `ch` in `ink` on anything else.
+bool ShowsGlyph(const Raster& sheet, int x, int y, unsigned char ch, Rgb ink) {
+  for (int row = 0; row < 8; ++row)
+    for (int col = 0; col < 8; ++col) {
+      const bool on = (kGraphicsFont8x8[ch * 8 + row] >> (7 - col)) & 1;
+      if ((sheet.At(x + col, y + row) == ink) != on) return false;
+    }
+  return true;
+}
+
+TEST(SheetTest, LabelsNameEveryPaletteAndMap) {
+  const std::vector<std::pair<int, const char*>> palettes = {
+      {0, "Base"}, {1, "Damage 1"}, {8, "Damage 8"}, {9, "Pick-up 1"}, {12, "Pick-up 4"}, {13, "Radiation suit"}};
+  for (const auto& [p, label] : palettes) EXPECT_EQ(PaletteLabel(p), label);
+  const std::vector<std::pair<int, const char*>> maps = {
+      {0, "No remapping"}, {1, "Distance 1"}, {31, "Distance 31"}, {32, "Invulnerability"}, {33, "Map 33"}};
+  for (const auto& [m, label] : maps) EXPECT_EQ(MapLabel(m), label);
+}
+
+TEST(SheetTest, SwatchesShowTheTablesAndMapsUseTheBasePalette) {
+  const auto ws = PatternWorkspace();
+  const Raster sheet = RenderSheet(*ws, kSettings);
+  const SheetLayout layout = LayoutFor(kSettings);
+  ASSERT_EQ(sheet.width, SheetLayout::kWidth);
+  ASSERT_EQ(sheet.height, layout.Height());
+  const Rgb background = sheet.At(0, 0);
+  for (int p = 0; p < kPalettes; ++p) {
+    for (int c : {0, 1, 17, 200, 255}) {
+      const int x = layout.GridX(p) + (c % 16) * SheetLayout::kSwatch;
+      const int y = layout.GridY(p) + (c / 16) * SheetLayout::kSwatch;
+      EXPECT_EQ(sheet.At(x, y), ws->PalTable[p][c]) << "palette " << p << " colour " << c;
+      EXPECT_EQ(sheet.At(x + 8, y + 8), ws->PalTable[p][c]);
+      EXPECT_EQ(sheet.At(x + 9, y + 9), background) << "the gap after palette " << p << " colour " << c;
+    }
+  }
+  for (int m = 0; m < kColourMaps; ++m) {
+    for (int c : {0, 5, 128, 255}) {
+      const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
+      EXPECT_EQ(sheet.At(x, layout.MapY(m)), ws->PalTable[0][ws->ColourMaps[m][c]]) << "map " << m << " colour " << c;
+      EXPECT_EQ(sheet.At(x + 3, layout.MapY(m) + 7), ws->PalTable[0][ws->ColourMaps[m][c]]);
+    }
+  }
+  // Labels in the display's font: "13 Radiation suit" above palette 13, "33 Map 33" left of map 33.
+  const Rgb ink = {224, 224, 224};
+  const int labelY = layout.GridY(13) - 12;
+  EXPECT_TRUE(ShowsGlyph(sheet, layout.GridX(13), labelY, '1', ink));
+  EXPECT_TRUE(ShowsGlyph(sheet, layout.GridX(13) + 24, labelY, 'R', ink));
+  EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin + 24, layout.MapY(33), 'M', ink));
+}
+
+TEST(SheetTest, LongSettingsAreCutAtTheFrontAndStayOnTheSheet) {
+  const auto ws = PatternWorkspace();
+  const std::string path = "Base palette: /" + std::string(200, 'x') + "/end.gpl";
+  const Raster sheet = RenderSheet(*ws, {path});
+  const int right = SheetLayout::kWidth - SheetLayout::kMargin;
+  const Rgb ink = {224, 224, 224};
+  EXPECT_TRUE(ShowsGlyph(sheet, right - 8, SheetLayout::kMargin, 'l', ink));
+  EXPECT_TRUE(ShowsGlyph(sheet, right - 8 * static_cast<int>(kSettingsColumns), SheetLayout::kMargin, '.', ink));
+}
+
+// The golden sheet: this render was looked at by eye when the layout was made (set
+// TINTMILL_SHEET_OUT to a file name to see it again). A change of layout, colours or font
+// changes the checksum; look at the new picture before taking its value.
+TEST(SheetTest, MatchesTheGoldenSheet) {
+  const auto ws = PatternWorkspace();
+  const Raster sheet = RenderSheet(*ws, kSettings);
+  if (const char* out = std::getenv("TINTMILL_SHEET_OUT")) {
+    const PngBytes png = EncodePng(sheet);
+    ASSERT_TRUE(png.ok) << png.error;
+    ASSERT_TRUE(WriteFileSafely(out, png.bytes).ok);
+  }
+  EXPECT_EQ(sheet.width, 1248);
+  EXPECT_EQ(sheet.height, 828);
+  EXPECT_EQ(Fnv1a(sheet.rgb), 0xb2c582e42e34f004ull) << std::hex << Fnv1a(sheet.rgb);
+}
+
+}  // namespace
+}  // namespace tintmill::cli
