@@ -1,6 +1,5 @@
 find_package(PNG REQUIRED)
 add_executable(cli_formats_test palette_readers_test.cpp palette_writers_test.cpp sheet_test.cpp)
-target_include_directories(cli_formats_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/files)
-target_compile_definitions(cli_formats_test PRIVATE TINTMILL_DATA_DIR="${TINTMILL_SOURCE_DATA_DIR}")
+target_include_directories(cli_formats_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(cli_formats_test tintmill_cli_formats PNG::PNG GTest::gtest_main)
 gtest_discover_tests(cli_formats_test)

@@ -7,7 +7,7 @@
 
 #include "workspace/workspace.h"
 
-namespace tintmill::test {
+namespace tintmill::testing {
 
 // 256 colours that differ in every channel, so a swapped channel or a shifted entry shows.
 inline Palette DistinctPalette() {
@@ -58,4 +58,4 @@ inline std::vector<std::uint8_t> MakeWad(const std::string& magic, const std::ve
   return bytes;
 }
 
-}  // namespace tintmill::test
+}  // namespace tintmill::testing

@@ -12,13 +12,13 @@
 namespace tintmill::cli {
 namespace {
 
-using test::TextBytes;
+using testing::TextBytes;
 
 class PaletteReadersTest : public ::testing::Test {
  protected:
   PaletteRead Read(BaseFormat format, const std::vector<std::uint8_t>& bytes, const std::string& name = "input") {
     const auto path = dir / name;
-    test::WriteBytes(path, bytes);
+    testing::WriteBytes(path, bytes);
     return ReadBaseSource({format, path});
   }
   static void ExpectColour(const PaletteRead& read, int index, int red, int green, int blue) {
@@ -38,8 +38,8 @@ class PaletteReadersTest : public ::testing::Test {
         ExpectColour(read, c, 0, 0, 0);
     }
   }
-  test::TempDir dir;
-  const Palette distinct = test::DistinctPalette();
+  testing::TempDir dir;
+  const Palette distinct = testing::DistinctPalette();
 };
 
 TEST_F(PaletteReadersTest, CrcMatchesPngsOwnValues) {
@@ -51,7 +51,7 @@ TEST_F(PaletteReadersTest, CrcMatchesPngsOwnValues) {
 TEST_F(PaletteReadersTest, IndexedPngsFromLibpngGiveTheirPalette) {
   for (int colours : {256, 16, 1}) {
     SCOPED_TRACE(colours);
-    ExpectPalette(Read(BaseFormat::Png, test::MakePng(distinct, colours)), distinct, colours);
+    ExpectPalette(Read(BaseFormat::Png, testing::MakePng(distinct, colours)), distinct, colours);
   }
 }
 
@@ -78,8 +78,8 @@ TEST_F(PaletteReadersTest, PaletteTextsWithTheirUsualVariations) {
 }
 
 TEST_F(PaletteReadersTest, AdobeTablesWithAndWithoutTrailer) {
-  ExpectPalette(Read(BaseFormat::Act, test::PaletteBytes(distinct)), distinct, 256);
-  std::vector<std::uint8_t> trailed = test::PaletteBytes(distinct);
+  ExpectPalette(Read(BaseFormat::Act, testing::PaletteBytes(distinct)), distinct, 256);
+  std::vector<std::uint8_t> trailed = testing::PaletteBytes(distinct);
   trailed.insert(trailed.end(), {0x00, 0x10, 0x00, 0x05});  // 16 colours, colour 5 transparent
   ExpectPalette(Read(BaseFormat::Act, trailed), distinct, 16);
   trailed[768] = 0x01;
@@ -88,16 +88,16 @@ TEST_F(PaletteReadersTest, AdobeTablesWithAndWithoutTrailer) {
 }
 
 TEST_F(PaletteReadersTest, LumpsAndWadsGivePaletteZero) {
-  std::vector<std::uint8_t> lump = test::PaletteBytes(distinct);
+  std::vector<std::uint8_t> lump = testing::PaletteBytes(distinct);
   for (int p = 1; p < kPalettes; ++p) lump.insert(lump.end(), 768, static_cast<std::uint8_t>(p));
   ExpectPalette(Read(BaseFormat::Lump, lump), distinct, 256);
-  ExpectPalette(Read(BaseFormat::Lump, test::PaletteBytes(distinct)), distinct, 256);
+  ExpectPalette(Read(BaseFormat::Lump, testing::PaletteBytes(distinct)), distinct, 256);
 
   const std::vector<std::uint8_t> other(768, 9);
-  ExpectPalette(Read(BaseFormat::Wad, test::MakeWad("IWAD", {{"COLORMAP", other}, {"PLAYPAL", lump}, {"E1M1", {}}})),
+  ExpectPalette(Read(BaseFormat::Wad, testing::MakeWad("IWAD", {{"COLORMAP", other}, {"PLAYPAL", lump}, {"E1M1", {}}})),
                 distinct, 256);
   // The last PLAYPAL wins, as in the game; names compare without regard to case.
-  ExpectPalette(Read(BaseFormat::Wad, test::MakeWad("PWAD", {{"PLAYPAL", other}, {"playpal", lump}})), distinct, 256);
+  ExpectPalette(Read(BaseFormat::Wad, testing::MakeWad("PWAD", {{"PLAYPAL", other}, {"playpal", lump}})), distinct, 256);
 }
 
 TEST_F(PaletteReadersTest, BmpKeepsTheImportsMessages) {
@@ -127,7 +127,7 @@ std::vector<std::uint8_t> Cat(std::initializer_list<std::vector<std::uint8_t>> p
 }
 
 std::vector<Malformed> MalformedFiles() {
-  using namespace test;
+  using namespace testing;
   const Palette palette = DistinctPalette();
   std::vector<std::uint8_t> goodPng = MakePng(palette, 256);
   const std::size_t plte = FindChunk(goodPng, "PLTE");
@@ -248,12 +248,12 @@ TEST_F(PaletteReadersTest, MalformedFilesAreRefusedWithTheirProblem) {
 
 TEST_F(PaletteReadersTest, EveryTruncationOfABinaryFileFailsCleanly) {
   const std::vector<std::pair<BaseFormat, std::vector<std::uint8_t>>> files = {
-      {BaseFormat::Png, test::MakePng(distinct, 256)},
-      {BaseFormat::Wad, test::MakeWad("PWAD", {{"PLAYPAL", test::PaletteBytes(distinct)}})},
+      {BaseFormat::Png, testing::MakePng(distinct, 256)},
+      {BaseFormat::Wad, testing::MakeWad("PWAD", {{"PLAYPAL", testing::PaletteBytes(distinct)}})},
   };
   for (const auto& [format, bytes] : files) {
     // A PNG is read only up to its palette, so only cuts before its end matter.
-    const std::size_t needed = format == BaseFormat::Png ? test::FindChunk(bytes, "PLTE") + 12 + 768 : bytes.size();
+    const std::size_t needed = format == BaseFormat::Png ? testing::FindChunk(bytes, "PLTE") + 12 + 768 : bytes.size();
     for (std::size_t length = 0; length < needed; ++length) {
       const PaletteRead read = Read(format, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + length));
       EXPECT_FALSE(read.ok) << BaseOptionName(format) << " cut to " << length;

@@ -12,7 +12,7 @@
 namespace tintmill::cli {
 namespace {
 
-const Palette kDistinct = test::DistinctPalette();
+const Palette kDistinct = testing::DistinctPalette();
 
 TEST(PaletteWritersTest, FilesHaveTheFormsEditorsExpect) {
   const std::string jasc = JascPaletteText(kDistinct);
@@ -25,19 +25,19 @@ TEST(PaletteWritersTest, FilesHaveTheFormsEditorsExpect) {
       << gimp.substr(0, 80);
   EXPECT_TRUE(gimp.ends_with("255   0 252\tIndex 255\n"));
 
-  EXPECT_EQ(ActBytes(kDistinct), test::PaletteBytes(kDistinct));
+  EXPECT_EQ(ActBytes(kDistinct), testing::PaletteBytes(kDistinct));
 }
 
 TEST(PaletteWritersTest, WrittenPalettesReadBackUnchanged) {
-  test::TempDir dir;
+  testing::TempDir dir;
   const std::vector<std::pair<BaseFormat, std::vector<std::uint8_t>>> files = {
-      {BaseFormat::Pal, test::TextBytes(JascPaletteText(kDistinct))},
-      {BaseFormat::Gpl, test::TextBytes(GimpPaletteText(kDistinct, "round trip"))},
+      {BaseFormat::Pal, testing::TextBytes(JascPaletteText(kDistinct))},
+      {BaseFormat::Gpl, testing::TextBytes(GimpPaletteText(kDistinct, "round trip"))},
       {BaseFormat::Act, ActBytes(kDistinct)},
   };
   for (const auto& [format, bytes] : files) {
     SCOPED_TRACE(BaseOptionName(format));
-    test::WriteBytes(dir / "palette", bytes);
+    testing::WriteBytes(dir / "palette", bytes);
     const PaletteRead read = ReadBaseSource({format, dir / "palette"});
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.colours, 256);

@@ -11,7 +11,7 @@
 #include "cli/png_palette.h"
 #include "workspace/workspace.h"
 
-namespace tintmill::test {
+namespace tintmill::testing {
 
 namespace png_detail {
 inline void Append(png_structp png, png_bytep data, png_size_t length) {
@@ -84,4 +84,4 @@ inline std::vector<std::uint8_t> Ihdr(std::uint8_t colourType) {
   return Chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, colourType, 0, 0, 0});
 }
 
-}  // namespace tintmill::test
+}  // namespace tintmill::testing
