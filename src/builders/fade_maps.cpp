@@ -15,22 +15,21 @@ struct FadeValues {
   std::int16_t Value[kFadeLevels + 1][kColours][3];
 };
 
+// The running values step by (D - v) / 32 from v in floats; every one of them is a
+// multiple of 1/32 below 512, which a float holds exactly, so after L steps the value is
+// exactly v + L * (D - v) / 32. That is computed here in integers and rounded once, to
+// the nearest with ties to even: the same results, without a float rounding per value.
+std::int16_t Faded(int value, int distance, int level) {
+  return static_cast<std::int16_t>(RoundDivHalfEven(32 * value + level * (distance - value), 32));
+}
+
 void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, FadeValues& fade) {
   for (int c = 0; c < kColours; ++c) {
     const PalEntry& base = ws.BasePal[c];
-    const float stepR = static_cast<float>(distR - base.Red) / 32.0f;
-    const float stepG = static_cast<float>(distG - base.Green) / 32.0f;
-    const float stepB = static_cast<float>(distB - base.Blue) / 32.0f;
-    float red = base.Red;
-    float green = base.Green;
-    float blue = base.Blue;
     for (int level = 1; level <= kFadeLevels; ++level) {
-      red += stepR;
-      green += stepG;
-      blue += stepB;
-      fade.Value[level][c][0] = static_cast<std::int16_t>(RoundHalfEven(red));
-      fade.Value[level][c][1] = static_cast<std::int16_t>(RoundHalfEven(green));
-      fade.Value[level][c][2] = static_cast<std::int16_t>(RoundHalfEven(blue));
+      fade.Value[level][c][0] = Faded(base.Red, distR, level);
+      fade.Value[level][c][1] = Faded(base.Green, distG, level);
+      fade.Value[level][c][2] = Faded(base.Blue, distB, level);
     }
   }
 }
