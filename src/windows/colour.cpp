@@ -1,0 +1,175 @@
+// The main window: its layout table, then its load step and menu commands.
+#include "windows/colour.h"
+
+#include <array>
+#include <string>
+
+#include "builders/rebuild.h"
+#include "display/display.h"
+#include "files/bmp.h"
+#include "files/data_file.h"
+#include "files/program_title.h"
+#include "files/pwad.h"
+#include "files/startup.h"
+#include "windows/colour2.h"
+#include "windows/info.h"
+#include "windows/loadsave.h"
+
+namespace tintmill {
+
+namespace {
+
+// Maximized, so it fills the screen: the caption on the top border, the menu bar below it
+// and a client area of 22 x 78. The normal-state position and size are never used.
+constexpr toolkit::FormLayout kForm{.caption = "Colour", .top = 3, .left = 15, .height = 17,
+                                    .width = 63, .fore = 0, .back = 7,
+                                    .border = toolkit::BorderStyle::Single, .maximized = true};
+
+// In the order of their control numbers. An item without a caption is a separator.
+constexpr toolkit::MenuLayout kMenus[] = {
+    {.name = "FileMenuBar", .caption = "&File"},
+    {.name = "ImportMenu", .caption = "&Import Base Palette", .parent = "FileMenuBar"},
+    {.name = "ResetMenu", .caption = "&Reset Base Palette", .parent = "FileMenuBar"},
+    {.name = "dummy2", .caption = "", .parent = "FileMenuBar"},
+    {.name = "SaveMenu", .caption = "&Export to WAD", .parent = "FileMenuBar"},
+    {.name = "dummy", .caption = "", .parent = "FileMenuBar"},
+    {.name = "ExitMenu", .caption = "E&xit", .parent = "FileMenuBar"},
+    {.name = "HelpMenuBar", .caption = "&Help"},
+    {.name = "AboutMenu", .caption = "&About ", .parent = "HelpMenuBar"},
+    {.name = "HelpMenu", .caption = "General &Help", .parent = "HelpMenuBar"},
+};
+
+constexpr char kExportCaption[] = "Save Settings to WAD";
+constexpr char kFarewell[] = "Thanks for using Tintmill.";
+
+void Error(Program& program, const std::string& text) {
+  program.kit.MsgBox(text, toolkit::MsgButtons::Ok, "Error");
+}
+
+// The chooser's file-type pair and its label shown (import) or hidden (export).
+void ShowFileTypes(toolkit::Form& chooser, bool visible) {
+  chooser.Option("FileType", 0).SetVisible(visible);
+  chooser.Option("FileType", 1).SetVisible(visible);
+  chooser.Label("FileTypeLabel").SetVisible(visible);
+}
+
+toolkit::TextBox& FileName(toolkit::Form& chooser) { return chooser.TextBox("FileName"); }
+
+void Colour_Load(Program& program, toolkit::Form& colour) {
+  ApplyTextScheme(program.machine, program.kit, program.workspace);
+  toolkit::Form& panel = LoadColour2(program);
+  // The panel's content is as large as the client area; it lies there, below the menu bar.
+  const toolkit::Rect client = colour.ClientRect();
+  panel.Move(client.top, client.left, client.height, client.width);
+  panel.SetOwner(&colour);
+  panel.Show();
+}
+
+void Build(Program& program, toolkit::Form& colour) {
+  colour.Setup(kForm);
+  colour.AddMenus(kMenus);
+  colour.OnClick("ImportMenu", [&program](int) { ImportBmpPalette(program); });
+  colour.OnClick("ResetMenu", [&program](int) { ResetBasePalette(program); });
+  colour.OnClick("SaveMenu", [&program](int) { ExportToWad(program); });
+  colour.OnClick("ExitMenu", [&program](int) { ExitProgram(program); });
+  colour.OnClick("AboutMenu", [&program](int) { ShowAbout(program); });
+  colour.OnClick("HelpMenu", [&program](int) { ShowGeneralHelp(program); });
+  colour.OnLoad = [&program, &colour] { Colour_Load(program, colour); };
+}
+
+}  // namespace
+
+toolkit::Form& LoadColour(Program& program) {
+  return program.kit.Load(kColourForm, [&program](toolkit::Form& colour) { Build(program, colour); });
+}
+
+void ImportBmpPalette(Program& program) {
+  BasePalette entries{};
+  toolkit::Form& chooser = LoadLoadsave(program);
+  chooser.Hide();
+  chooser.SetCaption(kImportCaption);
+  ShowFileTypes(chooser, true);
+  chooser.Option("FileType", 1).SetSelected(true);
+  chooser.Option("FileType", 0).SetSelected(true);
+  FileName(chooser).SetText("");
+  SwapShadeGlyph(program.machine, program.workspace);
+  chooser.ShowModal();
+  if (program.kit.Quitting()) return;  // the window was closed meanwhile
+
+  const std::string path = FileName(chooser).Text();
+  if (path.empty()) return;
+  FileName(chooser).SetText("");
+  switch (ReadBmpPalette(path, entries)) {
+    case BmpNotBmp:
+      Error(program, "Not a BMP file");
+      return;
+    case BmpNot8Bit:
+      Error(program, "BMP not 8bit, can only read 8bit BMPs");
+      return;
+    case BmpRead:
+      break;
+  }
+  program.SetPalLabelCaption("Current Base Palette: " + chooser.FileList("FileList").FileName());
+  BuildUi builds = program.Builds();
+  Rebuild(program.workspace, entries, builds);
+}
+
+void ResetBasePalette(Program& program) {
+  const int answer = program.kit.MsgBox(
+      "Are you sure you wish to reset the Base Palette to the default DOOM palette? A complete "
+      "Rebuild is required.",
+      toolkit::MsgButtons::OkCancel, "Just Checking");
+  if (answer != toolkit::kMsgOk) return;
+  const DefaultPaletteResult palette = ReadDefaultPalette();
+  if (!palette.ok) {
+    // The data file has gone or shrunk since start-up: say so and change nothing.
+    Error(program, "The default palette cannot be read: " + palette.error);
+    return;
+  }
+  program.SetPalLabelCaption("Current Base Palette: DOOM default palette");
+  BuildUi builds = program.Builds();
+  Rebuild(program.workspace, palette.entries, builds);
+}
+
+void ExportToWad(Program& program) {
+  toolkit::Form& chooser = LoadLoadsave(program);
+  chooser.Hide();
+  chooser.SetCaption(kExportCaption);
+  ShowFileTypes(chooser, false);
+  FileName(chooser).SetText("");
+  chooser.FileList("FileList").SetPattern("*.WAD");
+  SwapShadeGlyph(program.machine, program.workspace);
+  chooser.ShowModal();
+  if (program.kit.Quitting()) return;  // the window was closed meanwhile
+
+  const std::string path = FileName(chooser).Text();
+  if (!path.empty()) {
+    const WriteResult written = WritePwad(path, program.workspace);
+    // A failed write leaves any existing file as it was; the user is told why.
+    if (!written.ok) Error(program, "Could not write " + path + ": " + written.error);
+  }
+  FileName(chooser).SetText("");
+  program.kit.MsgBox("If you find the WAD useful, you are suppost to send me a postcard. ;)",
+                     toolkit::MsgButtons::Ok, "Just Prodding Your Memory");
+}
+
+void ShowAbout(Program& program) { ShowTextFile(program, "About the program", kIntroFileName); }
+
+void ShowGeneralHelp(Program& program) {
+  ShowTextFile(program, "How to use the program", kHelpFileName);
+}
+
+void ExitProgram(Program& program) {
+  for (std::string_view name : {kColourForm, kColour2Form, kProgressForm, kSelectorForm, kLoadsaveForm}) {
+    if (toolkit::Form* form = program.FindForm(name)) form->Hide();
+  }
+  platform::Machine& machine = program.machine;
+  machine.SetTextMode(platform::kTextColumns);
+  machine.PutText(0, 0, kFarewell, 0x07);
+  machine.SetCursor(1, 0, true);
+  program.out << kFarewell << '\n';
+  program.out.flush();
+  program.kit.Quit();
+}
+
+}  // namespace tintmill

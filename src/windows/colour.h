@@ -1,0 +1,23 @@
+// The main window COLOUR: the program's frame for the whole run, with the File and Help
+// menus and the commands behind them.
+#pragma once
+
+#include "toolkit/form.h"
+#include "windows/program.h"
+
+namespace tintmill {
+
+// The main window, created on first use (its load step installs the colour scheme and
+// shows the settings panel).
+toolkit::Form& LoadColour(Program& program);
+
+// The menu commands.
+void ImportBmpPalette(Program& program);
+void ResetBasePalette(Program& program);
+void ExportToWad(Program& program);
+void ShowAbout(Program& program);
+void ShowGeneralHelp(Program& program);
+// Hides every window, restores the text mode, says goodbye and ends the event loop.
+void ExitProgram(Program& program);
+
+}  // namespace tintmill
