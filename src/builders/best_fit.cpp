@@ -18,8 +18,10 @@ std::uint8_t PlainKernel(const PaletteSearch::Packed& palette, const FitTarget& 
 Kernel ChooseKernel() { return fit::Avx2Available() ? fit::NearestAvx2 : PlainKernel; }
 
 // Rounds one channel: the nearest integer, or the lower one with the tie flag set when
-// the value lies exactly halfway (the fraction of a float is always exact).
+// the value lies exactly halfway (the fraction of a float is always exact). Values far
+// outside any channel range are held at +-32768 so that the conversion stays defined.
 void RoundChannel(float value, int& nearest, bool& tie) {
+  value = std::isnan(value) ? 0.0f : std::clamp(value, -32768.0f, 32768.0f);
   const float lower = std::floor(value);
   tie = (value - lower) == 0.5f;
   nearest = tie ? static_cast<int>(lower) : static_cast<int>(std::nearbyint(value));
