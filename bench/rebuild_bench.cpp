@@ -110,10 +110,18 @@ class MedianReporter : public benchmark::ConsoleReporter {
         times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
     }
   }
+  // The median time of the run named `name`, or 0 when it did not run (filtered out).
   double Median(const std::string& name) const {
-    std::vector<double> times = times_.at(name);
+    const auto found = times_.find(name);
+    if (found == times_.end() || found->second.empty()) return 0;
+    std::vector<double> times = found->second;
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+  }
+  // How many times faster `fast` ran than `plain`, or 0 when either did not run.
+  double Ratio(const std::string& plain, const std::string& fast) const {
+    const double fastTime = Median(fast);
+    return fastTime > 0 ? Median(plain) / fastTime : 0;
   }
 
  private:
@@ -180,14 +188,18 @@ int main(int argc, char** argv) {
 
   std::vector<double> ratios;
   for (const NamedPalette& palette : palettes) {
-    const double ratio = reporter.Median("rebuild/plain/" + palette.name) / reporter.Median("rebuild/fast/" + palette.name);
+    const double ratio = reporter.Ratio("rebuild/plain/" + palette.name, "rebuild/fast/" + palette.name);
+    if (ratio == 0) continue;
     std::printf("palette %-10s rebuild speedup %.1f\n", palette.name.c_str(), ratio);
     ratios.push_back(ratio);
   }
-  std::printf("fade maps speedup over plain loop: %.1f\n", reporter.Median("fade/plain") / reporter.Median("fade/fast"));
-  std::printf("invulnerability map speedup over plain loop: %.1f\n",
-              reporter.Median("invul/plain") / reporter.Median("invul/fast"));
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("rebuild speedup over plain loop: %.1f\n", ratios[ratios.size() / 2]);
+  if (const double fade = reporter.Ratio("fade/plain", "fade/fast"); fade > 0)
+    std::printf("fade maps speedup over plain loop: %.1f\n", fade);
+  if (const double invul = reporter.Ratio("invul/plain", "invul/fast"); invul > 0)
+    std::printf("invulnerability map speedup over plain loop: %.1f\n", invul);
+  if (!ratios.empty()) {
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("rebuild speedup over plain loop: %.1f\n", ratios[ratios.size() / 2]);
+  }
   return 0;
 }
