@@ -1,0 +1,66 @@
+#include "dialog_harness.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "display/display.h"
+#include "files/data_file.h"
+#include "platform/headless/png_writer.h"
+
+namespace tintmill {
+
+DialogTest::DialogTest() {
+  ws.RadSuitColour = {0, 255, 0, 9};
+  ws.PickUpColour = {215, 187, 69, 10};
+  ws.LightEnd = {0, 0, 0, 11};
+  ws.DarkEnd = {255, 255, 255, 12};
+  ws.DistanceColour = {0, 0, 0, 13};
+  const DataFileResult read = ReadDataFile(TINTMILL_SOURCE_DATA_DIR "/tintmill.dat", ws);
+  EXPECT_TRUE(read.ok) << read.error;
+  ws.RangeBuilt = true;
+  machine.SetTextMode(80);
+  machine.RemapAttributePalette();
+  ApplyTextScheme(machine, kit, ws);
+}
+
+void DialogTest::Click(const toolkit::Control& control) {
+  const toolkit::Rect r = control.ScreenRect();
+  backend.ClickCell(r.top + r.height / 2, r.left + r.width / 2);
+}
+
+void DialogTest::ClickAt(const toolkit::Control& control, int row, int column) {
+  const toolkit::Rect r = control.ScreenRect();
+  backend.ClickCell(r.top + row, r.left + column);
+}
+
+std::string DialogTest::Row(int row) {
+  kit.Refresh();
+  return machine.RowText(row);
+}
+
+bool DialogTest::ScreenShows(std::string_view text) {
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    if (Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool DialogTest::WasPainted(std::string_view text) const {
+  for (int row = 0; row < platform::kTextRows; ++row) {
+    if (machine.RowText(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool DialogTest::ShadeGlyphIs(int glyph) const {
+  return std::memcmp(machine.GlyphRows(0xB0), ws.FontData[glyph].data(), 16) == 0;
+}
+
+void DialogTest::Screenshot(const std::string& name) {
+  kit.Refresh();
+  if (const char* folder = std::getenv("TINTMILL_SCREENSHOTS")) {
+    platform::WritePng(machine, std::string(folder) + "/" + name);
+  }
+}
+
+}  // namespace tintmill
