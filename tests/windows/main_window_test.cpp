@@ -1,0 +1,310 @@
+// The main window and its menu commands, in scripted sessions of the whole program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "files/data_file.h"
+#include "files/program_title.h"
+#include "files/pwad.h"
+#include "session.h"
+
+namespace tintmill::test {
+namespace {
+
+// An 8-bit BMP whose colour table entry i is (Blue i, Green 255 - i, Red i / 2).
+std::vector<std::uint8_t> EightBitBmp() {
+  std::vector<std::uint8_t> bmp(1078 + 16, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[28] = 8;
+  for (int i = 0; i < 256; ++i) {
+    bmp[54 + 4 * i] = static_cast<std::uint8_t>(i);
+    bmp[55 + 4 * i] = static_cast<std::uint8_t>(255 - i);
+    bmp[56 + 4 * i] = static_cast<std::uint8_t>(i / 2);
+  }
+  return bmp;
+}
+
+std::string WithoutBlanks(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+class MainWindow : public Session {
+ protected:
+  // The notes shown at start-up, closed.
+  void CloseNotes() {
+    backend.Then([&] {
+      ASSERT_TRUE(Showing("Info"));
+      Click("Info", "OK");
+    });
+  }
+  // File, Export to WAD (or Import), the name typed into the chooser, then OK.
+  void ChooseFile(char item, const std::string& name) {
+    backend.Then([this, item] { Menu('F', item); });
+    backend.Then([this, name] {
+      ASSERT_TRUE(Showing("Loadsave"));
+      Click("Loadsave", "FileName");
+      Type(name);
+      Click("Loadsave", "OK");
+    });
+  }
+  // Expects a message box with that title and text and answers it.
+  // A text too long for one row may be broken inside a word: compare without the blanks.
+  void ExpectMessage(std::string title, std::string text, bool ok = true, bool blanksAsBreaks = false) {
+    backend.Then([this, title, text, ok, blanksAsBreaks] {
+      ASSERT_NE(MessageBox(), nullptr) << "expected \"" << text << "\"\n" << Screen();
+      EXPECT_EQ(MessageBox()->Caption(), title);
+      EXPECT_EQ(blanksAsBreaks ? WithoutBlanks(MessageText()) : MessageText(),
+                blanksAsBreaks ? WithoutBlanks(text) : text);
+      Answer(ok);
+    });
+  }
+  void ExpectReminder() {
+    ExpectMessage("Just Prodding Your Memory",
+                  "If you find the WAD useful, you are suppost to send me a postcard. ;)");
+  }
+  void ThenExit() {
+    backend.Then([&] { ExitByMenu(); });
+  }
+  std::string PalLabel() const { return FormNamed("Colour2").Label("PalLabel").Caption(); }
+};
+
+TEST_F(MainWindow, StartsWithTheNotesThenShowsTheWindowAndExits) {
+  backend.Then([&] {
+    ASSERT_TRUE(Showing("Info"));
+    EXPECT_EQ(FormNamed("Info").Caption(), "Read This NOW!");
+    EXPECT_TRUE(ScreenHas(" Read This NOW! "));
+    EXPECT_TRUE(Showing("Colour"));
+    EXPECT_TRUE(Showing("Colour2"));
+    Click("Info", "OK");
+  });
+  backend.Then([&] {
+    EXPECT_FALSE(Showing("Info"));
+    EXPECT_NE(Row(0).find(" " + std::string(ProgramTitle) + " "), std::string::npos) << Row(0);
+    EXPECT_EQ(Row(1).substr(0, 14), "\xB3  File  Help ");
+    // The settings panel fills the client area, directly below the menu bar.
+    EXPECT_NE(Row(3).find("Distance Fade"), std::string::npos) << Screen();
+    EXPECT_NE(Row(22).find("Current Base Palette: DOOM default palette"), std::string::npos);
+    ExitByMenu();
+  });
+  Run();
+  EXPECT_TRUE(out.str().ends_with("Thanks for using Tintmill.\n")) << out.str();
+  EXPECT_EQ(machine.RowText(0).substr(0, 27), "Thanks for using Tintmill. ");
+  for (const char* form : {"Colour", "Colour2", "Info"}) EXPECT_FALSE(Showing(form)) << form;
+}
+
+TEST_F(MainWindow, ClosingTheWindowActsAsExit) {
+  backend.Then([&] { backend.Close(); });
+  Run();
+  EXPECT_TRUE(out.str().ends_with("Thanks for using Tintmill.\n"));
+  EXPECT_FALSE(Showing("Colour"));
+}
+
+TEST_F(MainWindow, FileMenuSeparatorsCannotBeChosen) {
+  CloseNotes();
+  backend.Then([&] {
+    const toolkit::Form& colour = FormNamed("Colour");
+    const std::vector<toolkit::MenuItem*>& items = colour.Menu("FileMenuBar").Items();
+    std::vector<std::string> captions;
+    for (const toolkit::MenuItem* m : items) captions.push_back(m->Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Import Base Palette", "&Reset Base Palette", "",
+                                                  "&Export to WAD", "", "E&xit"}));
+    EXPECT_FALSE(colour.Menu("dummy").Choosable());
+    EXPECT_FALSE(colour.Menu("dummy2").Choosable());
+    EXPECT_EQ(colour.Menu("AboutMenu").Caption(), "&About ");
+    // Down from Import three times passes over both separators to Exit.
+    Key(keys::Alt('F'));
+    Key(keys::Down());
+    Key(keys::Down());
+    Key(keys::Down());
+    Key(keys::kEnter);
+  });
+  Run();
+  EXPECT_TRUE(out.str().ends_with("Thanks for using Tintmill.\n"));
+}
+
+TEST_F(MainWindow, AboutThenGeneralHelpShowsOnlyTheHelpText) {
+  CloseNotes();
+  backend.Then([&] { Menu('H', 'A'); });
+  backend.Then([&] {
+    ASSERT_TRUE(Showing("Info"));
+    EXPECT_EQ(FormNamed("Info").Caption(), "About the program");
+    Click("Info", "OK");
+  });
+  backend.Then([&] { Menu('H', 'H'); });
+  backend.Then([&] {
+    ASSERT_TRUE(Showing("Info"));
+    EXPECT_EQ(FormNamed("Info").Caption(), "How to use the program");
+    std::ifstream doc("tintmill.doc");
+    std::string expected, line;
+    while (std::getline(doc, line)) expected += line + "\r";
+    EXPECT_EQ(FormNamed("Info").TextBox("TextWin").Text(), expected);
+    Click("Info", "OK");
+  });
+  ThenExit();
+  Run();
+}
+
+TEST_F(MainWindow, ExportWritesTheWorkspaceAfterTheReminder) {
+  CloseNotes();
+  ChooseFile('E', "mine.wad");
+  ExpectReminder();
+  ThenExit();
+  Run();
+  EXPECT_EQ(ReadBytes("mine.wad"), BuildPwad(ws));
+}
+
+TEST_F(MainWindow, ExportCancelledWritesNothingButStillReminds) {
+  CloseNotes();
+  backend.Then([&] { Menu('F', 'E'); });
+  backend.Then([&] {
+    ASSERT_TRUE(Showing("Loadsave"));
+    EXPECT_EQ(FormNamed("Loadsave").Caption(), "Save Settings to WAD");
+    EXPECT_FALSE(FormNamed("Loadsave").Option("FileType", 0).Visible());
+    EXPECT_FALSE(FormNamed("Loadsave").Label("FileTypeLabel").Visible());
+    EXPECT_EQ(FormNamed("Loadsave").FileList("FileList").Pattern(), "*.WAD");
+    Click("Loadsave", "FileName");
+    Type("never.wad");
+    Click("Loadsave", "Cancel");
+  });
+  ExpectReminder();
+  ThenExit();
+  Run();
+  EXPECT_FALSE(std::filesystem::exists("never.wad"));
+}
+
+TEST_F(MainWindow, FailedExportNamesThePathAndReasonAndKeepsTheOldFile) {
+  // A name so long that the file's replacement cannot be made beside it.
+  const std::string longName = std::string(250, 'w');
+  WriteBytes(longName, {1, 2, 3});
+  CloseNotes();
+  ChooseFile('E', "missing/out.wad");
+  // The chooser hands back the typed name within the folder it shows.
+  const std::string folderPath = folder.path().string() + "/";
+  ExpectMessage("Error", "Could not write " + folderPath + "missing/out.wad: No such file or directory");
+  ExpectReminder();
+  ChooseFile('E', longName);
+  ExpectMessage("Error", "Could not write " + folderPath + longName + ": File name too long", true, true);
+  ExpectReminder();
+  ThenExit();
+  Run();
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+  EXPECT_EQ(ReadBytes(longName), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(MainWindow, ImportTakesTheBmpColoursAndRebuilds) {
+  WriteBytes("pal.bmp", EightBitBmp());
+  CloseNotes();
+  backend.Then([&] { Menu('F', 'I'); });
+  backend.Then([&] {
+    toolkit::Form& chooser = FormNamed("Loadsave");
+    ASSERT_TRUE(chooser.Visible());
+    EXPECT_EQ(chooser.Caption(), "Import Palette from Bitmap");
+    EXPECT_TRUE(chooser.Option("FileType", 0).Selected());
+    EXPECT_EQ(chooser.FileList("FileList").Pattern(), "*.bmp");
+    // Pick the one BMP in the list: its first row.
+    const toolkit::Rect list = chooser.Get("FileList").ScreenRect();
+    backend.ClickCell(list.top + 1, list.left + 2);  // inside its border
+  });
+  backend.Then([&] {
+    EXPECT_EQ(FormNamed("Loadsave").FileList("FileList").FileName(), "pal.bmp") << Screen();
+    Click("Loadsave", "OK");
+  });
+  ExpectMessage("Rebuild Imminent",
+                "Are you sure you want to change the Base Palette - This will require a complete "
+                "rebuild which will take some time (depending on your CPU)");
+  backend.Then([&] {
+    EXPECT_FALSE(Showing("Loadsave"));
+    EXPECT_EQ(PalLabel(), "Current Base Palette: pal.bmp");
+    for (int i = 0; i < 256; ++i) {
+      ASSERT_EQ(ws.BasePal[i].Red, i / 2);
+      ASSERT_EQ(ws.BasePal[i].Green, 255 - i);
+      ASSERT_EQ(ws.BasePal[i].Blue, i);
+      ASSERT_EQ(ws.BasePal[i].Index, 0);
+      ASSERT_EQ(ws.PalTable[0][i], (Rgb{std::uint8_t(i / 2), std::uint8_t(255 - i), std::uint8_t(i)}));
+    }
+    EXPECT_TRUE(ws.RangeBuilt);  // the rebuild built the range too
+    EXPECT_FALSE(FormNamed("Colour2").Label("BuildWarning").Visible());
+    ExitByMenu();
+  });
+  Run();
+}
+
+struct Rejection {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  const char* message;
+};
+
+class ImportRejection : public MainWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ImportRejection, LeavesWorkspaceAndLabelAlone) {
+  std::vector<std::uint8_t> pcx(2000, 0);
+  pcx[0] = 0x0A;
+  std::vector<std::uint8_t> truecolour = EightBitBmp();
+  truecolour[28] = 24;
+  const Rejection cases[] = {
+      {"pic.pcx", pcx, "Not a BMP file"},
+      {"tc.bmp", truecolour, "BMP not 8bit, can only read 8bit BMPs"},
+      {"short.bmp", {'B', 'M', 0, 0}, "Not a BMP file"},
+  };
+  const Rejection& c = cases[GetParam()];
+  WriteBytes(c.name, c.bytes);
+  CloseNotes();
+  ChooseFile('I', c.name);
+  backend.Then([&] {
+    ws.BasePal[0].Red = 77;  // what the workspace holds before the import; it must stay
+    Answer(true);            // Rebuild Imminent
+  });
+  ExpectMessage("Error", c.message);
+  ThenExit();
+  Run();
+  EXPECT_EQ(ws.BasePal[0].Red, 77);
+  EXPECT_EQ(PalLabel(), "Current Base Palette: DOOM default palette");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImportRejection, ::testing::Values(0, 1, 2));
+
+TEST_F(MainWindow, ResetBasePaletteAsksThenReadsTheDataFileAgain) {
+  CloseNotes();
+  backend.Then([&] {
+    ws.BasePal[5].Red = 1;
+    Menu('F', 'R');
+  });
+  ExpectMessage("Just Checking",
+                "Are you sure you wish to reset the Base Palette to the default DOOM palette? A "
+                "complete Rebuild is required.",
+                false);
+  backend.Then([&] {
+    EXPECT_EQ(ws.BasePal[5].Red, 1);  // Cancel changed nothing
+    FormNamed("Colour2").Label("PalLabel").SetCaption("Current Base Palette: other.bmp");
+    Menu('F', 'R');
+  });
+  backend.Then([&] { Answer(true); });
+  backend.Then([&] {
+    const DefaultPaletteResult stored = ReadDefaultPalette();
+    ASSERT_TRUE(stored.ok);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(ws.BasePal[i].Red, stored.entries[i].Red) << i;
+    EXPECT_EQ(PalLabel(), "Current Base Palette: DOOM default palette");
+    ExitByMenu();
+  });
+  Run();
+}
+
+TEST_F(MainWindow, ResetWithTheDataFileShrunkSaysWhyAndChangesNothing) {
+  CloseNotes();
+  backend.Then([&] {
+    std::filesystem::resize_file("tintmill.dat", 100);
+    ws.BasePal[5].Red = 1;
+    Menu('F', 'R');
+  });
+  backend.Then([&] { Answer(true); });
+  ExpectMessage("Error", "The default palette cannot be read: Data file corrupt");
+  ThenExit();
+  Run();
+  EXPECT_EQ(ws.BasePal[5].Red, 1);
+}
+
+}  // namespace
+}  // namespace tintmill::test

@@ -1,0 +1,129 @@
+#include "session.h"
+
+#include <cstdlib>
+
+namespace tintmill::test {
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+DataFolder::DataFolder() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tintmill-session-XXXXXX").string();
+  path_ = ::mkdtemp(pattern.data());
+  for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
+    std::filesystem::copy_file(std::filesystem::path(TINTMILL_DATA_DIR) / name, path_ / name);
+  }
+  std::filesystem::current_path(path_);
+}
+
+DataFolder::~DataFolder() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+// A step that only looks queues nothing; the next one follows at once.
+void ScriptedBackend::NextStepIfIdle(const platform::Machine& machine) {
+  while (Pending() == 0 && !machine.KeyWaiting() && !steps_.empty()) {
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    step();
+  }
+}
+
+void ScriptedBackend::Pump(platform::Machine& machine, bool wait) {
+  if (wait) NextStepIfIdle(machine);
+  HeadlessBackend::Pump(machine, wait);
+}
+
+void ScriptedBackend::PumpForPoll(platform::Machine& machine) {
+  NextStepIfIdle(machine);
+  HeadlessBackend::PumpForPoll(machine);
+}
+
+Session::Session()
+    : machine(backend),
+      kit(machine),
+      progress(kit),
+      errors(kit, [] { throw ProgramEnded(); }),
+      program(machine, kit, ws, progress, errors, out) {}
+
+void Session::Run() {
+  Console console{out, [] {}, "."};
+  InitWorkspace(ws, console);
+  try {
+    RunWindowed(program);
+  } catch (const platform::InputStarved& starved) {
+    FAIL() << starved.what() << " with " << backend.StepsLeft() << " steps of the script left\n"
+           << Screen();
+  }
+  EXPECT_EQ(backend.StepsLeft(), 0u) << "the program ended before the script did";
+}
+
+toolkit::Form& Session::FormNamed(std::string_view name) const {
+  toolkit::Form* form = kit.Find(name);
+  if (form == nullptr) throw std::logic_error("no form " + std::string(name));
+  return *form;
+}
+
+bool Session::Showing(std::string_view name) const {
+  const toolkit::Form* form = kit.Find(name);
+  return form != nullptr && form->Visible();
+}
+
+std::string Session::Row(int row) {
+  kit.Refresh();
+  return machine.RowText(row);
+}
+
+std::string Session::Screen() {
+  kit.Refresh();
+  std::string all;
+  for (int r = 0; r < platform::kTextRows; ++r) all += machine.RowText(r) + "\n";
+  return all;
+}
+
+void Session::Click(std::string_view form, std::string_view control, int index) {
+  const toolkit::Rect r = FormNamed(form).Get(control, index).ScreenRect();
+  backend.ClickCell(r.top + r.height / 2, r.left + (r.width > 2 ? 1 : 0));
+}
+
+void Session::Menu(char title, char item) {
+  backend.Key(keys::Alt(title));
+  backend.Key(std::string(1, item));
+}
+
+toolkit::Form* Session::MessageBox() const {
+  const auto& stack = kit.Stack();
+  if (stack.empty() || stack.back()->Name().rfind("MsgBox", 0) != 0) return nullptr;
+  return stack.back();
+}
+
+std::string Session::MessageText() const {
+  const toolkit::Form* box = MessageBox();
+  if (box == nullptr) return "(no message box)";
+  std::string text = box->Label("Message").Caption();
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
+void Session::Answer(bool ok) {
+  toolkit::Form* box = MessageBox();
+  if (box == nullptr) {
+    ADD_FAILURE() << "no message box to answer\n" << Screen();
+    return;
+  }
+  const toolkit::Rect r = box->Get(ok ? "OK" : "Cancel").ScreenRect();
+  backend.ClickCell(r.top + 1, r.left + r.width / 2);
+}
+
+}  // namespace tintmill::test

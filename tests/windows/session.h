@@ -1,0 +1,111 @@
+// A scripted session of the whole windowed program on the headless machine: the program
+// runs in a fresh folder holding copies of the shipped data files, and the test's steps
+// run whenever the program waits for input with nothing queued, so each step can look at
+// the screen, the forms and the workspace and then queue what the user does next.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "files/console.h"
+#include "files/startup.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/keys.h"
+#include "toolkit/toolkit.h"
+#include "windows/code_error.h"
+#include "windows/program.h"
+#include "windows/progress.h"
+#include "windows/windowed_startup.h"
+#include "workspace/workspace.h"
+
+namespace tintmill::test {
+
+namespace keys = platform::keys;
+
+// Thrown by the internal-error dialog's Cancel in a session: the program ends at once.
+struct ProgramEnded : std::runtime_error {
+  ProgramEnded() : std::runtime_error("the program ended at once") {}
+};
+
+std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+
+// A fresh folder with copies of the data files, made the current directory for the test.
+class DataFolder {
+ public:
+  DataFolder();
+  ~DataFolder();
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// The headless machine with a script: whenever the program waits for input (or a graphics
+// screen polls) and nothing is queued, the next step runs.
+class ScriptedBackend : public platform::HeadlessBackend {
+ public:
+  using Step = std::function<void()>;
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  std::size_t StepsLeft() const { return steps_.size(); }
+
+  void Pump(platform::Machine& machine, bool wait) override;
+  void PumpForPoll(platform::Machine& machine) override;
+
+ private:
+  void NextStepIfIdle(const platform::Machine& machine);
+  std::deque<Step> steps_;
+};
+
+class Session : public ::testing::Test {
+ protected:
+  Session();
+
+  // The console phase, then the windowed start-up and the event loop until the program ends.
+  void Run();
+
+  // --- Looking ------------------------------------------------------------------------------
+  toolkit::Form& FormNamed(std::string_view name) const;
+  bool Showing(std::string_view form) const;
+  std::string Row(int row);  // the screen as the user sees it now
+  std::string Screen();      // all 25 rows, one a line
+  bool ScreenHas(std::string_view text) { return Screen().find(text) != std::string::npos; }
+
+  // --- Doing (queued, delivered in order) -----------------------------------------------------
+  void Click(std::string_view form, std::string_view control, int index = -1);
+  void Menu(char title, char item);  // Alt + title letter, then the item's letter
+  void Type(std::string_view text) { backend.Type(text); }
+  void Key(const std::string& key) { backend.Key(key); }
+  // Answers the message box on top: OK or Cancel.
+  void Answer(bool ok);
+  // The message box on top (a form whose name begins "MsgBox"), or nullptr.
+  toolkit::Form* MessageBox() const;
+  std::string MessageText() const;  // its text, rows joined by blanks
+  void ExitByMenu() { Menu('F', 'X'); }
+
+  DataFolder folder;
+  ScriptedBackend backend;
+  platform::Machine machine;
+  toolkit::Toolkit kit;
+  ProgressForm progress;
+  CodeErrorDialog errors;
+  Workspace ws;
+  std::ostringstream out;
+  Program program;
+  int steps = 0;
+};
+
+}  // namespace tintmill::test
