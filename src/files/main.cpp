@@ -1,37 +1,35 @@
-// Tintmill's program entry: the console phase of the start-up in the current directory.
+// Tintmill's program entry: the console phase of the start-up in the current directory,
+// then the mouse test, the windowed start-up and the event loop.
 #include <iostream>
 
 #include "files/console.h"
 #include "files/startup.h"
 #include "files/terminal_key.h"
+#include "platform/backend_choice.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/machine.h"
+#include "windows/code_error.h"
+#include "windows/windowed_startup.h"
 #include "workspace/workspace.h"
 
-namespace tintmill {
-namespace {
-
-// The console phase: the title is a constant (ProgramTitle), so it begins with the
-// workspace and its data file. Returns false after a stop, whose line has been printed.
-bool RunConsolePhase(Workspace& workspace) {
+int main() {
+  using namespace tintmill;
+  Workspace& workspace = TheWorkspace();
   Console console{std::cout, WaitTerminalKey, "."};
   try {
     InitWorkspace(workspace, console);
   } catch (const ConsoleStop&) {
-    return false;
+    return 1;
   }
-  return true;
-}
+  console.WriteLine("");  // ends the progress line
 
-}  // namespace
-}  // namespace tintmill
-
-int main() {
-  tintmill::Workspace& workspace = tintmill::TheWorkspace();
-  if (!tintmill::RunConsolePhase(workspace)) return 1;
-
-  // Still to join here, in this order: the mouse test (the mouse driver's function 0,
-  // its result handed to RequireMouse, which stops without a mouse), then the windowed
-  // start-up of the main window and the toolkit's event loop.
-
-  std::cout << '\n';  // end the progress line before handing the terminal back
-  return 0;
+  const std::unique_ptr<platform::Backend> backend = platform::CreateBackend();
+  if (dynamic_cast<platform::HeadlessBackend*>(backend.get()) != nullptr) {
+    // Without a window nobody could use the program: it would only wait for ever.
+    std::cerr << "Tintmill needs a graphical display for its window, and none could be opened.\n"
+                 "Start it from a desktop session (or set DISPLAY).\n";
+    return 2;
+  }
+  platform::Machine machine(*backend);
+  return RunInteractive(machine, workspace, console, CodeErrorDialog::EndProgram);
 }
