@@ -22,7 +22,9 @@ inline constexpr std::string_view kImportCaption = "Import Palette from Bitmap";
 toolkit::Form& LoadLoadsave(Program& program);
 
 // The path handed back for what is in FileName once the leading blanks are gone: an absolute
-// path as typed; a relative one taken from the folder the directory list shows.
+// path as typed; one that begins with a drive's letter and a colon (c:\doom\my.wad)
+// taken from that drive's folder, backslashes as separators; any other taken from the folder
+// the directory list shows. Trailing blanks stay.
 std::string ChosenPath(std::string_view text, const std::string& folder);
 
 }  // namespace tintmill

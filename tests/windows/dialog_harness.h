@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ namespace tintmill {
 inline bool operator==(const ColourRec& a, const ColourRec& b) {
   return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue && a.Attr == b.Attr;
 }
+
+// A fresh empty folder for the running test, its name unique to the test and the process.
+std::filesystem::path FreshTestFolder(std::string_view tag);
 
 class RecordedErrors : public ErrorReporter {
  public:

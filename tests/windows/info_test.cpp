@@ -13,12 +13,7 @@ namespace fs = std::filesystem;
 
 class InfoTest : public DialogTest {
  protected:
-  InfoTest() {
-    folder = fs::temp_directory_path() /
-             ("tintmill-info-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
+  InfoTest() : folder(FreshTestFolder("info")) {}
   ~InfoTest() override { fs::remove_all(folder); }
 
   std::string Write(const std::string& name, std::string_view bytes) {
@@ -34,7 +29,8 @@ class InfoTest : public DialogTest {
 };
 
 TEST(ViewerTextTest, EveryLineEndsInOneCarriageReturn) {
-  const fs::path path = fs::temp_directory_path() / "tintmill-viewer-text.txt";
+  const fs::path folder = FreshTestFolder("viewer");
+  const fs::path path = folder / "text.txt";
   struct Case {
     std::string bytes;
     std::string text;
@@ -55,11 +51,12 @@ TEST(ViewerTextTest, EveryLineEndsInOneCarriageReturn) {
     EXPECT_TRUE(read.opened);
     EXPECT_EQ(read.text, c.text) << "file \"" << c.bytes << "\"";
   }
-  fs::remove(path);
+  fs::remove_all(folder);
 }
 
 TEST(ViewerTextTest, ALongFileIsCutWithANoteAndAMissingOneIsNotOpened) {
-  const fs::path path = fs::temp_directory_path() / "tintmill-viewer-long.txt";
+  const fs::path folder = FreshTestFolder("viewer");
+  const fs::path path = folder / "long.txt";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "0123456789\nabcdef\n";
   const ViewerText cut = ReadViewerText(path.string(), 14);
   EXPECT_EQ(cut.text, "0123456789\rabc\r[The rest of this file is too long to be shown here.]\r");
@@ -67,6 +64,7 @@ TEST(ViewerTextTest, ALongFileIsCutWithANoteAndAMissingOneIsNotOpened) {
   fs::remove(path);
   EXPECT_FALSE(ReadViewerText(path.string()).opened);
   EXPECT_EQ(ReadViewerText(path.string()).text, "");
+  fs::remove_all(folder);
 }
 
 TEST_F(InfoTest, ShowsTheFileInTheDocumentedLayoutWithTheSwappedShadeGlyph) {

@@ -36,10 +36,7 @@ class HomeSetting {
 
 class LoadsaveTest : public DialogTest {
  protected:
-  LoadsaveTest() {
-    folder = fs::temp_directory_path() /
-             ("tintmill-loadsave-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
+  LoadsaveTest() : folder(FreshTestFolder("loadsave")) {
     fs::create_directories(folder / "sub");
     for (const char* name : {"a.bmp", "B.BMP", "c.pcx", "d.wad"}) std::ofstream(folder / name) << "x";
     dir = folder.string();
