@@ -1,6 +1,7 @@
 // Times the full Rebuild against the plain loops of its description, after checking
 // that both give identical tables. Exits non-zero when any table differs.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +104,7 @@ bool TablesAgree(const std::vector<NamedPalette>& palettes) {
 // Keeps the median time of every benchmark while the console shows the usual table.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
+  MedianReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_ColorTabular : OO_Tabular) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
