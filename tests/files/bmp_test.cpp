@@ -71,7 +71,9 @@ TEST(BmpTest, Outcomes) {
     if (c.file) WriteBytes(path, *c.file);
     BasePalette entries = Marked();
     EXPECT_EQ(ReadBmpPalette(path, entries), c.outcome);
-    if (c.outcome != BmpRead) EXPECT_EQ(entries[5].Red, 77);  // untouched on rejection
+    if (c.outcome != BmpRead) {
+      EXPECT_EQ(entries[5].Red, 77);  // untouched on rejection
+    }
   }
   TempDir dir;
   BasePalette entries = Marked();
