@@ -1,7 +1,6 @@
 #include "cli/base_source.h"
 
 #include "cli/act_palette.h"
-#include "cli/file_bytes.h"
 #include "cli/gimp_palette.h"
 #include "cli/jasc_palette.h"
 #include "cli/lump_palette.h"
@@ -13,8 +12,6 @@ namespace tintmill::cli {
 namespace {
 
 PaletteRead ReadBmp(const std::filesystem::path& path) {
-  // The import's reader calls a missing file "Not a BMP file"; say what is really wrong.
-  if (FileBytes probe(path); !probe.opened()) return PaletteFailed(path.string(), probe.error());
   PaletteRead result;
   switch (ReadBmpPalette(path, result.entries)) {
     case BmpRead:

@@ -24,7 +24,7 @@ std::string_view BaseOptionName(BaseFormat format);
 std::string_view BaseFormatName(BaseFormat format);
 
 // The file read as its format says. The BMP gives the import's own messages ("Not a BMP
-// file", "BMP not 8bit, can only read 8bit BMPs").
+// file", also for a file that cannot be opened, and "BMP not 8bit, can only read 8bit BMPs").
 PaletteRead ReadBaseSource(const BaseSource& source);
 
 }  // namespace tintmill::cli

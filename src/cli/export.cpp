@@ -8,7 +8,7 @@
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
 #include "cli/all_or_nothing.h"
-#include "files/bmp.h"
+#include "cli/base_source.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/pwad.h"
@@ -76,25 +76,30 @@ void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& er
   if (options.RadSuit) SetChannels(ws.RadSuitColour, *options.RadSuit);
 }
 
-ExportResult Failed(std::string error) { return {false, std::move(error)}; }
+ExportResult Failed(std::string error) {
+  ExportResult result;
+  result.error = std::move(error);
+  return result;
+}
 
 ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dataDir, BasePalette& palette) {
-  if (options.BaseBmp) {
-    BasePalette entries{};
-    switch (ReadBmpPalette(*options.BaseBmp, entries)) {
-      case BmpRead:
-        palette = entries;
-        return {true, {}};
-      case BmpNotBmp:
-        return Failed(options.BaseBmp->string() + ": Not a BMP file");
-      case BmpNot8Bit:
-        return Failed(options.BaseBmp->string() + ": BMP not 8bit, can only read 8bit BMPs");
-    }
+  if (options.Base) {
+    const PaletteRead read = ReadBaseSource(*options.Base);
+    if (!read.ok) return Failed(read.error);
+    palette = read.entries;
+    ExportResult chosen;
+    chosen.ok = true;
+    if (read.colours < kColours)
+      chosen.note = options.Base->path.string() + ": holds " + std::to_string(read.colours) + " colours; colours " +
+                    std::to_string(read.colours) + " to 255 of the base palette are black";
+    return chosen;
   }
   const DefaultPaletteResult defaults = ReadDefaultPalette(dataDir);
   if (!defaults.ok) return Failed(dataDir.string() + ": " + defaults.error);
   palette = defaults.entries;
-  return {true, {}};
+  ExportResult chosen;
+  chosen.ok = true;
+  return chosen;
 }
 
 // The raw lumps, in the standard PLAYPAL and COLORMAP orders.
@@ -134,7 +139,8 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   if (!read.ok) return Failed(dataFile->string() + ": " + read.error);
 
   BasePalette palette{};
-  if (ExportResult chosen = ChooseBasePalette(options, dataDir, palette); !chosen.ok) return chosen;
+  const ExportResult chosen = ChooseBasePalette(options, dataDir, palette);
+  if (!chosen.ok) return chosen;
 
   RecordingErrors errors;
   ApplyPanelDefaults(ws, errors);
@@ -143,7 +149,7 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   BuildUi ui{progress, errors, nullptr};
   Rebuild(ws, palette, ui);
   if (!errors.location().empty()) return Failed("internal error in " + errors.location());
-  return {true, {}};
+  return chosen;
 }
 
 ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
@@ -151,7 +157,8 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   if (!dataDir) return Failed(std::string("no ") + kDataFileName + " found; name its folder with --data");
 
   auto ws = std::make_unique<Workspace>();
-  if (ExportResult built = BuildTables(options, *dataDir, *ws); !built.ok) return built;
+  const ExportResult built = BuildTables(options, *dataDir, *ws);
+  if (!built.ok) return built;
 
   std::vector<PlannedFile> files;
   if (options.LumpsDir) {
@@ -169,7 +176,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   files.push_back({options.Out, [&] { return WritePwad(options.Out, tables); }});
   const WriteAllResult written = WriteAllOrNothing(files);
   if (!written.ok) return Failed(written.error);
-  return {true, {}};
+  return built;
 }
 
 }  // namespace tintmill::cli

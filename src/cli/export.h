@@ -14,6 +14,7 @@ namespace tintmill::cli {
 struct ExportResult {
   bool ok = false;
   std::string error;  // one line when not ok
+  std::string note;   // when ok, one line or none: a base palette file of fewer than 256 colours
 };
 
 // The tables an export writes, computed into ws: the data file of dataDir read, the

@@ -8,6 +8,7 @@ add_library(tintmill_cli_formats
   gimp_palette.cpp
   jasc_palette.cpp
   lump_palette.cpp
+  palette_file.cpp
   palette_read.cpp
   png_encode.cpp
   png_palette.cpp

@@ -1,10 +1,13 @@
-// tintmill-cli: builds PLAYPAL and COLORMAP as the program does and writes them into a PWAD.
+// tintmill-cli: builds PLAYPAL and COLORMAP as the program does and writes them into a PWAD,
+// draws them into a PNG sheet, or writes one palette for image editors.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/export.h"
 #include "cli/options.h"
+#include "cli/palette_command.h"
+#include "cli/render_command.h"
 
 int main(int argc, char** argv) {
   using namespace tintmill::cli;
@@ -18,14 +21,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tintmill-cli: %s\n", command.text.c_str());
       return kExitUsage;
     case Action::Export:
+    case Action::Render:
+    case Action::Palette:
       break;
   }
   // The current folder first, then the installed data, then the source tree's data for a
   // build that was never installed.
-  const ExportResult result = RunExport(command.options, {".", TINTMILL_DATA_INSTALL_DIR, TINTMILL_SOURCE_DATA_DIR});
+  const std::vector<std::filesystem::path> dataDirs = {".", TINTMILL_DATA_INSTALL_DIR, TINTMILL_SOURCE_DATA_DIR};
+  const ExportResult result = command.action == Action::Render    ? RunRender(command.options, dataDirs)
+                              : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs)
+                                                                  : RunExport(command.options, dataDirs);
   if (!result.ok) {
     std::fprintf(stderr, "tintmill-cli: %s\n", result.error.c_str());
     return kExitFailed;
   }
+  if (!result.note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result.note.c_str());
   return kExitOk;
 }

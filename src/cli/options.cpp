@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
+
+#include "cli/palette_file.h"
 
 namespace tintmill::cli {
 namespace {
@@ -48,41 +51,104 @@ CLI::Validator ChannelsValidator() {
       "");
 }
 
+constexpr BaseFormat kBaseFormats[] = {BaseFormat::Bmp, BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl,
+                                       BaseFormat::Act, BaseFormat::Lump, BaseFormat::Wad};
+
+std::string BaseHelp(BaseFormat format) {
+  switch (format) {
+    case BaseFormat::Bmp: return "base palette from an 8-bit BMP (default: palette 0 of the data file)";
+    case BaseFormat::Png: return "base palette from the PLTE chunk of an indexed PNG; fewer than 256 colours: the rest are black";
+    case BaseFormat::Pal: return "base palette from a JASC-PAL file of 1 to 256 colours; fewer than 256: the rest are black";
+    case BaseFormat::Gpl:
+      return "base palette from a GIMP palette of 1 to 256 colours; fewer than 256: the rest are black; more: refused";
+    case BaseFormat::Act:
+      return "base palette from an Adobe colour table: 768 bytes, or 772 with a colour count (colours past it are black)";
+    case BaseFormat::Lump: return "base palette from a raw PLAYPAL lump: its first 768 bytes";
+    case BaseFormat::Wad: return "base palette from palette 0 of the PLAYPAL lump of an IWAD or PWAD";
+  }
+  return "";
+}
+
 // The parsed strings, converted once CLI11 has validated them.
 struct RawOptions {
-  std::string out, dataDir, baseBmp, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir;
+  std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette;
+  std::string base[std::size(kBaseFormats)];
   bool reverse = false;
 };
 
+// The options that decide what is built, the same for every command.
+void DescribeBuild(CLI::App& command, RawOptions& raw) {
+  command.add_option("--data", raw.dataDir,
+                     "folder holding tintmill.dat (default: the current folder if it has one, else the "
+                     "installed data folder)")
+      ->type_name("DIR");
+  for (std::size_t i = 0; i < std::size(kBaseFormats); ++i)
+    command.add_option(std::string(BaseOptionName(kBaseFormats[i])), raw.base[i], BaseHelp(kBaseFormats[i]))
+        ->type_name("FILE");
+  command.add_option("--damage", raw.damage, "damage style 0..3")->check(IntegerValidator(0, 3))->type_name("N");
+  command.add_option("--distance", raw.distance, "distance colour")->check(ChannelsValidator())->type_name("R,G,B");
+  command.add_option("--range", raw.range, "built-in range 0..11")->check(IntegerValidator(0, 11))->type_name("N");
+  command.add_option("--light", raw.light, "light end of the range (after --range)")->check(ChannelsValidator())->type_name("R,G,B");
+  command.add_option("--dark", raw.dark, "dark end of the range (after --range)")->check(ChannelsValidator())->type_name("R,G,B");
+  command.add_flag("--reverse", raw.reverse, "reverse the range (after --light/--dark)");
+  command.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("R,G,B");
+  command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")->check(ChannelsValidator())->type_name("R,G,B");
+}
+
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
   exportCommand.add_option("OUT", raw.out, "the PWAD file to write")->required()->type_name("OUT.wad");
-  exportCommand.add_option("--data", raw.dataDir,
-                           "folder holding tintmill.dat (default: the current folder if it has one, else the "
-                           "installed data folder)")
-      ->type_name("DIR");
-  exportCommand.add_option("--base-bmp", raw.baseBmp,
-                           "base palette from an 8-bit BMP (default: palette 0 of the data file)")
-      ->type_name("FILE");
-  exportCommand.add_option("--damage", raw.damage, "damage style 0..3")->check(IntegerValidator(0, 3))->type_name("N");
-  exportCommand.add_option("--distance", raw.distance, "distance colour")->check(ChannelsValidator())->type_name("R,G,B");
-  exportCommand.add_option("--range", raw.range, "built-in range 0..11")->check(IntegerValidator(0, 11))->type_name("N");
-  exportCommand.add_option("--light", raw.light, "light end of the range (after --range)")->check(ChannelsValidator())->type_name("R,G,B");
-  exportCommand.add_option("--dark", raw.dark, "dark end of the range (after --range)")->check(ChannelsValidator())->type_name("R,G,B");
-  exportCommand.add_flag("--reverse", raw.reverse, "reverse the range (after --light/--dark)");
-  exportCommand.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("R,G,B");
-  exportCommand.add_option("--radsuit", raw.radSuit, "radiation-suit colour")->check(ChannelsValidator())->type_name("R,G,B");
+  DescribeBuild(exportCommand, raw);
   exportCommand.add_option("--lumps", raw.lumpsDir,
                            "also write DIR/PLAYPAL.lmp (10752 bytes) and DIR/COLORMAP.lmp (8704 bytes), raw, without trailers")
       ->type_name("DIR");
   app.require_subcommand(1, 1);
 }
 
-ExportOptions Convert(const CLI::App& exportCommand, const RawOptions& raw) {
+void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {
+  renderCommand.add_option("OUT", raw.out, "the PNG file to write")->required()->type_name("OUT.png");
+  DescribeBuild(renderCommand, raw);
+}
+
+void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
+  paletteCommand
+      .add_option("OUT", raw.out, "the palette file to write: .pal (JASC-PAL), .gpl (GIMP palette) or .act (Adobe colour table)")
+      ->required()
+      ->type_name("OUT.pal|gpl|act");
+  DescribeBuild(paletteCommand, raw);
+  paletteCommand.add_option("--palette", raw.palette, "which palette of PLAYPAL, 0..13 (default 0, the base palette)")
+      ->check(IntegerValidator(0, 13))
+      ->type_name("N");
+}
+
+// "a and b", "a, b and c".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string text;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += names[i];
+  }
+  return text;
+}
+
+// One line naming the --base-* options given when there is more than one.
+std::optional<std::string> BaseConflict(const CLI::App& command) {
+  std::vector<std::string> given;
+  for (BaseFormat format : kBaseFormats) {
+    const std::string name(BaseOptionName(format));
+    if (command.count(name) > 0) given.push_back(name);
+  }
+  if (given.size() < 2) return std::nullopt;
+  return Listed(given) + " cannot be used together: give one base palette";
+}
+
+ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   ExportOptions options;
   options.Out = raw.out;
-  auto given = [&](const char* name) { return exportCommand.count(name) > 0; };
+  auto given = [&](const std::string& name) { return command.get_option_no_throw(name) && command.count(name) > 0; };
   if (given("--data")) options.DataDir = raw.dataDir;
-  if (given("--base-bmp")) options.BaseBmp = raw.baseBmp;
+  for (std::size_t i = 0; i < std::size(kBaseFormats); ++i) {
+    if (given(std::string(BaseOptionName(kBaseFormats[i])))) options.Base = BaseSource{kBaseFormats[i], raw.base[i]};
+  }
   if (given("--damage")) options.Damage = DecimalIn(raw.damage, 0, 3);
   if (given("--distance")) options.Distance = ParseChannels(raw.distance);
   if (given("--range")) options.Range = DecimalIn(raw.range, 0, 11);
@@ -104,11 +170,21 @@ std::string OneLine(std::string text) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
-  CLI::App app("Builds DOOM's PLAYPAL and COLORMAP lumps and writes them into a PWAD.", "tintmill-cli");
+  CLI::App app("Builds DOOM's PLAYPAL and COLORMAP lumps and writes them into a PWAD, a PNG sheet or a palette file.",
+               "tintmill-cli");
+  app.footer("Give at most one --base-* option; without one, the base palette is palette 0 of tintmill.dat.");
   app.set_version_flag("--version", std::string("tintmill-cli ") + TINTMILL_VERSION);
   CLI::App& exportCommand = *app.add_subcommand("export", "build the lumps and write OUT");
+  CLI::App& renderCommand = *app.add_subcommand(
+      "render", "build the lumps and draw them into the PNG sheet OUT: the 14 palettes of PLAYPAL, the 34 colour maps "
+                "of COLORMAP drawn in the base palette, and the settings that made them");
+  CLI::App& paletteCommand = *app.add_subcommand(
+      "palette", "build the lumps and write one palette of PLAYPAL as OUT, in the format its extension names "
+                 "(.pal, .gpl or .act, in any letter case)");
   RawOptions raw;
   Describe(app, exportCommand, raw);
+  DescribeRender(renderCommand, raw);
+  DescribePalette(paletteCommand, raw);
 
   CommandLine result;
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -131,8 +207,21 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (result.text.empty()) result.text = "invalid command line";
     return result;
   }
-  result.action = Action::Export;
-  result.options = Convert(exportCommand, raw);
+  const bool render = renderCommand.parsed(), palette = paletteCommand.parsed();
+  const CLI::App& command = render ? renderCommand : palette ? paletteCommand : exportCommand;
+  if (const auto conflict = BaseConflict(command)) {
+    result.text = *conflict;
+    return result;
+  }
+  result.options = Convert(command, raw);
+  if (palette) {
+    if (!PaletteFormatOf(result.options.Out)) {
+      result.text = result.options.Out.string() + ": a palette file must end in .pal, .gpl or .act";
+      return result;
+    }
+    if (paletteCommand.count("--palette") > 0) result.palette = *DecimalIn(raw.palette, 0, 13);
+  }
+  result.action = render ? Action::Render : palette ? Action::Palette : Action::Export;
   return result;
 }
 

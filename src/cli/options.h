@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/base_source.h"
+
 namespace tintmill::cli {
 
 struct Channels {
@@ -14,11 +16,12 @@ struct Channels {
   bool operator==(const Channels&) const = default;
 };
 
-// What `export` was asked to do. Unset options keep the settings panel's defaults.
+// What `export` (or `render`, `palette`) was asked to do. Unset options keep the settings
+// panel's defaults.
 struct ExportOptions {
   std::filesystem::path Out;
   std::optional<std::filesystem::path> DataDir;
-  std::optional<std::filesystem::path> BaseBmp;
+  std::optional<BaseSource> Base;  // one --base-* option; none: palette 0 of the data file
   std::optional<int> Damage;  // 0..3
   std::optional<Channels> Distance;
   std::optional<int> Range;  // 0..11
@@ -30,11 +33,12 @@ struct ExportOptions {
   std::optional<std::filesystem::path> LumpsDir;
 };
 
-enum class Action { Export, Help, Version, UsageError };
+enum class Action { Export, Render, Palette, Help, Version, UsageError };
 
 struct CommandLine {
   Action action = Action::UsageError;
-  ExportOptions options;  // for Export
+  ExportOptions options;  // for Export, Render and Palette (which have no LumpsDir)
+  int palette = 0;        // for Palette: which palette of PLAYPAL, 0..13
   std::string text;       // Help, Version: the text to print; UsageError: one line naming what is wrong
 };
 

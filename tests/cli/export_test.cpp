@@ -71,7 +71,7 @@ TEST_F(Export, DefaultsMatchTheLibrary) {
 TEST_F(Export, EveryOptionMatchesTheLibrary) {
   testing::WriteBytes(dir / "base.bmp", testing::BmpBytes(9));
   ExportOptions options = Options();
-  options.BaseBmp = dir / "base.bmp";
+  options.Base = BaseSource{BaseFormat::Bmp, dir / "base.bmp"};
   options.Damage = 1;
   options.Distance = Channels{10, 20, 30};
   options.Range = 4;
@@ -155,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NotBmp",
                     [](const TempDir& dir, ExportOptions& o) {
                       testing::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 8, "PK"));
-                      o.BaseBmp = dir / "p.bmp";
+                      o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "Not a BMP file"},
         FailureCase{"Bmp24",
                     [](const TempDir& dir, ExportOptions& o) {
                       testing::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 24));
-                      o.BaseBmp = dir / "p.bmp";
+                      o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "BMP not 8bit, can only read 8bit BMPs"},
         FailureCase{"ShortBmp",
@@ -169,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
                       auto bytes = testing::BmpBytes(1);
                       bytes.resize(500);
                       testing::WriteBytes(dir / "p.bmp", bytes);
-                      o.BaseBmp = dir / "p.bmp";
+                      o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "Not a BMP file"},
-        FailureCase{"MissingBmp", [](const TempDir& dir, ExportOptions& o) { o.BaseBmp = dir / "none.bmp"; },
+        FailureCase{"MissingBmp", [](const TempDir& dir, ExportOptions& o) { o.Base = BaseSource{BaseFormat::Bmp, dir / "none.bmp"}; },
                     "Not a BMP file"},
         FailureCase{"CorruptData",
                     [](const TempDir& dir, ExportOptions&) {

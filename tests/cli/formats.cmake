@@ -3,3 +3,10 @@ add_executable(cli_formats_test palette_readers_test.cpp palette_writers_test.cp
 target_include_directories(cli_formats_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(cli_formats_test tintmill_cli_formats PNG::PNG GTest::gtest_main)
 gtest_discover_tests(cli_formats_test)
+
+add_executable(cli_commands_test commands_test.cpp)
+target_include_directories(cli_commands_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(cli_commands_test PRIVATE TINTMILL_CLI="$<TARGET_FILE:tintmill-cli>")
+target_link_libraries(cli_commands_test tintmill_cli PNG::PNG GTest::gtest_main)
+add_dependencies(cli_commands_test tintmill-cli)
+gtest_discover_tests(cli_commands_test)

@@ -55,7 +55,7 @@ TEST(ParseCommandLine, ReadsEveryExportOption) {
   const ExportOptions& o = command.options;
   EXPECT_EQ(o.Out, "out.wad");
   EXPECT_EQ(o.DataDir, "d");
-  EXPECT_EQ(o.BaseBmp, "p.bmp");
+  EXPECT_EQ(o.Base, (BaseSource{BaseFormat::Bmp, "p.bmp"}));
   EXPECT_EQ(o.Damage, 2);
   EXPECT_EQ(o.Distance, (Channels{1, 2, 3}));
   EXPECT_EQ(o.Range, 11);
@@ -71,7 +71,7 @@ TEST(ParseCommandLine, LeavesUnsetOptionsUnset) {
   const CommandLine command = ParseCommandLine({"export", "out.wad"});
   ASSERT_EQ(command.action, Action::Export);
   const ExportOptions& o = command.options;
-  EXPECT_FALSE(o.DataDir || o.BaseBmp || o.Damage || o.Distance || o.Range || o.Light || o.Dark || o.PickUp ||
+  EXPECT_FALSE(o.DataDir || o.Base || o.Damage || o.Distance || o.Range || o.Light || o.Dark || o.PickUp ||
                o.RadSuit || o.LumpsDir || o.Reverse);
 }
 

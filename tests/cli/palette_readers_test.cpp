@@ -262,7 +262,7 @@ TEST_F(PaletteReadersTest, EveryTruncationOfABinaryFileFailsCleanly) {
 }
 
 TEST_F(PaletteReadersTest, MissingFilesAndFoldersAreNamed) {
-  for (BaseFormat format : {BaseFormat::Bmp, BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
+  for (BaseFormat format : {BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
                             BaseFormat::Lump, BaseFormat::Wad}) {
     SCOPED_TRACE(BaseOptionName(format));
     EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error, (dir / "missing").string() + ": No such file or directory");

@@ -1,0 +1,33 @@
+#include "cli/palette_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "cli/act_palette.h"
+#include "cli/gimp_palette.h"
+#include "cli/jasc_palette.h"
+
+namespace tintmill::cli {
+
+std::optional<PaletteFileFormat> PaletteFormatOf(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".pal") return PaletteFileFormat::Jasc;
+  if (extension == ".gpl") return PaletteFileFormat::Gimp;
+  if (extension == ".act") return PaletteFileFormat::Act;
+  return std::nullopt;
+}
+
+std::vector<std::uint8_t> PaletteFileBytes(PaletteFileFormat format, const Palette& palette, std::string_view name) {
+  std::string text;
+  switch (format) {
+    case PaletteFileFormat::Jasc: text = JascPaletteText(palette); break;
+    case PaletteFileFormat::Gimp: text = GimpPaletteText(palette, name); break;
+    case PaletteFileFormat::Act: return ActBytes(palette);
+  }
+  return {text.begin(), text.end()};
+}
+
+}  // namespace tintmill::cli

@@ -1,0 +1,57 @@
+#include "cli/render_command.h"
+
+#include <memory>
+
+#include "cli/png_encode.h"
+#include "cli/sheet.h"
+#include "files/safe_write.h"
+
+namespace tintmill::cli {
+namespace {
+
+ExportResult Failed(std::string error) {
+  ExportResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+std::string Rgb(const ColourRec& colour) {
+  return std::to_string(colour.Red) + "," + std::to_string(colour.Green) + "," + std::to_string(colour.Blue);
+}
+
+std::string DamageStyle(int mode) {
+  static const char* const kNames[] = {"Normal", "Keep Details", "Black Only", "None"};
+  return std::to_string(mode) + " " + (mode >= 0 && mode < 4 ? kNames[mode] : "?");
+}
+
+}  // namespace
+
+std::vector<std::string> SettingsLines(const ExportOptions& options, const Workspace& ws) {
+  const std::string base = options.Base ? options.Base->path.string() + " (" + std::string(BaseFormatName(options.Base->format)) + ")"
+                                        : std::string("default (palette 0 of tintmill.dat)");
+  return {
+      "Base palette: " + base,
+      "Damage style: " + DamageStyle(ws.DamageMode),
+      "Distance colour: " + Rgb(ws.DistanceColour),
+      "Invulnerability light end: " + Rgb(ws.LightEnd),
+      "Invulnerability dark end: " + Rgb(ws.DarkEnd),
+      "Pick-up colour: " + Rgb(ws.PickUpColour),
+      "Radiation-suit colour: " + Rgb(ws.RadSuitColour),
+  };
+}
+
+ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
+  const auto dataDir = ChooseDataDir(options, defaultDataDirs);
+  if (!dataDir) return Failed("no tintmill.dat found; name its folder with --data");
+  auto ws = std::make_unique<Workspace>();
+  const ExportResult built = BuildTables(options, *dataDir, *ws);
+  if (!built.ok) return built;
+
+  const PngBytes png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));
+  if (!png.ok) return Failed(options.Out.string() + ": " + png.error);
+  const WriteResult written = WriteFileSafely(options.Out, png.bytes);
+  if (!written.ok) return Failed(options.Out.string() + ": " + written.error);
+  return built;
+}
+
+}  // namespace tintmill::cli
