@@ -81,7 +81,8 @@ TEST_F(DisplayTest, ShadeGlyphSwapChangesOnlyTheFirst16RowsOfCharacterB0) {
   SwapShadeGlyph(machine, ws);
   EXPECT_TRUE(machine.PointerVisible());
   for (int ch = 0; ch < 256; ++ch) {
-    if (ch != 0xB0) EXPECT_EQ(Rows(ch, 32), before[ch]) << "character " << ch;
+    if (ch == 0xB0) continue;
+    EXPECT_EQ(Rows(ch, 32), before[ch]) << "character " << ch;
   }
   EXPECT_EQ(Rows(0xB0, 16), Font(177, 16));
   EXPECT_EQ(Rows(0xB0, 18)[16], ws.FontData[176][16]);  // rows 16 and 17 stay
