@@ -102,6 +102,20 @@ TEST_F(MainWindow, ClosingTheWindowActsAsExit) {
   EXPECT_FALSE(Showing("Colour"));
 }
 
+TEST_F(MainWindow, ClosingTheWindowDuringTheChooserWritesNothing) {
+  CloseNotes();
+  backend.Then([&] { Menu('F', 'E'); });
+  backend.Then([&] {
+    Click("Loadsave", "FileName");
+    Type("typed.wad");
+    backend.Close();
+  });
+  Run();
+  EXPECT_TRUE(out.str().ends_with("Thanks for using Tintmill.\n"));
+  EXPECT_FALSE(std::filesystem::exists("typed.wad"));
+  EXPECT_FALSE(Showing("Loadsave"));
+}
+
 TEST_F(MainWindow, FileMenuSeparatorsCannotBeChosen) {
   CloseNotes();
   backend.Then([&] {
