@@ -95,6 +95,14 @@ TEST_F(MainWindow, StartsWithTheNotesThenShowsTheWindowAndExits) {
   for (const char* form : {"Colour", "Colour2", "Info"}) EXPECT_FALSE(Showing(form)) << form;
 }
 
+TEST_F(MainWindow, WithoutAMouseTheProgramStopsBeforeAnyWindow) {
+  backend.SetMousePresent(false);
+  Console console{out, [] {}, "."};
+  InitWorkspace(ws, console);
+  EXPECT_EQ(RunInteractive(machine, ws, console, [] { throw ProgramEnded(); }), 1);
+  EXPECT_TRUE(out.str().ends_with("This program requires a mouse. Dont you hate that\n")) << out.str();
+}
+
 TEST_F(MainWindow, ClosingTheWindowActsAsExit) {
   backend.Then([&] { backend.Close(); });
   Run();

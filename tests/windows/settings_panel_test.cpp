@@ -231,8 +231,9 @@ TEST_F(SettingsPanel, PickUpColourPickedFromTheBasePalette) {
   });
   backend.Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
-    EXPECT_TRUE(Showing("RGBSelect"));
     EXPECT_TRUE(Showing("Colour"));
+    ASSERT_TRUE(Showing("RGBSelect"));
+    EXPECT_EQ(kit.Stack().back()->Name(), "RGBSelect");  // above the main window again
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 1).Value(), ws.BasePal[43].Green);
     Click("RGBSelect", "Done");
   });
