@@ -32,6 +32,12 @@ PaletteRead ReadLumpPalette(const std::filesystem::path& path) {
   if (file.Size() < kPaletteBytes) return TooShort(name, file.Size());
   const auto bytes = file.Read(0, kPaletteBytes);
   if (!bytes) return PaletteFailed(name, "could not be read: " + file.error());
+  // A whole WAD given by mistake would give its header and lumps as colours. A lump is
+  // whole palettes, so a WAD header on a file of another size is taken for what it is.
+  const bool wadHeader = ((*bytes)[0] == 'I' || (*bytes)[0] == 'P') && (*bytes)[1] == 'W' && (*bytes)[2] == 'A' &&
+                         (*bytes)[3] == 'D';
+  if (wadHeader && file.Size() % kPaletteBytes != 0)
+    return PaletteFailed(name, "is a WAD file, not a raw PLAYPAL lump; use --base-wad");
   return PaletteFromLump(name, *bytes);
 }
 

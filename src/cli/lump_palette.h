@@ -12,7 +12,7 @@ namespace tintmill::cli {
 inline constexpr std::size_t kPaletteBytes = 768;
 
 // Palette 0 of a lump file of at least 768 bytes (a full lump is 14 palettes, but one is
-// enough for a base palette).
+// enough for a base palette). A WAD file whose size is not whole palettes is refused.
 PaletteRead ReadLumpPalette(const std::filesystem::path& path);
 
 // Palette 0 of lump bytes already in memory; `name` names their source in the error.

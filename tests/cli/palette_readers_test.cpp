@@ -219,6 +219,8 @@ std::vector<Malformed> MalformedFiles() {
 
       {"lump: short", BaseFormat::Lump, std::vector<std::uint8_t>(767, 0),
        "is 767 bytes, shorter than one palette of PLAYPAL (768 bytes)"},
+      {"lump: a whole wad", BaseFormat::Lump, MakeWad("IWAD", {{"PLAYPAL", lump}}),
+       "is a WAD file, not a raw PLAYPAL lump; use --base-wad"},
 
       {"wad: short", BaseFormat::Wad, TextBytes("PWAD"), "is 4 bytes, too short for a WAD header"},
       {"wad: not a wad", BaseFormat::Wad, TextBytes("ZWAD00000000"), "not a WAD file (no IWAD or PWAD header)"},
