@@ -43,6 +43,7 @@ void Machine::SetTextMode(int columns) {
   }
   SnapMouseToMode();
   pointerCounter_ = -1;  // the driver hides its pointer on a mode set
+  mouseEvents_.clear();  // a click aimed at the screen just left must not reach the new one
   Touch();
 }
 
@@ -56,6 +57,7 @@ void Machine::SetGraphicsMode() {
   gfxRow_ = gfxColumn_ = 1;
   cursorVisible_ = false;
   pointerCounter_ = -1;  // the driver hides its pointer on a mode set
+  mouseEvents_.clear();
   Touch();
 }
 

@@ -74,7 +74,8 @@ class Machine {
   // --- Video modes -----------------------------------------------------------------
   // Text mode, 80 x 25, 16 colours. Clears the screen and resets the attribute registers,
   // the DAC and the glyph RAM to the display's defaults. Only a width of 80 is supported
-  // (std::invalid_argument otherwise).
+  // (std::invalid_argument otherwise). Both mode sets hide the pointer and drop the mouse
+  // button changes the toolkit has not yet taken.
   void SetTextMode(int columns);
   // 320 x 200, 256 colours: clears to colour 0, default 256-colour DAC, text colour 15,
   // graphics text cursor at row 1, column 1.

@@ -93,14 +93,19 @@ TEST_F(InputTest, ShowHideCounterStopsAtVisible) {
   EXPECT_FALSE(m.PointerVisible());
 }
 
-TEST_F(InputTest, ModeSetsHideThePointer) {
+TEST_F(InputTest, ModeSetsHideThePointerAndDropPendingButtonChanges) {
   for (bool graphics : {true, false}) {
     Call(0);
     Call(1);
+    m.SetMouseButtons(1);
     if (graphics) m.SetGraphicsMode(); else m.SetTextMode(kTextColumns);
     EXPECT_FALSE(m.PointerVisible());
+    MouseEvent event;
+    EXPECT_FALSE(m.NextMouseEvent(event));
+    EXPECT_EQ(m.MouseButtons(), 1);  // the button itself is still down
     Call(1);
     EXPECT_TRUE(m.PointerVisible());
+    m.SetMouseButtons(0);
   }
 }
 

@@ -119,16 +119,20 @@ double SdlBackend::Now() {
 
 void SdlBackend::Pump(Machine& machine, bool wait) {
   bool input = false;
+  // A button change ends the delivery: the rest waits for the next pump, so that a program
+  // reading the buttons between pumps (the picker) sees a press even when the release
+  // followed at once, as a quick click or a touchpad tap does.
+  bool buttonChanged = false;
   SDL_Event event;
   if (wait) {
     PresentIfDue(machine);
     if (SDL_WaitEventTimeout(&event, MillisecondsUntilPresentDue(machine))) {
-      Handle(machine, event);
+      buttonChanged = Handle(machine, event);
       input = true;
     }
   }
-  while (SDL_PollEvent(&event)) {
-    Handle(machine, event);
+  while (!buttonChanged && SDL_PollEvent(&event)) {
+    buttonChanged = Handle(machine, event);
     input = true;
   }
   PresentIfDue(machine);
@@ -141,7 +145,7 @@ void SdlBackend::Pump(Machine& machine, bool wait) {
   }
 }
 
-void SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
+bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       machine.RequestClose();
@@ -170,12 +174,14 @@ void SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
       if (bit == 0) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       const int buttons = down ? machine.MouseButtons() | bit : machine.MouseButtons() & ~bit;
+      if (buttons == machine.MouseButtons()) break;
       machine.SetMouseButtons(buttons, down && event.button.clicks >= 2);
-      break;
+      return true;
     }
     default:
       break;
   }
+  return false;
 }
 
 void SdlBackend::HandleKey(Machine& machine, const SDL_KeyboardEvent& key) {

@@ -28,7 +28,8 @@ class SdlBackend : public Backend {
  private:
   SdlBackend() = default;
   bool Open();
-  void Handle(Machine& machine, const SDL_Event& event);
+  // Delivers one event; true when it changed the mouse buttons.
+  bool Handle(Machine& machine, const SDL_Event& event);
   void HandleKey(Machine& machine, const SDL_KeyboardEvent& key);
   void MoveMouse(Machine& machine, int windowX, int windowY);
   void PresentIfDue(Machine& machine);

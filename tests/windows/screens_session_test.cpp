@@ -1,0 +1,70 @@
+// The graphics screens in scripted sessions of the whole program: a click given to a screen
+// stays with it and never reaches the windows once the text screen is back.
+#include <gtest/gtest.h>
+
+#include "session.h"
+
+namespace tintmill::test {
+namespace {
+
+class ScreensSession : public Session {
+ protected:
+  // The middle of a control's first row, where a click would press it.
+  void ClickWhere(std::string_view form, std::string_view control, int& row, int& column) {
+    const toolkit::Rect r = FormNamed(form).Get(control).ScreenRect();
+    row = r.top + r.height / 2;
+    column = r.left + r.width / 2;
+  }
+  int row = 0, column = 0;
+};
+
+TEST_F(ScreensSession, TheClickThatEndsThePickerDoesNotPressTheButtonUnderIt) {
+  backend.Then([&] { Click("Info", "OK"); });
+  backend.Then([&] { Click("Colour2", "PickUpCol"); });
+  backend.Then([&] {
+    ClickWhere("RGBSelect", "Done", row, column);
+    Click("RGBSelect", "Pick");
+  });
+  // Done lies below the grid: the click there picks colour 0 (no colour was shown yet).
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    backend.ClickCell(row, column);
+  });
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_TRUE(Showing("RGBSelect")) << Screen();
+    EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[0].Red);
+    EXPECT_EQ(ws.PickUpColour.Red, 215);
+    Click("RGBSelect", "Cancel");
+  });
+  backend.Then([&] { ExitByMenu(); });
+  Run();
+}
+
+TEST_F(ScreensSession, ClicksDuringAPreviewOrTheViewerAreNotDeliveredAfterIt) {
+  backend.Then([&] { Click("Info", "OK"); });
+  for (const char* screen : {"PreviewDamage", "ViewTables"}) {
+    backend.Then([&, screen] {
+      toolkit::Form& panel = FormNamed("Colour2");
+      const toolkit::Rect r = panel.Get("DamageOp", 2).ScreenRect();
+      row = r.top;
+      column = r.left + 1;
+      Click("Colour2", screen);
+    });
+    backend.Then([&] {
+      ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+      backend.ClickCell(row, column);  // where option 2 will be once the panel is back
+      Key(keys::kEsc);
+    });
+    backend.Then([&, screen] {
+      ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+      EXPECT_EQ(MessageBox(), nullptr) << screen;
+      EXPECT_EQ(ws.DamageMode, 0) << screen;
+    });
+  }
+  backend.Then([&] { ExitByMenu(); });
+  Run();
+}
+
+}  // namespace
+}  // namespace tintmill::test
