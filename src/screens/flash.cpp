@@ -3,10 +3,14 @@
 namespace tintmill {
 namespace {
 
+constexpr float kSecondsADay = 86400.0f;
+
 // One step down once now is later than the step's start plus the interval; a flash that
-// drops below step 1 is over.
+// drops below step 1 is over. The clock starts again at midnight, and a step begun before
+// it still ends.
 void StepDown(std::int16_t& step, float& start, float now, float interval) {
-  if (now > start + interval) {
+  const bool due = now < start ? now + kSecondsADay > start + interval : now > start + interval;
+  if (due) {
     --step;
     start = now;
     if (step < 1) {

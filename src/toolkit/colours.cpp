@@ -18,7 +18,7 @@ std::uint8_t ColourSlots::Default(int slot) {
 void ColourSlots::Set(int slot, int value) {
   if (slot < 0 || slot >= kColourSlots) return;
   auto v = static_cast<std::uint8_t>(value & 0xFF);
-  if (slot == kSlotShadow || slot == kSlot3D) v = v != 0 ? 255 : 0;
+  if (slot == kSlotShadow || slot == kSlot3D) v = value != 0 ? 255 : 0;  // 256 is on too
   slots_[slot] = v;
 }
 

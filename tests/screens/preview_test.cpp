@@ -4,6 +4,7 @@
 #include "picture_fixture.h"
 #include "platform/keys.h"
 #include "screen_harness.h"
+#include "screens/flash.h"
 #include "temp_dir.h"
 
 namespace tintmill {
@@ -110,6 +111,22 @@ TEST_F(Preview, AHitDuringTheFadeStartsAgainAtEight) {
   in().Nothing();
   Run(1);
   EXPECT_EQ(shown, (std::vector<int>{kShowsBase, 8, 8, 7, 6, 8, 8, 8, 7}));
+}
+
+// The time of day starts again at midnight; a flash running then goes on stepping.
+TEST(Flash, StepsOnAcrossMidnight) {
+  PickUpFlash pickUp;
+  pickUp.PickUp(86399.95f);
+  EXPECT_EQ(pickUp.Pass(0.05f), 10);  // 0.1 s in: still the first step
+  EXPECT_EQ(pickUp.Step(), 2);
+  EXPECT_EQ(pickUp.Pass(0.15f), 10);  // 0.2 s in: the step ends on this pass
+  EXPECT_EQ(pickUp.Step(), 1);
+  DamageFlash damage;
+  damage.Hit(86399.9f);
+  EXPECT_EQ(damage.Pass(0.2f), 8);
+  EXPECT_EQ(damage.Step(), 8);
+  EXPECT_EQ(damage.Pass(0.3f), 8);
+  EXPECT_EQ(damage.Step(), 7);
 }
 
 TEST_F(Preview, KeysAModeDoesNotUseChangeNothing) {

@@ -11,7 +11,7 @@ TEST(ColourSlotsTest, DefaultsAreTheToolkitsOwn) {
 
 TEST(ColourSlotsTest, FlagsStoreAnyNonZeroAs255AndOthersKeepTheValue) {
   struct Case { int slot, value, stored; };
-  const Case cases[] = {{3, 1, 255}, {3, 0, 0}, {15, -1, 255}, {15, 0, 0},
+  const Case cases[] = {{3, 1, 255}, {3, 0, 0}, {15, -1, 255}, {15, 0, 0}, {3, 256, 255},
                         {7, 177, 177}, {7, 0, 0}, {0, 4, 4}, {16, 2, 2}};
   for (const Case& c : cases) {
     ColourSlots slots;
