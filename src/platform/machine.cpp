@@ -153,10 +153,14 @@ void Machine::FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   x2 = std::min(x2, kScreenWidth - 1);
   y2 = std::min(y2, kScreenHeight - 1);
   if (x1 > x2 || y1 > y2) return;
+  bool changed = false;
   for (int y = y1; y <= y2; ++y) {
-    std::fill_n(&frame_[y * kScreenWidth + x1], x2 - x1 + 1, colour);
+    std::uint8_t* row = &frame_[y * kScreenWidth + x1];
+    const int width = x2 - x1 + 1;
+    changed = changed || std::any_of(row, row + width, [colour](std::uint8_t p) { return p != colour; });
+    std::fill_n(row, width, colour);
   }
-  Touch();
+  if (changed) Touch();  // a screen redrawn as it was is no change to present
 }
 
 void Machine::DrawPicture(int x, int y, int width, int height, const std::uint8_t* pixels) {
@@ -164,11 +168,14 @@ void Machine::DrawPicture(int x, int y, int width, int height, const std::uint8_
   const int left = std::max(x, 0), right = std::min(x + width, kScreenWidth);
   const int top = std::max(y, 0), bottom = std::min(y + height, kScreenHeight);
   if (left >= right || top >= bottom) return;
+  bool changed = false;
   for (int row = top; row < bottom; ++row) {
     const std::uint8_t* src = pixels + static_cast<std::ptrdiff_t>(row - y) * width + (left - x);
-    std::memcpy(&frame_[row * kScreenWidth + left], src, right - left);
+    std::uint8_t* dest = &frame_[row * kScreenWidth + left];
+    changed = changed || std::memcmp(dest, src, right - left) != 0;
+    std::memcpy(dest, src, right - left);
   }
-  Touch();
+  if (changed) Touch();
 }
 
 void Machine::Locate(int row, int column) {
@@ -180,14 +187,18 @@ void Machine::GraphicsPutChar(std::uint8_t ch) {
   if (gfxColumn_ > kGraphicsColumns) GraphicsNewLine();  // wrap before the 41st column
   const std::uint8_t* glyph = &kGraphicsFont8x8[ch * 8];
   const int x0 = 8 * (gfxColumn_ - 1), y0 = 8 * (gfxRow_ - 1);
+  bool changed = false;
   for (int r = 0; r < 8; ++r) {
     for (int c = 0; c < 8; ++c) {
       const bool on = (glyph[r] >> (7 - c)) & 1;
-      frame_[(y0 + r) * kScreenWidth + x0 + c] = on ? textColour_ : 0;
+      std::uint8_t& p = frame_[(y0 + r) * kScreenWidth + x0 + c];
+      const std::uint8_t v = on ? textColour_ : 0;
+      changed = changed || p != v;
+      p = v;
     }
   }
   ++gfxColumn_;
-  Touch();
+  if (changed) Touch();
 }
 
 void Machine::GraphicsNewLine() {

@@ -146,6 +146,21 @@ TEST_F(MachineTest, RevisionMovesOnEveryVisibleChangeOnly) {
   EXPECT_TRUE(moved());
   m.FillBox(0, 0, 3, 3, 7);
   EXPECT_TRUE(moved());
+  // Graphics redrawn as they already are (a polling loop's readout): nothing to show.
+  m.FillBox(0, 0, 3, 3, 7);
+  EXPECT_FALSE(moved());
+  const std::uint8_t pixels[4] = {7, 7, 7, 7};
+  m.DrawPicture(0, 0, 2, 2, pixels);
+  EXPECT_FALSE(moved());
+  m.DrawPicture(4, 4, 2, 2, pixels);
+  EXPECT_TRUE(moved());
+  for (int pass = 0; pass < 2; ++pass) {
+    m.Locate(10, 1);
+    m.Print("Red: 91 ", false);
+    EXPECT_EQ(moved(), pass == 0);
+    m.PrintInt(5, false);
+    EXPECT_EQ(moved(), pass == 0);
+  }
 }
 
 }  // namespace

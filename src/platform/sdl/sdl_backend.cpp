@@ -83,6 +83,9 @@ bool SdlBackend::Open() {
   if (renderer_ != nullptr && RunsOnSoftwareGl(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
+    // The software renderer's window surface would otherwise be a texture of that same
+    // software OpenGL, which costs about three times the plain X shared-memory image.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) return false;
