@@ -39,7 +39,11 @@ void ScriptedBackend::NextStepIfIdle(const platform::Machine& machine) {
 }
 
 void ScriptedBackend::Pump(platform::Machine& machine, bool wait) {
-  if (wait) NextStepIfIdle(machine);
+  if (wait) {
+    NextStepIfIdle(machine);
+  } else if (whileBusy_) {
+    whileBusy_();
+  }
   HeadlessBackend::Pump(machine, wait);
 }
 

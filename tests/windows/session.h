@@ -61,6 +61,8 @@ class ScriptedBackend : public platform::HeadlessBackend {
   using Step = std::function<void()>;
   void Then(Step step) { steps_.push_back(std::move(step)); }
   std::size_t StepsLeft() const { return steps_.size(); }
+  // Runs at every event pump that does not wait: the progress points of a long build.
+  void WhileBusy(Step look) { whileBusy_ = std::move(look); }
 
   void Pump(platform::Machine& machine, bool wait) override;
   void PumpForPoll(platform::Machine& machine) override;
@@ -68,6 +70,7 @@ class ScriptedBackend : public platform::HeadlessBackend {
  private:
   void NextStepIfIdle(const platform::Machine& machine);
   std::deque<Step> steps_;
+  Step whileBusy_;
 };
 
 class Session : public ::testing::Test {
