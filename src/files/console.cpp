@@ -2,9 +2,19 @@
 
 namespace tintmill {
 
-void Console::Write(std::string_view text) { out << text << std::flush; }
+void Console::Write(std::string_view text) {
+  out << text << std::flush;
+  if (!text.empty()) lineOpen = true;
+}
 
-void Console::WriteLine(std::string_view text) { out << text << '\n' << std::flush; }
+void Console::WriteLine(std::string_view text) {
+  out << text << '\n' << std::flush;
+  lineOpen = false;
+}
+
+void Console::EndLine() {
+  if (lineOpen) WriteLine("");
+}
 
 void Console::WaitKey() {
   if (waitKey) waitKey();

@@ -16,9 +16,11 @@ struct Console {
   std::ostream& out;
   std::function<void()> waitKey;
   std::filesystem::path directory = ".";
+  bool lineOpen = false;  // something was written after the last line end
 
   void Write(std::string_view text);      // leaves the line open
   void WriteLine(std::string_view text);  // ends the line
+  void EndLine();                         // ends an open line; nothing when none is open
   void WaitKey();
 };
 

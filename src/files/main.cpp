@@ -21,7 +21,7 @@ int main() {
   } catch (const ConsoleStop&) {
     return 1;
   }
-  console.WriteLine("");  // ends the progress line
+  console.EndLine();  // the progress line, unless the picture's warning ended it
 
   const std::unique_ptr<platform::Backend> backend = platform::CreateBackend();
   if (dynamic_cast<platform::HeadlessBackend*>(backend.get()) != nullptr) {

@@ -140,6 +140,27 @@ TEST(StartupTest, MissingPictureWarnsWaitsForAKeyAndDisablesPreviews) {
   EXPECT_EQ(run.workspace.PalTable[0][1], (Rgb{31, 23, 11}));
 }
 
+TEST(StartupTest, TheProgressLineIsEndedOnceWhateverCameAfterIt) {
+  struct Case {
+    bool picture;
+    const char* tail;
+  };
+  for (const Case& c : {Case{true, "Loading data....\n"}, Case{false, "Press a key.\n"}}) {
+    TempDir dir;
+    for (const char* name : {"tintmill.txt", "tintmill.doc"}) WriteBytes(dir / name, {});
+    if (c.picture) WriteBytes(dir / "tintmill.pic", {});
+    WriteBytes(dir / "tintmill.dat", DataFile());
+    std::ostringstream out;
+    Console console{out, [] {}, dir.path()};
+    Workspace ws;
+    InitWorkspace(ws, console);
+    console.EndLine();
+    console.EndLine();
+    EXPECT_TRUE(out.str().ends_with(c.tail)) << out.str();
+    EXPECT_FALSE(out.str().ends_with("\n\n")) << out.str();
+  }
+}
+
 TEST(StartupTest, CapitalNamesSatisfyTheTestsAndMessagesKeepTheGivenCase) {
   TempDir dir;
   for (const char* name : {"TINTMILL.TXT", "Tintmill.Doc", "TINTMILL.PIC"}) WriteBytes(dir / name, {});
