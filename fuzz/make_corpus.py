@@ -45,6 +45,39 @@ def data_file_seeds():
     put("fuzz_data_file", "one-palette.dat", data_file(size=768))
 
 
+def picture(width, height, declared=None, marker=0xFD):
+    data = struct.pack("<HH", width * 8, height) + bytes((x ^ y) & 0xFF for y in range(height) for x in range(width))
+    length = len(data) if declared is None else declared
+    return bytes([marker]) + struct.pack("<HHH", 0xA000, 0, length) + data
+
+
+def picture_seeds():
+    put("fuzz_preview_picture", "4x3.pic", picture(4, 3))
+    put("fuzz_preview_picture", "empty-picture.pic", picture(0, 0))
+    put("fuzz_preview_picture", "declares-more.pic", picture(4, 3, declared=40))
+    put("fuzz_preview_picture", "too-wide.pic", picture(321, 1))
+    put("fuzz_preview_picture", "no-marker.pic", picture(2, 2, marker=0xFE))
+    put("fuzz_preview_picture", "header-only.pic", picture(0, 0)[:7])
+
+
+def command_line(*args):
+    return b"\0".join(a.encode() for a in args)
+
+
+def cli_seeds():
+    put("fuzz_cli_options", "export", command_line("export", "out.wad"))
+    put("fuzz_cli_options", "export-all", command_line(
+        "export", "out.wad", "--data", "d", "--base-bmp", "b.bmp", "--damage", "2", "--distance", "0,0,0",
+        "--range", "11", "--light", "255,255,255", "--dark", "1,2,3", "--reverse", "--pickup", "215,186,69",
+        "--radsuit", "0,256,0", "--lumps", "l"))
+    put("fuzz_cli_options", "equals", command_line("export", "--damage=9", "--pickup=1,2", "o"))
+    put("fuzz_cli_options", "help", command_line("--help"))
+    put("fuzz_cli_options", "version", command_line("--version"))
+    put("fuzz_cli_options", "unknown", command_line("import", "-x", "--", "a"))
+
+
 if __name__ == "__main__":
     bmp_seeds()
     data_file_seeds()
+    picture_seeds()
+    cli_seeds()
