@@ -26,7 +26,7 @@ have_libfuzzer() {
 targets() { sed -n 's/^ *tintmill_fuzzer(\(fuzz_[a-z_]*\).*/\1/p' fuzz/CMakeLists.txt; }
 
 build() {
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
     -DTINTMILL_SANITIZE=ON -DTINTMILL_FUZZ=ON -DTINTMILL_TESTS=OFF -DTINTMILL_BENCH=OFF >/dev/null
   cmake --build "$dir" --target fuzzers --parallel
