@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "builders/build_ui.h"
+#include "builders/silent_progress.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
 #include "screens/screen_host.h"
@@ -34,21 +35,6 @@ class WatchedBackend : public platform::Backend {
 
   platform::HeadlessBackend script;
   std::function<void(platform::Machine&)> onPoll;
-};
-
-class SilentProgress : public ProgressWindow {
- public:
-  void Hide() override { visible_ = false; }
-  void Show() override { visible_ = true; }
-  void ClearPicture() override {}
-  void SetCaption(std::string_view) override {}
-  void Print(std::string_view, bool) override {}
-  void SetPrintRow(int) override {}
-  void DoEvents() override {}
-  bool Visible() const override { return visible_; }
-
- private:
-  bool visible_ = false;
 };
 
 // Records what the screens ask of the windows, with the video mode at each call.

@@ -184,7 +184,7 @@ TEST_F(Viewer, ConfirmedCopyTakesThePaletteAndRebuildsEverything) {
       base[i].Green = copied[i][1];
       base[i].Blue = copied[i][2];
     }
-    test::SilentProgress progress;
+    SilentProgress progress;
     test::FakeHost reporter(fresh.machine);
     BuildUi ui{progress, reporter, nullptr};
     Rebuild(expected, base, ui);
