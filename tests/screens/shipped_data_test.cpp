@@ -37,7 +37,7 @@ class ShippedData : public ::testing::Test {
 
   // Writes a screenshot at the given poll of the screen's loop.
   void ShootAtPoll(int poll, const std::string& name) {
-    rig.backend.onPoll = [this, poll, name, count = 0](platform::Machine& m) mutable {
+    rig.backend.onPoll = [poll, name, count = 0](platform::Machine& m) mutable {
       if (++count == poll) test::MaybeWriteScreenshot(m, name);
     };
   }
