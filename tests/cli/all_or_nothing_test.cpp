@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 PlannedFile Writes(const std::filesystem::path& path, std::vector<std::uint8_t> bytes) {
   return {path, [path, bytes] { return WriteFileSafely(path, bytes); }};
@@ -19,22 +19,22 @@ PlannedFile Fails(const std::filesystem::path& path) {
 
 TEST(WriteAllOrNothing, WritesEveryFile) {
   TempDir dir;
-  testing::WriteBytes(dir / "b", {9});
+  test::WriteBytes(dir / "b", {9});
   const WriteAllResult result = WriteAllOrNothing({Writes(dir / "a", {1}), Writes(dir / "b", {2, 2})});
   ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(testing::ReadBytes(dir / "a"), (std::vector<std::uint8_t>{1}));
-  EXPECT_EQ(testing::ReadBytes(dir / "b"), (std::vector<std::uint8_t>{2, 2}));
+  EXPECT_EQ(test::ReadBytes(dir / "a"), (std::vector<std::uint8_t>{1}));
+  EXPECT_EQ(test::ReadBytes(dir / "b"), (std::vector<std::uint8_t>{2, 2}));
 }
 
 TEST(WriteAllOrNothing, FailureUndoesTheFilesAlreadyWritten) {
   TempDir dir;
-  testing::WriteBytes(dir / "old", {7, 7});
+  test::WriteBytes(dir / "old", {7, 7});
   const WriteAllResult result =
       WriteAllOrNothing({Writes(dir / "new", {1}), Writes(dir / "old", {2}), Fails(dir / "last")});
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.error, (dir / "last").string() + ": No space left on device");
   EXPECT_FALSE(std::filesystem::exists(dir / "new"));
-  EXPECT_EQ(testing::ReadBytes(dir / "old"), (std::vector<std::uint8_t>{7, 7}));
+  EXPECT_EQ(test::ReadBytes(dir / "old"), (std::vector<std::uint8_t>{7, 7}));
   EXPECT_FALSE(std::filesystem::exists(dir / "last"));
 }
 

@@ -15,13 +15,14 @@
 #include "cli/sheet.h"
 #include "palette_files.h"
 #include "png_fixtures.h"
-#include "temp_dir.h"
+#include "sample_files.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
 
 using Args = std::vector<std::string>;
-using testing::TempDir;
+using test::TempDir;
 
 struct ParseCase {
   Args args;
@@ -90,7 +91,7 @@ class Commands : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir / "data");
-    testing::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
+    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
   }
   ExportOptions Options(const std::string& out) {
     ExportOptions options;
@@ -117,7 +118,7 @@ TEST_F(Commands, EveryBaseFormatBuildsWhatTheSameColoursInABmpBuild) {
     bmp[55 + 4 * c] = base[c][1];
     bmp[56 + 4 * c] = base[c][0];
   }
-  testing::WriteBytes(dir / "b.bmp", bmp);
+  test::WriteBytes(dir / "b.bmp", bmp);
   ExportOptions options = Options("unused");
   options.Base = BaseSource{BaseFormat::Bmp, dir / "b.bmp"};
   const auto expected = Tables(options);
@@ -133,7 +134,7 @@ TEST_F(Commands, EveryBaseFormatBuildsWhatTheSameColoursInABmpBuild) {
   };
   for (const auto& [format, bytes] : files) {
     SCOPED_TRACE(BaseOptionName(format));
-    testing::WriteBytes(dir / "base", bytes);
+    test::WriteBytes(dir / "base", bytes);
     options.Base = BaseSource{format, dir / "base"};
     const auto built = Tables(options);
     EXPECT_EQ(built->PalTable, expected->PalTable);
@@ -160,7 +161,7 @@ TEST_F(Commands, PaletteWritesTheChosenBuiltPaletteInItsFormat) {
       ASSERT_EQ(got, ws->PalTable[5][c]) << "colour " << c;
     }
   }
-  const auto gimpBytes = testing::ReadBytes(dir / "p.GPL");
+  const auto gimpBytes = test::ReadBytes(dir / "p.GPL");
   const std::string gimp(gimpBytes.begin(), gimpBytes.end());
   EXPECT_NE(gimp.find("Name: Tintmill PLAYPAL 5 (Damage 5)\n"), std::string::npos);
 }
@@ -197,9 +198,9 @@ TEST_F(Commands, RenderWritesTheSheetOfTheBuiltTables) {
 }
 
 TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
-  testing::WriteBytes(dir / "old.png", {1, 2, 3});
-  testing::WriteBytes(dir / "old.gpl", {4, 5, 6});
-  testing::WriteBytes(dir / "bad.gpl", testing::TextBytes("GIMP Palette\n1 2\n"));
+  test::WriteBytes(dir / "old.png", {1, 2, 3});
+  test::WriteBytes(dir / "old.gpl", {4, 5, 6});
+  test::WriteBytes(dir / "bad.gpl", testing::TextBytes("GIMP Palette\n1 2\n"));
   for (const char* name : {"old.png", "old.gpl", "new.png", "new.gpl"}) {
     SCOPED_TRACE(name);
     ExportOptions options = Options(name);
@@ -210,8 +211,8 @@ TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
     EXPECT_EQ(result.error, (dir / "bad.gpl").string() +
                                 ": line 2: expected R G B, each 0 to 255, then an optional name, found '1 2'");
   }
-  EXPECT_EQ(testing::ReadBytes(dir / "old.png"), (std::vector<std::uint8_t>{1, 2, 3}));
-  EXPECT_EQ(testing::ReadBytes(dir / "old.gpl"), (std::vector<std::uint8_t>{4, 5, 6}));
+  EXPECT_EQ(test::ReadBytes(dir / "old.png"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(test::ReadBytes(dir / "old.gpl"), (std::vector<std::uint8_t>{4, 5, 6}));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "new.gpl"));
 
@@ -220,13 +221,13 @@ TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
 }
 
 TEST_F(Commands, AShortBasePaletteIsNoted) {
-  testing::WriteBytes(dir / "few.gpl", testing::TextBytes("GIMP Palette\n1 2 3\n4 5 6\n"));
+  test::WriteBytes(dir / "few.gpl", testing::TextBytes("GIMP Palette\n1 2 3\n4 5 6\n"));
   ExportOptions options = Options("p.act");
   options.Base = BaseSource{BaseFormat::Gpl, dir / "few.gpl"};
   const ExportResult result = RunPaletteExport(options, 0, {});
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(result.note, (dir / "few.gpl").string() + ": holds 2 colours; colours 2 to 255 of the base palette are black");
-  const auto act = testing::ReadBytes(dir / "p.act");
+  const auto act = test::ReadBytes(dir / "p.act");
   EXPECT_EQ(std::vector<std::uint8_t>(act.begin(), act.begin() + 9), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0}));
 }
 
@@ -243,16 +244,16 @@ Outcome RunCli(const TempDir& dir, const Args& args) {
   Outcome run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  const auto err = testing::ReadBytes(dir / "stderr.txt");
+  const auto err = test::ReadBytes(dir / "stderr.txt");
   run.err.assign(err.begin(), err.end());
   std::filesystem::remove(dir / "stderr.txt");
   return run;
 }
 
 TEST_F(Commands, ProgramExitStatusesAndMessages) {
-  testing::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(5));
-  testing::WriteBytes(dir / "few.pal", testing::TextBytes("JASC-PAL\r\n0100\r\n1\r\n9 9 9\r\n"));
-  testing::WriteBytes(dir / "bad.act", std::vector<std::uint8_t>(100, 0));
+  test::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(5));
+  test::WriteBytes(dir / "few.pal", testing::TextBytes("JASC-PAL\r\n0100\r\n1\r\n9 9 9\r\n"));
+  test::WriteBytes(dir / "bad.act", std::vector<std::uint8_t>(100, 0));
 
   const Outcome both = RunCli(dir, {"render", "s.png", "--base-act", "a.act", "--base-wad", "doom.wad"});
   EXPECT_EQ(both.status, 2);

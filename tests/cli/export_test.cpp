@@ -9,12 +9,13 @@
 #include "files/bmp.h"
 #include "files/data_file.h"
 #include "files/pwad.h"
-#include "temp_dir.h"
+#include "sample_files.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 struct NoErrors : ErrorReporter {
   void CodeError(std::string_view location) override { ADD_FAILURE() << location; }
@@ -51,7 +52,7 @@ class Export : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(dir / "data");
-    testing::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
+    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
   }
   ExportOptions Options(const std::string& out = "out.wad") {
     ExportOptions options;
@@ -65,11 +66,11 @@ class Export : public ::testing::Test {
 TEST_F(Export, DefaultsMatchTheLibrary) {
   const ExportResult result = RunExport(Options(), {});
   ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(testing::ReadBytes(dir / "out.wad"), ExpectedPwad(dir / "data" / "tintmill.dat", nullptr, nullptr));
+  EXPECT_EQ(test::ReadBytes(dir / "out.wad"), ExpectedPwad(dir / "data" / "tintmill.dat", nullptr, nullptr));
 }
 
 TEST_F(Export, EveryOptionMatchesTheLibrary) {
-  testing::WriteBytes(dir / "base.bmp", testing::BmpBytes(9));
+  test::WriteBytes(dir / "base.bmp", testing::BmpBytes(9));
   ExportOptions options = Options();
   options.Base = BaseSource{BaseFormat::Bmp, dir / "base.bmp"};
   options.Damage = 1;
@@ -93,7 +94,7 @@ TEST_F(Export, EveryOptionMatchesTheLibrary) {
     Set(ws.PickUpColour, 1, 2, 3);
     Set(ws.RadSuitColour, 4, 5, 6);
   });
-  EXPECT_EQ(testing::ReadBytes(dir / "out.wad"), expected);
+  EXPECT_EQ(test::ReadBytes(dir / "out.wad"), expected);
 }
 
 TEST_F(Export, LumpsAreTheRawTables) {
@@ -101,9 +102,9 @@ TEST_F(Export, LumpsAreTheRawTables) {
   ExportOptions options = Options();
   options.LumpsDir = dir / "lumps";
   ASSERT_TRUE(RunExport(options, {}).ok);
-  const auto pwad = testing::ReadBytes(dir / "out.wad");
-  const auto playpal = testing::ReadBytes(dir / "lumps" / "PLAYPAL.lmp");
-  const auto colormap = testing::ReadBytes(dir / "lumps" / "COLORMAP.lmp");
+  const auto pwad = test::ReadBytes(dir / "out.wad");
+  const auto playpal = test::ReadBytes(dir / "lumps" / "PLAYPAL.lmp");
+  const auto colormap = test::ReadBytes(dir / "lumps" / "COLORMAP.lmp");
   ASSERT_EQ(playpal.size(), 10752u);
   ASSERT_EQ(colormap.size(), 8704u);
   const std::size_t trailer = LumpTrailer().size();
@@ -116,7 +117,7 @@ TEST_F(Export, DataFolderIsChosenInOrder) {
   EXPECT_EQ(ChooseDataDir(options, {dir.path()}), dir / "data");  // --data wins
   options.DataDir.reset();
   std::filesystem::create_directory(dir / "upper");
-  testing::WriteBytes(dir / "upper" / "TINTMILL.DAT", testing::DataFileBytes(6));
+  test::WriteBytes(dir / "upper" / "TINTMILL.DAT", testing::DataFileBytes(6));
   EXPECT_EQ(ChooseDataDir(options, {dir / "none", dir / "upper", dir / "data"}), dir / "upper");
   EXPECT_EQ(ChooseDataDir(options, {dir / "none"}), std::nullopt);
   EXPECT_FALSE(RunExport(options, {dir / "none"}).ok);
@@ -133,14 +134,14 @@ class ExportFailures : public Export, public ::testing::WithParamInterface<Failu
 // Whatever fails, no output appears and an existing one keeps its bytes.
 TEST_P(ExportFailures, WriteNothing) {
   std::filesystem::create_directory(dir / "lumps");
-  testing::WriteBytes(dir / "old.wad", {1, 2, 3});
+  test::WriteBytes(dir / "old.wad", {1, 2, 3});
   ExportOptions options = Options("old.wad");
   options.LumpsDir = dir / "lumps";
   GetParam().prepare(dir, options);
   const ExportResult result = RunExport(options, {});
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find(GetParam().message), std::string::npos) << result.error;
-  EXPECT_EQ(testing::ReadBytes(dir / "old.wad"), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(test::ReadBytes(dir / "old.wad"), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(dir / "lumps" / "PLAYPAL.lmp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "lumps" / "COLORMAP.lmp"));
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
@@ -154,13 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"NotBmp",
                     [](const TempDir& dir, ExportOptions& o) {
-                      testing::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 8, "PK"));
+                      test::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 8, "PK"));
                       o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "Not a BMP file"},
         FailureCase{"Bmp24",
                     [](const TempDir& dir, ExportOptions& o) {
-                      testing::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 24));
+                      test::WriteBytes(dir / "p.bmp", testing::BmpBytes(1, 24));
                       o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "BMP not 8bit, can only read 8bit BMPs"},
@@ -168,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TempDir& dir, ExportOptions& o) {
                       auto bytes = testing::BmpBytes(1);
                       bytes.resize(500);
-                      testing::WriteBytes(dir / "p.bmp", bytes);
+                      test::WriteBytes(dir / "p.bmp", bytes);
                       o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "Not a BMP file"},
@@ -178,12 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TempDir& dir, ExportOptions&) {
                       auto bytes = testing::DataFileBytes(2);
                       bytes[19456] = 17;
-                      testing::WriteBytes(dir / "data" / "tintmill.dat", bytes);
+                      test::WriteBytes(dir / "data" / "tintmill.dat", bytes);
                     },
                     "Data file corrupt"},
         FailureCase{"ShortData",
                     [](const TempDir& dir, ExportOptions&) {
-                      testing::WriteBytes(dir / "data" / "tintmill.dat", std::vector<std::uint8_t>(100, 16));
+                      test::WriteBytes(dir / "data" / "tintmill.dat", std::vector<std::uint8_t>(100, 16));
                     },
                     "Data file corrupt"},
         FailureCase{"NoData", [](const TempDir& dir, ExportOptions& o) { o.DataDir = dir / "lumps"; }, "tintmill.dat"},

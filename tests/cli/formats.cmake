@@ -1,11 +1,11 @@
 find_package(PNG REQUIRED)
 add_executable(cli_formats_test palette_readers_test.cpp palette_writers_test.cpp sheet_test.cpp)
-target_include_directories(cli_formats_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(cli_formats_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(cli_formats_test tintmill_cli_formats PNG::PNG GTest::gtest_main)
 gtest_discover_tests(cli_formats_test)
 
 add_executable(cli_commands_test commands_test.cpp)
-target_include_directories(cli_commands_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_include_directories(cli_commands_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(cli_commands_test PRIVATE TINTMILL_CLI="$<TARGET_FILE:tintmill-cli>")
 target_link_libraries(cli_commands_test tintmill_cli PNG::PNG GTest::gtest_main)
 add_dependencies(cli_commands_test tintmill-cli)

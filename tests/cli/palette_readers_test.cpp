@@ -7,7 +7,7 @@
 #include "cli/png_palette.h"
 #include "palette_files.h"
 #include "png_fixtures.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
@@ -18,7 +18,7 @@ class PaletteReadersTest : public ::testing::Test {
  protected:
   PaletteRead Read(BaseFormat format, const std::vector<std::uint8_t>& bytes, const std::string& name = "input") {
     const auto path = dir / name;
-    testing::WriteBytes(path, bytes);
+    test::WriteBytes(path, bytes);
     return ReadBaseSource({format, path});
   }
   static void ExpectColour(const PaletteRead& read, int index, int red, int green, int blue) {
@@ -38,7 +38,7 @@ class PaletteReadersTest : public ::testing::Test {
         ExpectColour(read, c, 0, 0, 0);
     }
   }
-  testing::TempDir dir;
+  test::TempDir dir;
   const Palette distinct = testing::DistinctPalette();
 };
 

@@ -7,7 +7,7 @@
 #include "cli/gimp_palette.h"
 #include "cli/jasc_palette.h"
 #include "palette_files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
@@ -29,7 +29,7 @@ TEST(PaletteWritersTest, FilesHaveTheFormsEditorsExpect) {
 }
 
 TEST(PaletteWritersTest, WrittenPalettesReadBackUnchanged) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::vector<std::pair<BaseFormat, std::vector<std::uint8_t>>> files = {
       {BaseFormat::Pal, testing::TextBytes(JascPaletteText(kDistinct))},
       {BaseFormat::Gpl, testing::TextBytes(GimpPaletteText(kDistinct, "round trip"))},
@@ -37,7 +37,7 @@ TEST(PaletteWritersTest, WrittenPalettesReadBackUnchanged) {
   };
   for (const auto& [format, bytes] : files) {
     SCOPED_TRACE(BaseOptionName(format));
-    testing::WriteBytes(dir / "palette", bytes);
+    test::WriteBytes(dir / "palette", bytes);
     const PaletteRead read = ReadBaseSource({format, dir / "palette"});
     ASSERT_TRUE(read.ok) << read.error;
     EXPECT_EQ(read.colours, 256);

@@ -5,12 +5,13 @@
 
 #include <cstdlib>
 
-#include "temp_dir.h"
+#include "sample_files.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
 
-using testing::TempDir;
+using test::TempDir;
 
 struct Outcome {
   int status = -1;
@@ -18,7 +19,7 @@ struct Outcome {
 };
 
 std::string Text(const std::filesystem::path& path) {
-  const auto bytes = testing::ReadBytes(path);
+  const auto bytes = test::ReadBytes(path);
   return {bytes.begin(), bytes.end()};
 }
 
@@ -39,7 +40,7 @@ Outcome RunCli(const TempDir& dir, const std::vector<std::string>& args) {
 
 class Cli : public ::testing::Test {
  protected:
-  void SetUp() override { testing::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3)); }
+  void SetUp() override { test::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3)); }
   TempDir dir;
 };
 
@@ -50,7 +51,7 @@ TEST_F(Cli, ExportsWithTheDataFileOfTheCurrentFolder) {
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(std::filesystem::file_size(dir / "lumps" / "PLAYPAL.lmp"), 10752u);
   EXPECT_EQ(std::filesystem::file_size(dir / "lumps" / "COLORMAP.lmp"), 8704u);
-  const auto pwad = testing::ReadBytes(dir / "out.wad");
+  const auto pwad = test::ReadBytes(dir / "out.wad");
   ASSERT_GT(pwad.size(), 19500u);
   EXPECT_EQ(std::string(pwad.begin(), pwad.begin() + 4), "PWAD");
 }
@@ -68,8 +69,8 @@ TEST_F(Cli, UsageErrorsExitTwoWithOneLine) {
 }
 
 TEST_F(Cli, RejectedBmpExitsOneAndWritesNothing) {
-  testing::WriteBytes(dir / "pic.pcx", {10, 5, 1, 8});
-  testing::WriteBytes(dir / "deep.bmp", testing::BmpBytes(4, 24));
+  test::WriteBytes(dir / "pic.pcx", {10, 5, 1, 8});
+  test::WriteBytes(dir / "deep.bmp", testing::BmpBytes(4, 24));
   const Outcome notBmp = RunCli(dir, {"export", "o.wad", "--base-bmp", "pic.pcx"});
   EXPECT_EQ(notBmp.status, 1);
   EXPECT_NE(notBmp.err.find("Not a BMP file"), std::string::npos) << notBmp.err;

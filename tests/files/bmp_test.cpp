@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "files/bmp.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {

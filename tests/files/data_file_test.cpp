@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "files/data_file.h"
-#include "temp_dir.h"
+#include "shipped_data.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {

@@ -13,7 +13,8 @@
 #include "files/data_file.h"
 #include "files/program_title.h"
 #include "files/pwad.h"
-#include "temp_dir.h"
+#include "shipped_data.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {

@@ -7,7 +7,7 @@
 #include "files/bmp.h"
 #include "files/data_file.h"
 #include "files/read_bytes.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {

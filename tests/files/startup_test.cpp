@@ -8,7 +8,8 @@
 
 #include "files/data_file.h"
 #include "files/startup.h"
-#include "temp_dir.h"
+#include "shipped_data.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {

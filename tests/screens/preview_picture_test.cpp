@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "picture_fixture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {
@@ -40,7 +40,11 @@ TEST(PreviewPicture, RefusesEveryKindOfDamageWithAClearMessage) {
 
 class PictureFile : public ::testing::Test {
  protected:
-  std::string Write(const std::vector<std::uint8_t>& bytes) { return dir_.Write("tintmill.pic", bytes); }
+  std::string Write(const std::vector<std::uint8_t>& bytes) {
+    const std::filesystem::path path = dir_ / "tintmill.pic";
+    test::WriteBytes(path, bytes);
+    return path.string();
+  }
   test::TempDir dir_;
 };
 

@@ -5,7 +5,7 @@
 #include "platform/keys.h"
 #include "screen_harness.h"
 #include "screens/flash.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {
@@ -24,7 +24,8 @@ class Preview : public ::testing::Test {
     test::FillDistinctTables(rig.workspace);
     std::vector<std::uint8_t> pixels(64 * 48);
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i % 256);
-    picture = dir.Write("tintmill.pic", test::PictureBytes(64 * 8, 48, pixels));
+    picture = (dir / "tintmill.pic").string();
+    test::WriteBytes(picture, test::PictureBytes(64 * 8, 48, pixels));
     // Before each poll the DAC holds what the previous pass sent.
     rig.backend.onPoll = [this](platform::Machine& machine) {
       shown.push_back(test::ShownPalette(machine, rig.workspace));
@@ -198,7 +199,8 @@ TEST_F(Preview, EachModeWritesItsHints) {
 TEST_F(Preview, ADamagedPictureIsRefusedBeforeTheScreenChanges) {
   for (const test::DamagedPicture& damaged : test::DamagedPictures()) {
     rig.host.calls.clear();
-    const std::string path = dir.Write("damaged.pic", damaged.file);
+    const std::string path = (dir / "damaged.pic").string();
+    test::WriteBytes(path, damaged.file);
     ShowPreview(rig.Context(), 1, path);
     ASSERT_EQ(rig.host.calls.size(), 1u) << damaged.what;
     EXPECT_EQ(rig.host.calls[0].rfind("T MessageBox Error OK: The preview picture ", 0), 0u)

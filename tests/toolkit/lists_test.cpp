@@ -1,11 +1,10 @@
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "fixture.h"
+#include "support/temp_dir.h"
 
 namespace tintmill::toolkit {
 namespace {
@@ -39,8 +38,7 @@ TEST(ResolvePathTest, DriveLettersTrailingBlankAndRelativePaths) {
 
 class ListsTest : public ToolkitTest {
  protected:
-  ListsTest() : root_(fs::temp_directory_path() / ("tintmill-lists-" + std::to_string(getpid()))) {
-    fs::remove_all(root_);
+  ListsTest() {
     fs::create_directories(root_ / "wads" / "old");
     fs::create_directories(root_ / ".hidden-dir");
     fs::create_directories(root_ / "Pictures");
@@ -49,7 +47,6 @@ class ListsTest : public ToolkitTest {
     }
     fs::create_directories(root_ / "folder.wad");  // a folder is not a file
   }
-  ~ListsTest() override { fs::remove_all(root_); }
 
   Form& Chooser() {
     return kit.Load("Loadsave", [](Form& f) {
@@ -59,7 +56,8 @@ class ListsTest : public ToolkitTest {
       f.Add({.kind = ControlKind::DriveList, .name = "DriveList", .top = 14, .left = 24, .height = 1, .width = 21});
     });
   }
-  fs::path root_;
+  test::TempDir folder_;
+  const fs::path root_ = folder_.path();
 };
 
 TEST_F(ListsTest, FileListShowsMatchingVisibleFilesAndFollowsPatternAndPath) {

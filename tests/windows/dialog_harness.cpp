@@ -3,23 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "display/display.h"
 #include "files/data_file.h"
 #include "platform/headless/png_writer.h"
 
 namespace tintmill {
-
-std::filesystem::path FreshTestFolder(std::string_view tag) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("tintmill-" + std::string(tag) + "-" + test->name() + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 DialogTest::DialogTest() {
   ws.RadSuitColour = {0, 255, 0, 9};

@@ -22,9 +22,6 @@ inline bool operator==(const ColourRec& a, const ColourRec& b) {
   return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue && a.Attr == b.Attr;
 }
 
-// A fresh empty folder for the running test, its name unique to the test and the process.
-std::filesystem::path FreshTestFolder(std::string_view tag);
-
 class RecordedErrors : public ErrorReporter {
  public:
   void CodeError(std::string_view location) override { locations.emplace_back(location); }

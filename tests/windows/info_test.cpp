@@ -5,6 +5,7 @@
 
 #include "dialog_harness.h"
 #include "platform/keys.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {
@@ -13,9 +14,6 @@ namespace fs = std::filesystem;
 
 class InfoTest : public DialogTest {
  protected:
-  InfoTest() : folder(FreshTestFolder("info")) {}
-  ~InfoTest() override { fs::remove_all(folder); }
-
   std::string Write(const std::string& name, std::string_view bytes) {
     const fs::path path = folder / name;
     std::ofstream(path, std::ios::binary) << bytes;
@@ -25,11 +23,11 @@ class InfoTest : public DialogTest {
   toolkit::TextBox& TextWin() { return Viewer().TextBox("TextWin"); }
   void ClickOk() { Click(Viewer().Button("OK")); }
 
-  fs::path folder;
+  test::TempDir folder;
 };
 
 TEST(ViewerTextTest, EveryLineEndsInOneCarriageReturn) {
-  const fs::path folder = FreshTestFolder("viewer");
+  const test::TempDir folder;
   const fs::path path = folder / "text.txt";
   struct Case {
     std::string bytes;
@@ -51,11 +49,10 @@ TEST(ViewerTextTest, EveryLineEndsInOneCarriageReturn) {
     EXPECT_TRUE(read.opened);
     EXPECT_EQ(read.text, c.text) << "file \"" << c.bytes << "\"";
   }
-  fs::remove_all(folder);
 }
 
 TEST(ViewerTextTest, ALongFileIsCutWithANoteAndAMissingOneIsNotOpened) {
-  const fs::path folder = FreshTestFolder("viewer");
+  const test::TempDir folder;
   const fs::path path = folder / "long.txt";
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "0123456789\nabcdef\n";
   const ViewerText cut = ReadViewerText(path.string(), 14);
@@ -64,7 +61,6 @@ TEST(ViewerTextTest, ALongFileIsCutWithANoteAndAMissingOneIsNotOpened) {
   fs::remove(path);
   EXPECT_FALSE(ReadViewerText(path.string()).opened);
   EXPECT_EQ(ReadViewerText(path.string()).text, "");
-  fs::remove_all(folder);
 }
 
 TEST_F(InfoTest, ShowsTheFileInTheDocumentedLayoutWithTheSwappedShadeGlyph) {

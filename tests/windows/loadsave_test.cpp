@@ -8,6 +8,7 @@
 #include "dialog_harness.h"
 #include "display/display.h"
 #include "platform/keys.h"
+#include "support/temp_dir.h"
 
 namespace tintmill {
 namespace {
@@ -36,12 +37,10 @@ class HomeSetting {
 
 class LoadsaveTest : public DialogTest {
  protected:
-  LoadsaveTest() : folder(FreshTestFolder("loadsave")) {
+  LoadsaveTest() {
     fs::create_directories(folder / "sub");
     for (const char* name : {"a.bmp", "B.BMP", "c.pcx", "d.wad"}) std::ofstream(folder / name) << "x";
-    dir = folder.string();
   }
-  ~LoadsaveTest() override { fs::remove_all(folder); }
 
   // The chooser, showing the test's folder when it is first created.
   toolkit::Form& Chooser() {
@@ -90,8 +89,8 @@ class LoadsaveTest : public DialogTest {
   }
   void ClickRow(const toolkit::Rect& row) { backend.ClickCell(row.top, row.left + 1); }
 
-  fs::path folder;
-  std::string dir;
+  test::TempDir folder;
+  const std::string dir = folder.path().string();
 };
 
 TEST_F(LoadsaveTest, ImportSetUpListsOnlyBitmapsAndTheLayoutIsTheDocumentedOne) {

@@ -1,32 +1,18 @@
 #include "session.h"
 
-#include <cstdlib>
-
 namespace tintmill::test {
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 DataFolder::DataFolder() : previous_(std::filesystem::current_path()) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tintmill-session-XXXXXX").string();
-  path_ = ::mkdtemp(pattern.data());
   for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
-    std::filesystem::copy_file(std::filesystem::path(TINTMILL_DATA_DIR) / name, path_ / name);
+    std::filesystem::copy_file(std::filesystem::path(TINTMILL_DATA_DIR) / name, folder_ / name);
   }
-  std::filesystem::current_path(path_);
+  std::filesystem::current_path(folder_.path());
 }
 
+// The folder itself goes with folder_, once the current directory has left it.
 DataFolder::~DataFolder() {
   std::error_code ignored;
   std::filesystem::current_path(previous_, ignored);
-  std::filesystem::remove_all(path_, ignored);
 }
 
 // A step that only looks queues nothing; the next one follows at once.

@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +19,7 @@
 #include "files/startup.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
+#include "support/temp_dir.h"
 #include "toolkit/toolkit.h"
 #include "windows/code_error.h"
 #include "windows/program.h"
@@ -37,9 +36,6 @@ struct ProgramEnded : std::runtime_error {
   ProgramEnded() : std::runtime_error("the program ended at once") {}
 };
 
-std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-
 // A fresh folder with copies of the data files, made the current directory for the test.
 class DataFolder {
  public:
@@ -47,10 +43,10 @@ class DataFolder {
   ~DataFolder();
   DataFolder(const DataFolder&) = delete;
   DataFolder& operator=(const DataFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
 
  private:
-  std::filesystem::path path_;
+  TempDir folder_;
   std::filesystem::path previous_;
 };
 

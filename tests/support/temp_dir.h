@@ -1,12 +1,16 @@
-// A fresh directory for one test, removed afterwards, and small file helpers.
+// A fresh folder for one test, removed with its contents afterwards, and the byte-file
+// helpers the tests use in it.
 #pragma once
 
+#include <stdlib.h>  // mkdtemp
+
+#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tintmill::test {
@@ -15,9 +19,13 @@ class TempDir {
  public:
   TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tintmill-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    if (::mkdtemp(pattern.data()) == nullptr)
+      throw std::filesystem::filesystem_error("cannot make a test folder", pattern,
+                                              std::error_code(errno, std::generic_category()));
+    path_ = pattern;
   }
   ~TempDir() {
+    // A test may have taken the folder's own permissions away.
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
@@ -41,10 +49,6 @@ inline void WriteBytes(const std::filesystem::path& path, const std::vector<std:
 inline std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline std::filesystem::path ShippedDataFile() {
-  return std::filesystem::path(TINTMILL_DATA_DIR) / "tintmill.dat";
 }
 
 }  // namespace tintmill::test

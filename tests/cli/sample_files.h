@@ -1,0 +1,34 @@
+// Sample input files for the exporter's tests: a data file and a BMP header, random but
+// seeded.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace tintmill::testing {
+
+// A data file of random tables with the check word 16.
+inline std::vector<std::uint8_t> DataFileBytes(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> bytes(24066);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+  bytes[19456] = 16;
+  bytes[19457] = 0;
+  return bytes;
+}
+
+// An 8-bit BMP header and colour table (no pixels: only the table is read); bits per
+// pixel and the first two bytes as given.
+inline std::vector<std::uint8_t> BmpBytes(std::uint32_t seed, int bitsPerPixel = 8, const char* magic = "BM") {
+  std::mt19937 random(seed);
+  std::vector<std::uint8_t> bytes(54 + 1024);
+  for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
+  bytes[0] = static_cast<std::uint8_t>(magic[0]);
+  bytes[1] = static_cast<std::uint8_t>(magic[1]);
+  bytes[28] = static_cast<std::uint8_t>(bitsPerPixel);
+  bytes[29] = 0;
+  return bytes;
+}
+
+}  // namespace tintmill::testing
