@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "fonts/display_fonts.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "machine_fixture.h"
 
 namespace tintmill::platform {
 namespace {
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public MachineFixture {
  protected:
   void SetUp() override { m.SetGraphicsMode(); }
   // The character an 8x8 cell shows, matched against the graphics font in one colour.
@@ -31,8 +30,6 @@ class GraphicsTest : public ::testing::Test {
     for (int k = 0; k < length; ++k) s.push_back(static_cast<char>(CellChar(row, column + k, colour)));
     return s;
   }
-  HeadlessBackend backend;
-  Machine m{backend};
 };
 
 TEST_F(GraphicsTest, CharactersRepaintTheirWholeCellInTheTextColour) {

@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "platform/headless/headless_backend.h"
+#include "machine_fixture.h"
 #include "platform/keys.h"
-#include "platform/machine.h"
 
 namespace tintmill::platform {
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public MachineFixture {
  protected:
   struct Reading { int ax, buttons, x, y; };
   Reading Call(int function) {
@@ -17,8 +16,6 @@ class InputTest : public ::testing::Test {
     m.MouseCall(f, b, c, d);
     return {f, b, c, d};
   }
-  HeadlessBackend backend;
-  Machine m{backend};
 };
 
 TEST_F(InputTest, KeyStrings) {

@@ -4,23 +4,12 @@
 #include <cstring>
 
 #include "fonts/display_fonts.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "machine_fixture.h"
 
 namespace tintmill::platform {
 namespace {
 
-class MachineTest : public ::testing::Test {
- protected:
-  void SendDac(int index, int r, int g, int b) {
-    m.OutPort(0x3C8, static_cast<std::uint8_t>(index));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(r));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(g));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(b));
-  }
-  HeadlessBackend backend;
-  Machine m{backend};
-};
+class MachineTest : public MachineFixture {};
 
 TEST_F(MachineTest, TextModeSetResetsEverythingTheModeOwns) {
   m.PutText(3, 4, "Hi", 0x1F);

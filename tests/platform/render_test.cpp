@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/headless/headless_backend.h"
+#include "machine_fixture.h"
 #include "platform/headless/png_writer.h"
 #include "platform/render.h"
 
@@ -25,14 +25,8 @@ Image ReadPng(const std::string& path) {
   return image;
 }
 
-class RenderTest : public ::testing::Test {
+class RenderTest : public MachineFixture {
  protected:
-  void SendDac(int index, int r, int g, int b) {
-    m.OutPort(0x3C8, static_cast<std::uint8_t>(index));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(r));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(g));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(b));
-  }
   void SetGlyph(int ch, std::uint8_t rowBits) {
     std::uint8_t rows[16];
     for (auto& r : rows) r = rowBits;
@@ -41,8 +35,6 @@ class RenderTest : public ::testing::Test {
   std::filesystem::path TempPng(const char* name) {
     return std::filesystem::path(::testing::TempDir()) / name;
   }
-  HeadlessBackend backend;
-  Machine m{backend};
 };
 
 TEST_F(RenderTest, SixBitValuesScaleToEightBitsRounded) {
