@@ -76,16 +76,10 @@ void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& er
   if (options.RadSuit) SetChannels(ws.RadSuitColour, *options.RadSuit);
 }
 
-ExportResult Failed(std::string error) {
-  ExportResult result;
-  result.error = std::move(error);
-  return result;
-}
-
 ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dataDir, BasePalette& palette) {
   if (options.Base) {
     const PaletteRead read = ReadBaseSource(*options.Base);
-    if (!read.ok) return Failed(read.error);
+    if (!read.ok) return ExportFailed(read.error);
     palette = read.entries;
     ExportResult chosen;
     chosen.ok = true;
@@ -95,7 +89,7 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
     return chosen;
   }
   const DefaultPaletteResult defaults = ReadDefaultPalette(dataDir);
-  if (!defaults.ok) return Failed(dataDir.string() + ": " + defaults.error);
+  if (!defaults.ok) return ExportFailed(dataDir.string() + ": " + defaults.error);
   palette = defaults.entries;
   ExportResult chosen;
   chosen.ok = true;
@@ -124,6 +118,12 @@ fs::path Resolved(const fs::path& path) {
 
 }  // namespace
 
+ExportResult ExportFailed(std::string error) {
+  ExportResult result;
+  result.error = std::move(error);
+  return result;
+}
+
 std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::vector<fs::path>& defaultDirs) {
   if (options.DataDir) return options.DataDir;
   for (const fs::path& dir : defaultDirs) {
@@ -134,9 +134,9 @@ std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::v
 
 ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, Workspace& ws) {
   const auto dataFile = FindFile(dataDir, kDataFileName);
-  if (!dataFile) return Failed(std::string("The file ") + kDataFileName + " is missing in " + dataDir.string());
+  if (!dataFile) return ExportFailed(std::string("The file ") + kDataFileName + " is missing in " + dataDir.string());
   const DataFileResult read = ReadDataFile(*dataFile, ws);
-  if (!read.ok) return Failed(dataFile->string() + ": " + read.error);
+  if (!read.ok) return ExportFailed(dataFile->string() + ": " + read.error);
 
   BasePalette palette{};
   const ExportResult chosen = ChooseBasePalette(options, dataDir, palette);
@@ -148,16 +148,20 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
   Rebuild(ws, palette, ui);
-  if (!errors.location().empty()) return Failed("internal error in " + errors.location());
+  if (!errors.location().empty()) return ExportFailed("internal error in " + errors.location());
   return chosen;
 }
 
-ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
+ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
+                            Workspace& ws) {
   const auto dataDir = ChooseDataDir(options, defaultDataDirs);
-  if (!dataDir) return Failed(std::string("no ") + kDataFileName + " found; name its folder with --data");
+  if (!dataDir) return ExportFailed(std::string("no ") + kDataFileName + " found; name its folder with --data");
+  return BuildTables(options, *dataDir, ws);
+}
 
+ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
   auto ws = std::make_unique<Workspace>();
-  const ExportResult built = BuildTables(options, *dataDir, *ws);
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
   if (!built.ok) return built;
 
   std::vector<PlannedFile> files;
@@ -166,7 +170,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     const fs::path colormap = *options.LumpsDir / "COLORMAP.lmp";
     const fs::path out = Resolved(options.Out);
     if (out == Resolved(playpal) || out == Resolved(colormap))
-      return Failed(options.Out.string() + ": is also one of the --lumps files");
+      return ExportFailed(options.Out.string() + ": is also one of the --lumps files");
     const auto palTable = PlaypalLump(*ws);
     const auto colourMaps = ColormapLump(*ws);
     files.push_back({playpal, [playpal, palTable] { return WriteFileSafely(playpal, palTable); }});
@@ -175,7 +179,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   const Workspace& tables = *ws;
   files.push_back({options.Out, [&] { return WritePwad(options.Out, tables); }});
   const WriteAllResult written = WriteAllOrNothing(files);
-  if (!written.ok) return Failed(written.error);
+  if (!written.ok) return ExportFailed(written.error);
   return built;
 }
 

@@ -17,6 +17,9 @@ struct ExportResult {
   std::string note;   // when ok, one line or none: a base palette file of fewer than 256 colours
 };
 
+// A failed result with that one-line error.
+ExportResult ExportFailed(std::string error);
+
 // The tables an export writes, computed into ws: the data file of dataDir read, the
 // settings panel's defaults, the options, then Rebuild with the chosen base palette.
 // Writes no file.
@@ -26,6 +29,10 @@ ExportResult BuildTables(const ExportOptions& options, const std::filesystem::pa
 // `defaultDirs` holding one (letter case disregarded), else nothing.
 std::optional<std::filesystem::path> ChooseDataDir(const ExportOptions& options,
                                                    const std::vector<std::filesystem::path>& defaultDirs);
+
+// ChooseDataDir, then BuildTables: the set-up every command starts with.
+ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
+                            Workspace& ws);
 
 // The whole export. Every output is checked before any is written; on failure none of
 // OUT, PLAYPAL.lmp and COLORMAP.lmp is created or changed.

@@ -9,12 +9,6 @@
 namespace tintmill::cli {
 namespace {
 
-ExportResult Failed(std::string error) {
-  ExportResult result;
-  result.error = std::move(error);
-  return result;
-}
-
 std::string Rgb(const ColourRec& colour) {
   return std::to_string(colour.Red) + "," + std::to_string(colour.Green) + "," + std::to_string(colour.Blue);
 }
@@ -41,16 +35,14 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
 }
 
 ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
-  const auto dataDir = ChooseDataDir(options, defaultDataDirs);
-  if (!dataDir) return Failed("no tintmill.dat found; name its folder with --data");
   auto ws = std::make_unique<Workspace>();
-  const ExportResult built = BuildTables(options, *dataDir, *ws);
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
   if (!built.ok) return built;
 
   const PngBytes png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));
-  if (!png.ok) return Failed(options.Out.string() + ": " + png.error);
+  if (!png.ok) return ExportFailed(options.Out.string() + ": " + png.error);
   const WriteResult written = WriteFileSafely(options.Out, png.bytes);
-  if (!written.ok) return Failed(options.Out.string() + ": " + written.error);
+  if (!written.ok) return ExportFailed(options.Out.string() + ": " + written.error);
   return built;
 }
 
