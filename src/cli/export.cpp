@@ -12,6 +12,7 @@
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/pwad.h"
+#include "files/startup.h"
 
 namespace tintmill::cli {
 namespace {
@@ -41,11 +42,7 @@ void SetChannels(ColourRec& colour, const Channels& channels) {
 // What the program has after its windows have loaded: the swatch attributes, and the
 // settings panel's resets in the order its load step runs them.
 void ApplyPanelDefaults(Workspace& ws, ErrorReporter& errors) {
-  ws.RadSuitColour.Attr = 9;
-  ws.PickUpColour.Attr = 10;
-  ws.LightEnd.Attr = 11;
-  ws.DarkEnd.Attr = 12;
-  ws.DistanceColour.Attr = 13;
+  SetSwatchAttributes(ws);
   SetChannels(ws.DistanceColour, 0, 0, 0);
   ws.DamageMode = kDamageNormal;
   CalcDamage(ws, kDamageNormal, errors);
