@@ -39,18 +39,10 @@ constexpr toolkit::MenuLayout kMenus[] = {
     {.name = "HelpMenu", .caption = "General &Help", .parent = "HelpMenuBar"},
 };
 
-constexpr char kExportCaption[] = "Save Settings to WAD";
 constexpr char kFarewell[] = "Thanks for using Tintmill.";
 
 void Error(Program& program, const std::string& text) {
   program.kit.MsgBox(text, toolkit::MsgButtons::Ok, "Error");
-}
-
-// The chooser's file-type pair and its label shown (import) or hidden (export).
-void ShowFileTypes(toolkit::Form& chooser, bool visible) {
-  chooser.Option("FileType", 0).SetVisible(visible);
-  chooser.Option("FileType", 1).SetVisible(visible);
-  chooser.Label("FileTypeLabel").SetVisible(visible);
 }
 
 toolkit::TextBox& FileName(toolkit::Form& chooser) { return chooser.TextBox("FileName"); }
@@ -85,14 +77,7 @@ toolkit::Form& LoadColour(Program& program) {
 
 void ImportBmpPalette(Program& program) {
   BasePalette entries{};
-  toolkit::Form& chooser = LoadLoadsave(program);
-  chooser.Hide();
-  chooser.SetCaption(kImportCaption);
-  ShowFileTypes(chooser, true);
-  chooser.Option("FileType", 1).SetSelected(true);
-  chooser.Option("FileType", 0).SetSelected(true);
-  FileName(chooser).SetText("");
-  SwapShadeGlyph(program.machine, program.workspace);
+  toolkit::Form& chooser = PrepareImportChooser(program);
   chooser.ShowModal();
   if (program.kit.Quitting()) return;  // the window was closed meanwhile
 
@@ -132,13 +117,7 @@ void ResetBasePalette(Program& program) {
 }
 
 void ExportToWad(Program& program) {
-  toolkit::Form& chooser = LoadLoadsave(program);
-  chooser.Hide();
-  chooser.SetCaption(kExportCaption);
-  ShowFileTypes(chooser, false);
-  FileName(chooser).SetText("");
-  chooser.FileList("FileList").SetPattern("*.WAD");
-  SwapShadeGlyph(program.machine, program.workspace);
+  toolkit::Form& chooser = PrepareExportChooser(program);
   chooser.ShowModal();
   if (program.kit.Quitting()) return;  // the window was closed meanwhile
 

@@ -57,7 +57,16 @@ constexpr char kRebuildQuestion[] =
     "Are you sure you want to change the Base Palette - This will require a complete rebuild which will "
     "take some time (depending on your CPU)";
 
+constexpr char kExportCaption[] = "Save Settings to WAD";
+
 toolkit::TextBox& FileName(toolkit::Form& form) { return form.TextBox("FileName"); }
+
+// The file-type pair and its label: shown for importing, hidden for exporting.
+void ShowFileTypes(toolkit::Form& form, bool visible) {
+  form.Option("FileType", 0).SetVisible(visible);
+  form.Option("FileType", 1).SetVisible(visible);
+  form.Label("FileTypeLabel").SetVisible(visible);
+}
 
 // The file list follows the directory list.
 void DirList_Change(toolkit::Form& form) { form.FileList("FileList").SetPath(form.DirList("DirList").Path()); }
@@ -146,6 +155,29 @@ void Build(Program& program, toolkit::Form& form) {
 
 toolkit::Form& LoadLoadsave(Program& program) {
   return program.kit.Load(kLoadsaveForm, [&program](toolkit::Form& form) { Build(program, form); });
+}
+
+toolkit::Form& PrepareImportChooser(Program& program) {
+  toolkit::Form& form = LoadLoadsave(program);
+  form.Hide();
+  form.SetCaption(kImportCaption);
+  ShowFileTypes(form, true);
+  form.Option("FileType", 1).SetSelected(true);
+  form.Option("FileType", 0).SetSelected(true);
+  FileName(form).SetText("");
+  SwapShadeGlyph(program.machine, program.workspace);
+  return form;
+}
+
+toolkit::Form& PrepareExportChooser(Program& program) {
+  toolkit::Form& form = LoadLoadsave(program);
+  form.Hide();
+  form.SetCaption(kExportCaption);
+  ShowFileTypes(form, false);
+  FileName(form).SetText("");
+  form.FileList("FileList").SetPattern("*.WAD");
+  SwapShadeGlyph(program.machine, program.workspace);
+  return form;
 }
 
 std::string ChosenPath(std::string_view text, const std::string& folder) {

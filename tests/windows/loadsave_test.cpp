@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "dialog_harness.h"
-#include "display/display.h"
 #include "platform/keys.h"
 #include "support/temp_dir.h"
 
@@ -50,30 +49,14 @@ class LoadsaveTest : public DialogTest {
     return form;
   }
   toolkit::TextBox& FileName() { return Chooser().TextBox("FileName"); }
-  void ShowFileTypes(bool visible) {
-    Chooser().Option("FileType", 0).SetVisible(visible);
-    Chooser().Option("FileType", 1).SetVisible(visible);
-    Chooser().Label("FileTypeLabel").SetVisible(visible);
-  }
-  // The main window's set-up of each mode, then the modal show.
+  // The main window's set-up of each mode, the test's folder shown; then the modal show.
   void PrepareImport() {
-    toolkit::Form& form = Chooser();
-    form.Hide();
-    form.SetCaption(kImportCaption);
-    ShowFileTypes(true);
-    form.Option("FileType", 1).SetSelected(true);
-    form.Option("FileType", 0).SetSelected(true);
-    FileName().SetText("");
-    SwapShadeGlyph(machine, ws);
+    Chooser();
+    PrepareImportChooser(program);
   }
   void PrepareExport() {
-    toolkit::Form& form = Chooser();
-    form.Hide();
-    form.SetCaption("Save Settings to WAD");
-    ShowFileTypes(false);
-    FileName().SetText("");
-    form.FileList("FileList").SetPattern("*.WAD");
-    SwapShadeGlyph(machine, ws);
+    Chooser();
+    PrepareExportChooser(program);
   }
   void Show() { Chooser().ShowModal(); }
   void TypeName(std::string_view text) {
