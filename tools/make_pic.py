@@ -20,7 +20,6 @@ import sys
 
 import wad
 
-DEFAULT_WAD = "/usr/share/games/doom/freedoom2.wad"
 DEFAULT_OUT = os.path.join(os.path.dirname(__file__), "..", "data",
                            "tintmill.pic")
 LUMP = "HELP"
@@ -43,17 +42,7 @@ def build(wad_path):
 
 
 def main(argv):
-    wad_path = argv[1] if len(argv) > 1 else DEFAULT_WAD
-    out_path = argv[2] if len(argv) > 2 else DEFAULT_OUT
-    try:
-        data = build(wad_path)
-    except (OSError, wad.WadError) as error:
-        print(f"make_pic.py: {error}", file=sys.stderr)
-        return 1
-    with open(out_path, "wb") as handle:
-        handle.write(data)
-    print(f"{out_path}: {len(data)} bytes")
-    return 0
+    return wad.generate(argv, build, DEFAULT_OUT)
 
 
 if __name__ == "__main__":

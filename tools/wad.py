@@ -13,8 +13,11 @@ Command line: `wad.py WADFILE [NAME ...]` lists the directory, or the
 named lumps with their sizes and, for pictures, their dimensions.
 """
 
+import os
 import struct
 import sys
+
+FREEDOOM2 = "/usr/share/games/doom/freedoom2.wad"
 
 
 class WadError(Exception):
@@ -80,6 +83,24 @@ def decode_picture(data):
                     rows[top + i][x] = data[start + i]
             pos = start + length + 1
     return width, height, rows
+
+
+def generate(argv, build, default_out, errors=()):
+    """The command line of a generator of a data file, `NAME [WADFILE [OUTPUT]]`:
+    writes build(WADFILE) to OUTPUT and returns the exit status. WADFILE defaults to
+    Freedoom's freedoom2.wad (Debian package freedoom). `errors` are the exception
+    types, besides OSError and WadError, on which build stops with a message."""
+    wad_path = argv[1] if len(argv) > 1 else FREEDOOM2
+    out_path = argv[2] if len(argv) > 2 else default_out
+    try:
+        data = build(wad_path)
+    except (OSError, WadError, *errors) as error:
+        print(f"{os.path.basename(argv[0])}: {error}", file=sys.stderr)
+        return 1
+    with open(out_path, "wb") as handle:
+        handle.write(data)
+    print(f"{out_path}: {len(data)} bytes")
+    return 0
 
 
 def main(argv):
