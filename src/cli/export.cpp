@@ -29,11 +29,7 @@ class RecordingErrors : public ErrorReporter {
   std::string location_;
 };
 
-void SetChannels(ColourRec& colour, int red, int green, int blue) {
-  colour.Red = static_cast<std::int16_t>(red);
-  colour.Green = static_cast<std::int16_t>(green);
-  colour.Blue = static_cast<std::int16_t>(blue);
-}
+using tintmill::SetChannels;
 
 void SetChannels(ColourRec& colour, const Channels& channels) {
   SetChannels(colour, channels.Red, channels.Green, channels.Blue);

@@ -159,12 +159,6 @@ constexpr SwatchColour kSwatchColours[] = {
 constexpr int kCheatHidden = 7;  // the note in the background colour
 constexpr int kCheatShown = 4;
 
-void SetChannels(ColourRec& colour, int red, int green, int blue) {
-  colour.Red = static_cast<std::int16_t>(red);
-  colour.Green = static_cast<std::int16_t>(green);
-  colour.Blue = static_cast<std::int16_t>(blue);
-}
-
 // --- Handlers ---------------------------------------------------------------------------
 
 void OpenSelector(Program& program, const SwatchTarget& target) {

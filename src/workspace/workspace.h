@@ -14,6 +14,13 @@ struct ColourRec {
   std::int16_t Attr = 0;
 };
 
+// Sets a colour setting's channels (0..255); its swatch attribute stays.
+inline void SetChannels(ColourRec& colour, int red, int green, int blue) {
+  colour.Red = static_cast<std::int16_t>(red);
+  colour.Green = static_cast<std::int16_t>(green);
+  colour.Blue = static_cast<std::int16_t>(blue);
+}
+
 // One base-palette entry. Index is set by the BMP import and read by nobody.
 struct PalEntry {
   std::int16_t Red = 0;
