@@ -1,6 +1,6 @@
 // tintmill-cli's command line from any bytes (arguments separated by zero bytes): no
 // exception escapes, a usage error is one non-empty line, and every option that an export
-// receives lies in its range.
+// (or a render or palette command) receives lies in its range.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,14 +37,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const CommandLine line = ParseCommandLine(args);
   switch (line.action) {
-    case Action::Export: {
+    case Action::Palette:
+      if (line.palette < 0 || line.palette > 13) std::abort();
+      [[fallthrough]];
+    case Action::Export:
+    case Action::Render: {
       const ExportOptions& o = line.options;
+      if (o.Out.empty()) std::abort();
       if (o.Damage && (*o.Damage < 0 || *o.Damage > 3)) std::abort();
       if (o.Range && (*o.Range < 0 || *o.Range > 11)) std::abort();
       if (!ChannelsOk(o.Distance) || !ChannelsOk(o.Light) || !ChannelsOk(o.Dark) ||
           !ChannelsOk(o.PickUp) || !ChannelsOk(o.RadSuit)) {
         std::abort();
       }
+      if (o.Base && o.Base->path.empty()) std::abort();
+      if (line.action != Action::Export && o.LumpsDir) std::abort();
       break;
     }
     case Action::Help:

@@ -3,6 +3,7 @@
 good ones and the near misses its checks tell apart. Run from anywhere; overwrites."""
 import pathlib
 import struct
+import zlib
 
 HERE = pathlib.Path(__file__).resolve().parent
 
@@ -71,9 +72,51 @@ def cli_seeds():
         "--range", "11", "--light", "255,255,255", "--dark", "1,2,3", "--reverse", "--pickup", "215,186,69",
         "--radsuit", "0,256,0", "--lumps", "l"))
     put("fuzz_cli_options", "equals", command_line("export", "--damage=9", "--pickup=1,2", "o"))
+    put("fuzz_cli_options", "render", command_line("render", "sheet.png", "--base-png", "p.png", "--range", "3"))
+    put("fuzz_cli_options", "palette", command_line("palette", "--palette", "13", "out.gpl", "--base-wad", "d.wad"))
+    put("fuzz_cli_options", "bases", command_line(
+        "export", "o.wad", "--base-pal", "a.pal", "--base-gpl", "b.gpl", "--base-act", "c.act", "--base-lump", "d"))
     put("fuzz_cli_options", "help", command_line("--help"))
     put("fuzz_cli_options", "version", command_line("--version"))
     put("fuzz_cli_options", "unknown", command_line("import", "-x", "--", "a"))
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def png(colours, colour_type=3):
+    head = struct.pack(">IIBBBBB", 2, 1, 8, colour_type, 0, 0, 0)
+    plte = bytes((i * 3 + k) & 0xFF for i in range(colours) for k in range(3))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", head) + png_chunk(b"PLTE", plte)
+            + png_chunk(b"IDAT", zlib.compress(b"\0\0\0")) + png_chunk(b"IEND", b""))
+
+
+def wad(lumps, kind=b"PWAD"):
+    body, directory = b"", b""
+    for name, data in lumps:
+        directory += struct.pack("<ii8s", 12 + len(body), len(data), name)
+        body += data
+    return kind + struct.pack("<ii", len(lumps), 12 + len(body)) + body + directory
+
+
+def base_palette_seeds():
+    """The first byte picks the reader: 0 BMP, 1 PNG, 2 JASC-PAL, 3 GIMP, 4 ACT, 5 lump, 6 WAD."""
+    table = bytes((i * 7 + k) & 0xFF for i in range(256) for k in range(3))
+    seeds = {
+        "bmp": (0, bmp(8)),
+        "png-256": (1, png(256)),
+        "png-16": (1, png(16)),
+        "png-rgb": (1, png(4, colour_type=2)),
+        "jasc": (2, b"JASC-PAL\r\n0100\r\n3\r\n0 0 0\r\n255 128 7\r\n1 2 3\r\n"),
+        "gimp": (3, b"GIMP Palette\nName: seed\nColumns: 16\n# comment\n  0   0   0\tblack\n255 255 255 white\n"),
+        "act-768": (4, table),
+        "act-772": (4, table + struct.pack(">HH", 16, 0)),
+        "lump": (5, table * 2),
+        "wad": (6, wad([(b"COLORMAP", b"\0" * 256), (b"PLAYPAL", table), (b"playpal", table)], b"IWAD")),
+    }
+    for name, (selector, data) in seeds.items():
+        put("fuzz_base_palette", name, bytes([selector]) + data)
 
 
 if __name__ == "__main__":
@@ -81,3 +124,4 @@ if __name__ == "__main__":
     data_file_seeds()
     picture_seeds()
     cli_seeds()
+    base_palette_seeds()
