@@ -1,0 +1,199 @@
+// The whole program under tens of thousands of random events. The session runs in a child
+// process shut inside a copy of the data folder (chroot), so that whatever the random user
+// types or picks in the file chooser, exports land there and nowhere else.
+//   TINTMILL_SESSION_SEED=n       replay seed n (TINTMILL_SESSION_SEED=random: a fresh one)
+//   TINTMILL_SESSION_EVENTS=n     length of the session
+//   TINTMILL_SESSION_TRACE=1      every event on stderr as it is chosen
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "files.h"
+#include "random_session.h"
+
+namespace tintmill {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+
+constexpr std::uint64_t kDefaultSeed = 20240601;
+constexpr int kDefaultEvents = 30000;
+constexpr int kSkipStatus = 77;
+
+std::uint64_t SessionSeed() {
+  const char* text = std::getenv("TINTMILL_SESSION_SEED");
+  if (text == nullptr || *text == '\0') return kDefaultSeed;
+  if (std::string(text) == "random") return std::random_device{}() * 4294967296ull + std::random_device{}();
+  return std::strtoull(text, nullptr, 10);
+}
+
+int SessionEvents() {
+  const char* text = std::getenv("TINTMILL_SESSION_EVENTS");
+  return text != nullptr && *text != '\0' ? std::atoi(text) : kDefaultEvents;
+}
+
+void Send(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Shuts this process inside `folder`: as root directly, otherwise as root of a new user
+// namespace. Empty on success, else why not.
+std::string Confine(const std::filesystem::path& folder) {
+  if (::geteuid() != 0) {
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER) != 0) return std::string("no user namespace: ") + std::strerror(errno);
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+    std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+  }
+  if (::chroot(folder.c_str()) != 0) return std::string("chroot: ") + std::strerror(errno);
+  if (::chdir("/") != 0) return std::string("chdir: ") + std::strerror(errno);
+  ::setenv("HOME", "/", 1);
+  return {};
+}
+
+[[noreturn]] void RunChild(int report, const std::filesystem::path& folder,
+                           const test::SessionSettings& settings, const std::vector<std::uint8_t>& data) {
+  const std::string why = Confine(folder);
+  if (!why.empty()) {
+    Send(report, "cannot shut the session inside its folder (" + why + ")");
+    ::_exit(kSkipStatus);
+  }
+  const test::SessionOutcome outcome = test::RunRandomSession(settings, data);
+  std::string text = std::to_string(outcome.events) + " events, " + std::to_string(outcome.exports - 3) +
+                     " files exported\nevents taken by: " + outcome.visited + "\n";
+  if (!outcome.ok) text += outcome.failure;
+  Send(report, text);
+  ::_exit(outcome.ok ? 0 : 1);
+}
+
+struct Confined {
+  bool skipped = false;
+  bool passed = false;
+  std::string report;  // the session's own, or why it could not run
+};
+
+// One session in a child process shut inside a fresh copy of the data folder.
+Confined RunConfined(const test::SessionSettings& settings) {
+  Confined result;
+  const std::filesystem::path shipped(TINTMILL_DATA_DIR);
+  const std::vector<std::uint8_t> data = ReadBytes(shipped / "tintmill.dat");
+  if (data.size() < 24066) {
+    result.report = "the shipped tintmill.dat is short";
+    return result;
+  }
+  TempFolder folder;
+  for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
+    std::filesystem::copy_file(shipped / name, folder / name);
+  }
+  // Pictures to import: an 8-bit BMP, a 24-bit one and a PCX.
+  std::vector<std::uint8_t> bmp(1078 + 16, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[28] = 8;
+  for (std::size_t i = 54; i < 1078; ++i) bmp[i] = static_cast<std::uint8_t>(i * 37);
+  test::WriteBytes(folder / "PAL.BMP", bmp);
+  bmp[28] = 24;
+  test::WriteBytes(folder / "DEEP.BMP", bmp);
+  test::WriteBytes(folder / "PIC.PCX", {0x0A, 5, 1, 8, 0, 0});
+
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    result.report = std::string("pipe: ") + std::strerror(errno);
+    return result;
+  }
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    RunChild(pipeFds[1], folder.path(), settings, data);
+  }
+  ::close(pipeFds[1]);
+  char buffer[4096];
+  for (ssize_t n; child > 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    result.report.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child) {
+    result.report = std::string("fork: ") + std::strerror(errno);
+  } else if (WIFSIGNALED(status)) {
+    result.report = "the session died of signal " + std::to_string(WTERMSIG(status)) + "\n" + result.report;
+  } else {
+    result.skipped = WEXITSTATUS(status) == kSkipStatus;
+    result.passed = WEXITSTATUS(status) == 0;
+  }
+  return result;
+}
+
+TEST(RandomSessionTest, EveryInvariantHoldsAfterEveryEvent) {
+  const char* trace = std::getenv("TINTMILL_SESSION_TRACE");
+  const test::SessionSettings settings{SessionSeed(), SessionEvents(), trace != nullptr && *trace == '1'};
+  const Confined run = RunConfined(settings);
+  if (run.skipped) GTEST_SKIP() << run.report;
+  const std::string replay = "seed " + std::to_string(settings.seed) + " (replay: TINTMILL_SESSION_SEED=" +
+                             std::to_string(settings.seed) + " TINTMILL_SESSION_EVENTS=" +
+                             std::to_string(settings.events) + ")\n";
+  EXPECT_TRUE(run.passed) << replay << run.report;
+  std::cout << "random session, " << replay << run.report;
+}
+
+// The checks themselves: a state broken part way through a session is caught and named.
+TEST(RandomSessionTest, BrokenStateIsCaught) {
+  struct Case {
+    const char* what;
+    std::function<void(Workspace&, platform::Machine&)> sabotage;
+    const char* reported;
+  };
+  const Case cases[] = {
+      {"a stored colour map changed", [](Workspace& ws, platform::Machine&) { ws.ColourMaps[33][7] ^= 1; },
+       "colour map 33 differs from the data file's"},
+      {"the base palette apart from palette 0",
+       [](Workspace& ws, platform::Machine&) { ws.BasePal[200].Green = static_cast<std::int16_t>(ws.PalTable[0][200][1] ^ 4); },
+       "BasePal colour 200 differs from palette 0 of PalTable"},
+      {"a swatch not showing its setting",
+       [](Workspace& ws, platform::Machine& machine) {
+         if (machine.Mode() != platform::VideoMode::Text) return;
+         machine.OutPort(0x3C8, 12);
+         machine.OutPort(0x3C9, static_cast<std::uint8_t>((DacValue(ws.DarkEnd.Red) + 1) % 64));
+         machine.OutPort(0x3C9, DacValue(ws.DarkEnd.Green));
+         machine.OutPort(0x3C9, DacValue(ws.DarkEnd.Blue));
+       },
+       "DAC entry 12 holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::SessionSettings settings{7, 3000};
+    settings.sabotage = c.sabotage;
+    settings.sabotageAt = 1500;
+    const Confined run = RunConfined(settings);
+    if (run.skipped) GTEST_SKIP() << run.report;
+    EXPECT_FALSE(run.passed);
+    EXPECT_NE(run.report.find(c.reported), std::string::npos) << run.report;
+  }
+}
+
+}  // namespace
+}  // namespace tintmill
