@@ -51,6 +51,11 @@ CLI::Validator ChannelsValidator() {
       "");
 }
 
+// A path option: an empty one would name the current folder or nothing, never what was meant.
+CLI::Validator PathValidator() {
+  return CLI::Validator([](std::string& value) { return value.empty() ? "expected a path, got an empty one" : ""; }, "");
+}
+
 constexpr BaseFormat kBaseFormats[] = {BaseFormat::Bmp, BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl,
                                        BaseFormat::Act, BaseFormat::Lump, BaseFormat::Wad};
 
@@ -81,9 +86,11 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
   command.add_option("--data", raw.dataDir,
                      "folder holding tintmill.dat (default: the current folder if it has one, else the "
                      "installed data folder)")
+      ->check(PathValidator())
       ->type_name("DIR");
   for (std::size_t i = 0; i < std::size(kBaseFormats); ++i)
     command.add_option(std::string(BaseOptionName(kBaseFormats[i])), raw.base[i], BaseHelp(kBaseFormats[i]))
+        ->check(PathValidator())
         ->type_name("FILE");
   command.add_option("--damage", raw.damage, "damage style 0..3")->check(IntegerValidator(0, 3))->type_name("N");
   command.add_option("--distance", raw.distance, "distance colour")->check(ChannelsValidator())->type_name("R,G,B");
@@ -96,16 +103,17 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
 }
 
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
-  exportCommand.add_option("OUT", raw.out, "the PWAD file to write")->required()->type_name("OUT.wad");
+  exportCommand.add_option("OUT", raw.out, "the PWAD file to write")->required()->check(PathValidator())->type_name("OUT.wad");
   DescribeBuild(exportCommand, raw);
   exportCommand.add_option("--lumps", raw.lumpsDir,
                            "also write DIR/PLAYPAL.lmp (10752 bytes) and DIR/COLORMAP.lmp (8704 bytes), raw, without trailers")
+      ->check(PathValidator())
       ->type_name("DIR");
   app.require_subcommand(1, 1);
 }
 
 void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {
-  renderCommand.add_option("OUT", raw.out, "the PNG file to write")->required()->type_name("OUT.png");
+  renderCommand.add_option("OUT", raw.out, "the PNG file to write")->required()->check(PathValidator())->type_name("OUT.png");
   DescribeBuild(renderCommand, raw);
 }
 
@@ -113,6 +121,7 @@ void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
   paletteCommand
       .add_option("OUT", raw.out, "the palette file to write: .pal (JASC-PAL), .gpl (GIMP palette) or .act (Adobe colour table)")
       ->required()
+      ->check(PathValidator())
       ->type_name("OUT.pal|gpl|act");
   DescribeBuild(paletteCommand, raw);
   paletteCommand.add_option("--palette", raw.palette, "which palette of PLAYPAL, 0..13 (default 0, the base palette)")

@@ -44,7 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"export", "a.wad", "--dark", "1,2,3,4"}, "--dark"},
                       UsageCase{{"export", "a.wad", "--pickup", "1,,3"}, "--pickup"},
                       UsageCase{{"export", "a.wad", "--radsuit", " 1,2,3"}, "--radsuit"},
-                      UsageCase{{"export", "a.wad", "--radsuit", "a,b,c"}, "--radsuit"}));
+                      UsageCase{{"export", "a.wad", "--radsuit", "a,b,c"}, "--radsuit"},
+                      // An empty path would silently mean the current folder, or nothing.
+                      UsageCase{{"export", ""}, "OUT"}, UsageCase{{"render", ""}, "OUT"},
+                      UsageCase{{"palette", ""}, "OUT"}, UsageCase{{"export", "a.wad", "--data", ""}, "--data"},
+                      UsageCase{{"export", "a.wad", "--base-bmp", ""}, "--base-bmp"},
+                      UsageCase{{"render", "a.png", "--base-wad", ""}, "--base-wad"},
+                      UsageCase{{"export", "a.wad", "--lumps", ""}, "--lumps"}));
 
 TEST(ParseCommandLine, ReadsEveryExportOption) {
   const CommandLine command = ParseCommandLine(
