@@ -119,9 +119,25 @@ def base_palette_seeds():
         put("fuzz_base_palette", name, bytes([selector]) + data)
 
 
+def text_seeds():
+    """First byte: how many input events follow (the viewer's keys and clicks); then the file."""
+    lines = "".join("Line %d of the notes, with some words to wrap.\r\n" % i for i in range(40)).encode()
+    seeds = {
+        "crlf": bytes([4, 0, 0, 7, 200]) + lines,
+        "lf-no-final-end": bytes([2, 2, 3]) + b"one\ntwo\nthree",
+        "cr-only": bytes([1, 0]) + b"mac\rstyle\rlines\r",
+        "long-line": bytes([3, 5, 5, 7]) + b"x" * 3000 + b"\n",
+        "every-byte": bytes([2, 8, 11]) + bytes(range(256)),
+        "empty": bytes([0]),
+    }
+    for name, data in seeds.items():
+        put("fuzz_text_file", name, data)
+
+
 if __name__ == "__main__":
     bmp_seeds()
     data_file_seeds()
     picture_seeds()
     cli_seeds()
     base_palette_seeds()
+    text_seeds()
