@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -263,12 +265,16 @@ TEST_F(PaletteReadersTest, EveryTruncationOfABinaryFileFailsCleanly) {
   }
 }
 
-TEST_F(PaletteReadersTest, MissingFilesAndFoldersAreNamed) {
+TEST_F(PaletteReadersTest, MissingFilesFoldersAndPipesAreNamed) {
+  // A named pipe with no writer: opening it must not wait for one.
+  const auto pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   for (BaseFormat format : {BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
                             BaseFormat::Lump, BaseFormat::Wad}) {
     SCOPED_TRACE(BaseOptionName(format));
     EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error, (dir / "missing").string() + ": No such file or directory");
     EXPECT_EQ(ReadBaseSource({format, dir.path()}).error, dir.path().string() + ": Is a directory");
+    EXPECT_EQ(ReadBaseSource({format, pipe}).error, pipe.string() + ": not a regular file");
   }
 }
 
