@@ -1,7 +1,6 @@
 // The render and palette commands, and the base palette options of every command.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "cli/sheet.h"
 #include "palette_files.h"
 #include "png_fixtures.h"
+#include "run_cli.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +23,8 @@ namespace {
 
 using Args = std::vector<std::string>;
 using test::TempDir;
+using testing::Outcome;
+using testing::RunCli;
 
 struct ParseCase {
   Args args;
@@ -229,25 +231,6 @@ TEST_F(Commands, AShortBasePaletteIsNoted) {
   EXPECT_EQ(result.note, (dir / "few.gpl").string() + ": holds 2 colours; colours 2 to 255 of the base palette are black");
   const auto act = test::ReadBytes(dir / "p.act");
   EXPECT_EQ(std::vector<std::uint8_t>(act.begin(), act.begin() + 9), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0}));
-}
-
-// The program itself, for the exit statuses and what it prints.
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
-
-Outcome RunCli(const TempDir& dir, const Args& args) {
-  std::string command = "cd '" + dir.path().string() + "' && '" TINTMILL_CLI "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " 2>'" + (dir / "stderr.txt").string() + "' >/dev/null";
-  Outcome run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  const auto err = test::ReadBytes(dir / "stderr.txt");
-  run.err.assign(err.begin(), err.end());
-  std::filesystem::remove(dir / "stderr.txt");
-  return run;
 }
 
 TEST_F(Commands, ProgramExitStatusesAndMessages) {

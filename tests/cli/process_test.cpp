@@ -1,10 +1,7 @@
 // The program itself: exit statuses and what it prints.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-
+#include "run_cli.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"
 
@@ -12,31 +9,8 @@ namespace tintmill::cli {
 namespace {
 
 using test::TempDir;
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Text(const std::filesystem::path& path) {
-  const auto bytes = test::ReadBytes(path);
-  return {bytes.begin(), bytes.end()};
-}
-
-// Runs tintmill-cli with the arguments (each quoted) in `dir`.
-Outcome RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = "cd '" + dir.path().string() + "' && '" TINTMILL_CLI "'";
-  for (const std::string& arg : args) command += " '" + arg + "'";
-  command += " >'" + (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";
-  Outcome run;
-  const int raw = std::system(command.c_str());
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = Text(dir / "stdout.txt");
-  run.err = Text(dir / "stderr.txt");
-  std::filesystem::remove(dir / "stdout.txt");
-  std::filesystem::remove(dir / "stderr.txt");
-  return run;
-}
+using testing::Outcome;
+using testing::RunCli;
 
 class Cli : public ::testing::Test {
  protected:
