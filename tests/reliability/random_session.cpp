@@ -498,11 +498,6 @@ SessionOutcome RunRandomSession(const SessionSettings& settings, const std::vect
   if (outcome.failure.empty() && !outcome.codeErrors.empty()) {
     outcome.failure = "the internal-error dialog was reached in " + outcome.codeErrors.front();
   }
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(".", ignored)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ignored) && !StartsWith(name, "tintmill.")) ++outcome.exports;  // and the pictures
-  }
   outcome.ok = outcome.failure.empty();
   return outcome;
 }

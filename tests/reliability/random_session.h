@@ -36,7 +36,6 @@ struct SessionOutcome {
   std::string failure;      // when not ok: what broke, the last events and the screen
   std::vector<std::string> codeErrors;  // internal-error dialogs reached (also a failure)
   std::string visited;       // how many events each window (or graphics screen) took
-  int exports = 0;          // files the session wrote (exports under any name), for the report
 };
 
 // Runs the console phase and the windowed program in the current directory, which must hold

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -80,8 +81,7 @@ std::string Confine(const std::filesystem::path& folder) {
     ::_exit(kSkipStatus);
   }
   const test::SessionOutcome outcome = test::RunRandomSession(settings, data);
-  std::string text = std::to_string(outcome.events) + " events, " + std::to_string(outcome.exports - 3) +
-                     " files exported\nevents taken by: " + outcome.visited + "\n";
+  std::string text = std::to_string(outcome.events) + " events; events taken by: " + outcome.visited + "\n";
   if (!outcome.ok) text += outcome.failure;
   Send(report, text);
   ::_exit(outcome.ok ? 0 : 1);
@@ -91,7 +91,18 @@ struct Confined {
   bool skipped = false;
   bool passed = false;
   std::string report;  // the session's own, or why it could not run
+  int written = 0;     // files the session created or changed (its exports)
 };
+
+// Every regular file below the folder and its contents.
+std::map<std::string, std::vector<std::uint8_t>> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::vector<std::uint8_t>> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    if (entry.is_regular_file(ignored)) files[entry.path().string()] = ReadBytes(entry.path());
+  }
+  return files;
+}
 
 // One session in a child process shut inside a fresh copy of the data folder.
 Confined RunConfined(const test::SessionSettings& settings) {
@@ -116,6 +127,16 @@ Confined RunConfined(const test::SessionSettings& settings) {
   bmp[28] = 24;
   test::WriteBytes(folder / "DEEP.BMP", bmp);
   test::WriteBytes(folder / "PIC.PCX", {0x0A, 5, 1, 8, 0, 0});
+  // Awkward names for the file chooser's lists: line ends and other control bytes, bytes
+  // above 127, a very long name, a folder, a link to itself.
+  test::WriteBytes(folder / "line\r\nend.bmp", bmp);
+  test::WriteBytes(folder / "\x01\x7f\xff\xe9.WAD", {1, 2, 3});
+  test::WriteBytes(folder / (std::string(200, 'n') + ".bmp"), bmp);
+  std::filesystem::create_directory(folder / "SUB");
+  test::WriteBytes(folder / "SUB" / "IN.BMP", bmp);
+  std::filesystem::create_symlink("LOOP", folder / "LOOP");
+
+  const auto before = Contents(folder.path());
 
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -145,6 +166,10 @@ Confined RunConfined(const test::SessionSettings& settings) {
     result.skipped = WEXITSTATUS(status) == kSkipStatus;
     result.passed = WEXITSTATUS(status) == 0;
   }
+  for (const auto& [name, bytes] : Contents(folder.path())) {
+    const auto old = before.find(name);
+    if (old == before.end() || old->second != bytes) ++result.written;
+  }
   return result;
 }
 
@@ -157,7 +182,7 @@ TEST(RandomSessionTest, EveryInvariantHoldsAfterEveryEvent) {
                              std::to_string(settings.seed) + " TINTMILL_SESSION_EVENTS=" +
                              std::to_string(settings.events) + ")\n";
   EXPECT_TRUE(run.passed) << replay << run.report;
-  std::cout << "random session, " << replay << run.report;
+  std::cout << "random session, " << replay << run.report << run.written << " files written\n";
 }
 
 // The checks themselves: a state broken part way through a session is caught and named.
