@@ -114,7 +114,7 @@ std::string RandomUser::RecentEvents() const {
 // --- Input --------------------------------------------------------------------------------------
 
 void RandomUser::Pump(platform::Machine& machine, bool wait) {
-  if (settings_.sabotage && delivered_ >= settings_.sabotageAt) settings_.sabotage(*ws_, machine);
+  if (settings_.meddle) settings_.meddle(delivered_, *ws_, machine);
   if (Pending() == 0 && !machine.KeyWaiting()) {
     if (wait) {
       Check(true);

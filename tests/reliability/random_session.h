@@ -24,10 +24,9 @@ struct SessionSettings {
   std::uint64_t seed = 1;
   int events = 30000;
   bool trace = false;  // every event on stderr as it is chosen
-  // For tests of the checks: done to the program's state at every pump once that many
-  // events are out.
-  std::function<void(Workspace&, platform::Machine&)> sabotage;
-  int sabotageAt = -1;
+  // Called at every pump with the number of events so far: for tests that change the
+  // program's files (or, to test the checks, its state) under it.
+  std::function<void(int events, Workspace&, platform::Machine&)> meddle;
 };
 
 struct SessionOutcome {

@@ -211,13 +211,47 @@ TEST(RandomSessionTest, BrokenStateIsCaught) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::SessionSettings settings{7, 3000};
-    settings.sabotage = c.sabotage;
-    settings.sabotageAt = 1500;
+    settings.meddle = [&c](int events, Workspace& ws, platform::Machine& machine) {
+      if (events >= 1500) c.sabotage(ws, machine);
+    };
     const Confined run = RunConfined(settings);
     if (run.skipped) GTEST_SKIP() << run.report;
     EXPECT_FALSE(run.passed);
     EXPECT_NE(run.report.find(c.reported), std::string::npos) << run.report;
   }
+}
+
+// The program's own files change under it: the data file shrinks and then goes (the reset
+// reads it again), the picture is damaged (the previews read it again), the two text files
+// go or turn into folders (the viewer reads them again). The session still runs to its end
+// with every invariant, and leaves by File, Exit.
+TEST(RandomSessionTest, FilesChangingUnderTheProgram) {
+  test::SessionSettings settings{SessionSeed() + 1, 20000};
+  settings.meddle = [step = 0](int events, Workspace&, platform::Machine&) mutable {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (step == 0 && events >= 4000) {
+      fs::resize_file("tintmill.dat", 700, ignored);
+      std::vector<std::uint8_t> picture{0xFD, 0, 0, 0, 0, 0xFF, 0xFF, 8, 0, 1, 0};
+      test::WriteBytes("tintmill.pic", picture);
+      ++step;
+    } else if (step == 1 && events >= 8000) {
+      fs::remove("tintmill.dat", ignored);
+      fs::remove("tintmill.pic", ignored);
+      fs::remove("tintmill.txt", ignored);
+      fs::remove("tintmill.doc", ignored);
+      fs::create_directory("tintmill.doc", ignored);
+      ++step;
+    } else if (step == 2 && events >= 14000) {
+      test::WriteBytes("tintmill.dat", std::vector<std::uint8_t>(768, 0x42));  // back, and different
+      test::WriteBytes("tintmill.txt", std::vector<std::uint8_t>(100000, '\r'));
+      ++step;
+    }
+  };
+  const Confined run = RunConfined(settings);
+  if (run.skipped) GTEST_SKIP() << run.report;
+  EXPECT_TRUE(run.passed) << "seed " << settings.seed << "\n" << run.report;
+  std::cout << run.report;
 }
 
 }  // namespace
