@@ -56,7 +56,8 @@ WriteResult WriteFileSafely(const std::filesystem::path& path, std::span<const s
   if (!exists && errno != ENOENT) return Failed(errno);
   if (exists) {
     if (S_ISDIR(existing.st_mode)) return Failed(EISDIR);
-    if (!S_ISREG(existing.st_mode)) return Failed(EINVAL);
+    // A device or pipe is never written through: say what it is rather than "Invalid argument".
+    if (!S_ISREG(existing.st_mode)) return WriteResult{false, "Not a regular file"};
     if (::access(target.c_str(), W_OK) != 0) return Failed(errno);
   }
 

@@ -110,13 +110,12 @@ TEST(ExportFailureTest, FullDisk) {
   ExpectGoodExportAfterwards(ws);
 }
 
-// Device files are not overwritten or written through: /dev/full would swallow the PWAD
-// with "No space left on device" only after the user's name had been taken.
+// Device files are neither replaced nor written through, and the message says why.
 TEST(ExportFailureTest, DeviceIsRefused) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const WriteResult result = WritePwad("/dev/full", Filled());
   EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(result.error, "Not a regular file");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
