@@ -175,7 +175,10 @@ Confined RunConfined(const test::SessionSettings& settings) {
 
 TEST(RandomSessionTest, EveryInvariantHoldsAfterEveryEvent) {
   const char* trace = std::getenv("TINTMILL_SESSION_TRACE");
-  const test::SessionSettings settings{SessionSeed(), SessionEvents(), trace != nullptr && *trace == '1'};
+  test::SessionSettings settings;
+  settings.seed = SessionSeed();
+  settings.events = SessionEvents();
+  settings.trace = trace != nullptr && *trace == '1';
   const Confined run = RunConfined(settings);
   if (run.skipped) GTEST_SKIP() << run.report;
   const std::string replay = "seed " + std::to_string(settings.seed) + " (replay: TINTMILL_SESSION_SEED=" +
@@ -210,7 +213,9 @@ TEST(RandomSessionTest, BrokenStateIsCaught) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::SessionSettings settings{7, 3000};
+    test::SessionSettings settings;
+    settings.seed = 7;
+    settings.events = 3000;
     settings.meddle = [&c](int events, Workspace& ws, platform::Machine& machine) {
       if (events >= 1500) c.sabotage(ws, machine);
     };
@@ -226,7 +231,9 @@ TEST(RandomSessionTest, BrokenStateIsCaught) {
 // go or turn into folders (the viewer reads them again). The session still runs to its end
 // with every invariant, and leaves by File, Exit.
 TEST(RandomSessionTest, FilesChangingUnderTheProgram) {
-  test::SessionSettings settings{SessionSeed() + 1, 20000};
+  test::SessionSettings settings;
+  settings.seed = SessionSeed() + 1;
+  settings.events = 20000;
   settings.meddle = [step = 0](int events, Workspace&, platform::Machine&) mutable {
     namespace fs = std::filesystem;
     std::error_code ignored;
