@@ -17,7 +17,7 @@ namespace {
 using test::Names;
 using test::ReadBytes;
 using test::ScratchMount;
-using test::TempFolder;
+using test::TempDir;
 using test::WriteBytes;
 
 Workspace Filled() {
@@ -36,7 +36,7 @@ const bool kStartedAsRoot = ::geteuid() == 0;
 
 // Then a good export still works: nothing is left broken by the failure.
 void ExpectGoodExportAfterwards(const Workspace& ws) {
-  TempFolder good;
+  TempDir good;
   const WriteResult result = WritePwad(good / "after.wad", ws);
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(ReadBytes(good / "after.wad"), BuildPwad(ws));
@@ -48,7 +48,7 @@ void ExpectGoodExportAfterwards(const Workspace& ws) {
 TEST(ExportFailureTest, ReadOnlyFileAndFolderByPermissions) {
   if (kStartedAsRoot) GTEST_SKIP() << "root ignores permission bits (the read-only file "
                                         "system case covers root)";
-  TempFolder dir;
+  TempDir dir;
   const Workspace ws = Filled();
   WriteBytes(dir / "locked.wad", kOldWad);
   ASSERT_EQ(::chmod((dir / "locked.wad").c_str(), 0444), 0);
@@ -66,7 +66,7 @@ TEST(ExportFailureTest, ReadOnlyFileAndFolderByPermissions) {
 }
 
 TEST(ExportFailureTest, MissingFolder) {
-  TempFolder dir;
+  TempDir dir;
   const Workspace ws = Filled();
   const WriteResult result = WritePwad(dir / "no such folder" / "out.wad", ws);
   EXPECT_FALSE(result.ok);

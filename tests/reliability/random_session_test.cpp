@@ -29,7 +29,7 @@ namespace tintmill {
 namespace {
 
 using test::ReadBytes;
-using test::TempFolder;
+using test::TempDir;
 
 constexpr std::uint64_t kDefaultSeed = 20240601;
 constexpr int kDefaultEvents = 30000;
@@ -113,7 +113,7 @@ Confined RunConfined(const test::SessionSettings& settings) {
     result.report = "the shipped tintmill.dat is short";
     return result;
   }
-  TempFolder folder;
+  TempDir folder;
   for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
     std::filesystem::copy_file(shipped / name, folder / name);
   }

@@ -15,7 +15,7 @@
 namespace tintmill {
 namespace {
 
-using test::TempFolder;
+using test::TempDir;
 using test::WriteBytes;
 
 std::vector<std::uint8_t> Palette0(std::size_t size) {
@@ -27,34 +27,34 @@ std::vector<std::uint8_t> Palette0(std::size_t size) {
 TEST(ResetSourceTest, DataFileGoneOrDamaged) {
   struct Case {
     const char* what;
-    std::function<void(const TempFolder&)> change;  // what happened to tintmill.dat
+    std::function<void(const TempDir&)> change;  // what happened to tintmill.dat
     std::string error;                                // empty: read fine
   };
   const std::string missing = "The file tintmill.dat is missing.";
   const Case cases[] = {
-      {"vanished", [](const TempFolder&) {}, missing},
-      {"emptied", [](const TempFolder& d) { WriteBytes(d / "tintmill.dat", {}); }, kDataFileCorrupt},
-      {"one byte short", [](const TempFolder& d) { WriteBytes(d / "tintmill.dat", Palette0(767)); },
+      {"vanished", [](const TempDir&) {}, missing},
+      {"emptied", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", {}); }, kDataFileCorrupt},
+      {"one byte short", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", Palette0(767)); },
        kDataFileCorrupt},
-      {"exactly one palette", [](const TempFolder& d) { WriteBytes(d / "tintmill.dat", Palette0(768)); },
+      {"exactly one palette", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", Palette0(768)); },
        ""},
       {"grown to 4 GiB (sparse)",
-       [](const TempFolder& d) {
+       [](const TempDir& d) {
          WriteBytes(d / "tintmill.dat", Palette0(768));
          std::filesystem::resize_file(d / "tintmill.dat", std::uintmax_t{4} << 30);
        },
        ""},
-      {"now a folder", [](const TempFolder& d) { std::filesystem::create_directory(d / "tintmill.dat"); },
+      {"now a folder", [](const TempDir& d) { std::filesystem::create_directory(d / "tintmill.dat"); },
        missing},
-      {"now a named pipe", [](const TempFolder& d) { ::mkfifo((d / "tintmill.dat").c_str(), 0600); },
+      {"now a named pipe", [](const TempDir& d) { ::mkfifo((d / "tintmill.dat").c_str(), 0600); },
        missing},
       {"now a dangling link",
-       [](const TempFolder& d) { std::filesystem::create_symlink("gone.dat", d / "tintmill.dat"); },
+       [](const TempDir& d) { std::filesystem::create_symlink("gone.dat", d / "tintmill.dat"); },
        missing},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempFolder dir;
+    TempDir dir;
     c.change(dir);
     const DefaultPaletteResult result = ReadDefaultPalette(dir.path());
     EXPECT_EQ(result.ok, c.error.empty());

@@ -19,7 +19,7 @@ namespace tintmill {
 namespace {
 
 namespace keys = platform::keys;
-using test::TempFolder;
+using test::TempDir;
 using test::WriteBytes;
 
 // Runs `look` whenever the program waits with nothing queued; the look queues what comes next.
@@ -84,7 +84,7 @@ class ViewerFilesTest : public ::testing::Test {
   NoErrors errors;
   std::ostringstream out;
   Program program{machine, kit, ws, progress, errors, out};
-  TempFolder folder;
+  TempDir folder;
 };
 
 TEST_F(ViewerFilesTest, LineEndsOfEveryKind) {
