@@ -89,20 +89,6 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
   return chosen;
 }
 
-// The raw lumps, in the standard PLAYPAL and COLORMAP orders.
-std::vector<std::uint8_t> PlaypalLump(const Workspace& ws) {
-  std::vector<std::uint8_t> bytes;
-  for (const Palette& palette : ws.PalTable)
-    for (const Rgb& colour : palette) bytes.insert(bytes.end(), colour.begin(), colour.end());
-  return bytes;
-}
-
-std::vector<std::uint8_t> ColormapLump(const Workspace& ws) {
-  std::vector<std::uint8_t> bytes;
-  for (const ColourMap& map : ws.ColourMaps) bytes.insert(bytes.end(), map.begin(), map.end());
-  return bytes;
-}
-
 fs::path Resolved(const fs::path& path) {
   std::error_code error;
   fs::path resolved = fs::weakly_canonical(path, error);

@@ -1,57 +1,81 @@
 #include "files/pwad.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "files/program_title.h"
 
 namespace tintmill {
 namespace {
 
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+constexpr std::size_t kHeaderSize = 12;  // "PWAD", lump count, directory offset
+constexpr std::size_t kEntrySize = 16;   // offset, size, 8-byte name
+constexpr std::size_t kNameSize = 8;
+
+void PutInt32(std::vector<std::uint8_t>& out, std::size_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
-void PutText(std::vector<std::uint8_t>& out, const std::string& text) {
-  out.insert(out.end(), text.begin(), text.end());
-}
+void PutText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
-// A directory entry: offset, size, and the name in 8 bytes padded with zeros.
-void PutEntry(std::vector<std::uint8_t>& out, std::int32_t offset, std::int32_t size,
-              const char* name) {
-  PutInt32(out, offset);
-  PutInt32(out, size);
-  char padded[8] = {};
-  std::memcpy(padded, name, std::min<std::size_t>(std::strlen(name), sizeof padded));
-  out.insert(out.end(), padded, padded + sizeof padded);
+// The bytes a lump takes in the file: its data and, unless it is a marker, the trailer.
+std::size_t StoredSize(const Lump& lump, std::string_view trailer) {
+  return lump.Data.empty() ? 0 : lump.Data.size() + trailer.size();
 }
 
 }  // namespace
 
 std::string LumpTrailer() { return "This lump was created by " + std::string(ProgramTitle); }
 
-std::vector<std::uint8_t> BuildPwad(const Workspace& workspace) {
-  const std::string trailer = LumpTrailer();
-  const auto L = static_cast<std::int32_t>(trailer.size());
-  constexpr std::int32_t kPlaypalSize = kPalettes * kColours * 3;  // 10752
-  constexpr std::int32_t kColormapSize = kColourMaps * kColours;   // 8704
-  constexpr std::int32_t kHeaderSize = 12;
+std::vector<std::uint8_t> PlaypalLump(const Workspace& workspace) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kPalettes * kColours * 3);
+  for (const Palette& palette : workspace.PalTable)
+    for (const Rgb& colour : palette) bytes.insert(bytes.end(), colour.begin(), colour.end());
+  return bytes;
+}
+
+std::vector<std::uint8_t> ColormapLump(const Workspace& workspace) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kColourMaps * kColours);
+  for (const ColourMap& map : workspace.ColourMaps) bytes.insert(bytes.end(), map.begin(), map.end());
+  return bytes;
+}
+
+std::vector<Lump> StandardLumps(const Workspace& workspace) {
+  return {{"PLAYPAL", PlaypalLump(workspace)}, {"COLORMAP", ColormapLump(workspace)}};
+}
+
+std::vector<std::uint8_t> BuildPwad(std::span<const Lump> lumps, std::string_view trailer) {
+  std::size_t dataSize = 0;
+  for (const Lump& lump : lumps) dataSize += StoredSize(lump, trailer);
 
   std::vector<std::uint8_t> out;
-  out.reserve(19500 + 2 * L);
+  out.reserve(kHeaderSize + dataSize + kEntrySize * lumps.size());
   PutText(out, "PWAD");
-  PutInt32(out, 2);
-  PutInt32(out, 19468 + 2 * L);
-  for (const auto& palette : workspace.PalTable) {
-    for (const auto& rgb : palette) out.insert(out.end(), rgb.begin(), rgb.end());
+  PutInt32(out, lumps.size());
+  PutInt32(out, kHeaderSize + dataSize);
+  for (const Lump& lump : lumps) {
+    if (lump.Data.empty()) continue;
+    out.insert(out.end(), lump.Data.begin(), lump.Data.end());
+    PutText(out, trailer);
   }
-  PutText(out, trailer);
-  for (const auto& map : workspace.ColourMaps) out.insert(out.end(), map.begin(), map.end());
-  PutText(out, trailer);
-  PutEntry(out, kHeaderSize, kPlaypalSize + L, "PLAYPAL");
-  PutEntry(out, kHeaderSize + kPlaypalSize + L, kColormapSize + L, "COLORMAP");
+  std::size_t offset = kHeaderSize;
+  for (const Lump& lump : lumps) {
+    const std::size_t size = StoredSize(lump, trailer);
+    // A marker points where the next lump would start, as WAD tools write them.
+    PutInt32(out, offset);
+    PutInt32(out, size);
+    char name[kNameSize] = {};
+    std::copy_n(lump.Name.begin(), std::min(lump.Name.size(), kNameSize), name);
+    out.insert(out.end(), name, name + kNameSize);
+    offset += size;
+  }
   return out;
+}
+
+std::vector<std::uint8_t> BuildPwad(const Workspace& workspace) {
+  return BuildPwad(StandardLumps(workspace), LumpTrailer());
 }
 
 WriteResult WritePwad(const std::filesystem::path& fileName, const Workspace& workspace) {
