@@ -1,7 +1,6 @@
 // Every builder of the palettes and colour maps.
 #pragma once
 
-#include "builders/best_fit.h"
 #include "builders/build_ui.h"
 #include "builders/damage.h"
 #include "builders/fade_maps.h"
@@ -9,3 +8,4 @@
 #include "builders/ranges.h"
 #include "builders/rebuild.h"
 #include "builders/tints.h"
+#include "matching/matcher.h"

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "builders/best_fit.h"
-#include "builders/fit_cache.h"
 #include "builders/progress_text.h"
 #include "builders/rounding.h"
+#include "matching/fit_cache.h"
+#include "matching/matcher.h"
 
 namespace tintmill {
 namespace {
@@ -54,8 +54,8 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress) {
   progress.Print("Best Fitting values to Palette...     ", true);
 
   auto maps = std::make_unique<std::array<ColourMap, kFadeLevels + 1>>();
-  const PaletteSearch search(ws.BasePal);
-  auto cache = std::make_unique<FitCache>(search);
+  const Matcher matcher(ws.BasePal);
+  auto cache = std::make_unique<FitCache>(matcher);
   for (int level = 1; level <= kFadeLevels; ++level) {
     progress.SetPrintRow(2);
     progress.Print("Fitting Table" + PrintedNumber(level) + "/ 31   ", true);

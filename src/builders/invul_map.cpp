@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "builders/best_fit.h"
 #include "builders/progress_text.h"
+#include "matching/matcher.h"
 
 namespace tintmill {
 
@@ -29,7 +29,7 @@ void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* l
   std::array<bool, kRampEntries> needed{};
   for (const PalEntry& colour : base) needed[colour.Red + colour.Green + colour.Blue] = true;
 
-  const PaletteSearch search(base);
+  const Matcher matcher(base);
   std::array<std::uint8_t, kRampEntries> ramp{};
   float red = light.Red;
   float green = light.Green;
@@ -40,7 +40,7 @@ void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* l
     const int entry = kRampEntries - 1 - i;
     if (needed[entry]) {
       // The last fitted entry lies on the ramp just before this one.
-      ramp[entry] = search.Nearest(RoundedTarget(red, green, blue), hint);
+      ramp[entry] = matcher.NearestRounded(red, green, blue, hint);
       hint = ramp[entry];
     }
     red += stepR;

@@ -1,10 +1,10 @@
-#include "builders/best_fit.h"
+#include "matching/palette_search.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-#include "builders/best_fit_kernels.h"
+#include "matching/search_kernels.h"
 
 namespace tintmill {
 namespace {
@@ -37,12 +37,22 @@ FitTarget RoundedTarget(float red, float green, float blue) {
   return target;
 }
 
-PaletteSearch::PaletteSearch(const BasePalette& base) {
+PaletteSearch::PaletteSearch(const BasePalette& palette, const EntrySet& excluded) {
+  int kept = 0;
+  while (kept < kColours - 1 && excluded[kept]) ++kept;
+  BasePalette base = palette;
+  std::array<std::int16_t, kColours> index;
+  for (int j = 0; j < kColours; ++j) {
+    const bool out = excluded[j] && j != kept;
+    if (out) base[j] = palette[kept];
+    index[j] = static_cast<std::int16_t>(out ? kept : j);
+  }
   std::array<int, kColours> order;
   for (int j = 0; j < kColours; ++j) {
     packed_.Red[j] = base[j].Red;
     packed_.Green[j] = base[j].Green;
     packed_.Blue[j] = base[j].Blue;
+    packed_.Index[j] = index[j];
     order[j] = j;
   }
   auto sum = [&](int j) { return base[j].Red + base[j].Green + base[j].Blue; };
@@ -52,7 +62,7 @@ PaletteSearch::PaletteSearch(const BasePalette& base) {
     packed_.SortedRed[k] = base[j].Red;
     packed_.SortedGreen[k] = base[j].Green;
     packed_.SortedBlue[k] = base[j].Blue;
-    packed_.SortedIndex[k] = static_cast<std::int16_t>(j);
+    packed_.SortedIndex[k] = index[j];
   }
   for (int b = 0; b < kBlocks; ++b) {
     packed_.BlockLow[b] = static_cast<std::int16_t>(sum(order[b * kBlock]));
@@ -70,14 +80,6 @@ PaletteSearch::PaletteSearch(const BasePalette& base) {
 std::uint8_t PaletteSearch::Nearest(const FitTarget& target, int hint) const {
   static const Kernel kernel = ChooseKernel();
   return kernel(packed_, target, hint);
-}
-
-std::uint8_t BestFit(const BasePalette& base, int red, int green, int blue) {
-  return PaletteSearch(base).Nearest(IntegerTarget(red, green, blue));
-}
-
-std::uint8_t BestFitRounded(const BasePalette& base, float red, float green, float blue) {
-  return PaletteSearch(base).Nearest(RoundedTarget(red, green, blue));
 }
 
 }  // namespace tintmill

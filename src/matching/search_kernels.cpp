@@ -1,4 +1,4 @@
-#include "builders/best_fit_kernels.h"
+#include "matching/search_kernels.h"
 
 #include <algorithm>
 #include <climits>
@@ -39,7 +39,7 @@ std::uint8_t NearestPlain(const PaletteSearch::Packed& palette, const FitTarget&
     dr += dr & tieRed;
     dg += dg & tieGreen;
     db += db & tieBlue;
-    best = std::min(best, (dr * dr + dg * dg + db * db) * 256 + j);
+    best = std::min(best, (dr * dr + dg * dg + db * db) * 256 + palette.Index[j]);
   }
   return static_cast<std::uint8_t>(best & 0xFF);
 }

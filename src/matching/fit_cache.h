@@ -6,13 +6,13 @@
 #include <array>
 #include <cstdint>
 
-#include "builders/best_fit.h"
+#include "matching/matcher.h"
 
 namespace tintmill {
 
 class FitCache {
  public:
-  explicit FitCache(const PaletteSearch& search) : search_(search) {}
+  explicit FitCache(const Matcher& matcher) : matcher_(matcher) {}
 
   // Channels 0..255.
   std::uint8_t Nearest(int red, int green, int blue, int hint) {
@@ -21,7 +21,7 @@ class FitCache {
     Entry& entry = slots_[(key * 2654435761u) >> (32 - kBits)];
     if (entry.Key != key + 1) {
       entry.Key = key + 1;
-      entry.Result = search_.Nearest(IntegerTarget(red, green, blue), hint);
+      entry.Result = matcher_.Nearest(red, green, blue, hint);
     }
     return entry.Result;
   }
@@ -32,7 +32,7 @@ class FitCache {
     std::uint32_t Key = 0;  // target + 1; 0 marks a free slot
     std::uint8_t Result = 0;
   };
-  const PaletteSearch& search_;
+  const Matcher& matcher_;
   std::array<Entry, 1u << kBits> slots_{};
 };
 

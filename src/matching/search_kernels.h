@@ -2,7 +2,7 @@
 // everywhere; the AVX2 one is chosen at run time when the processor has it.
 #pragma once
 
-#include "builders/best_fit.h"
+#include "matching/palette_search.h"
 
 namespace tintmill::fit {
 

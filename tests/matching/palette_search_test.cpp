@@ -1,10 +1,12 @@
-#include "builders/best_fit.h"
+#include "matching/palette_search.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
-#include "builders/best_fit_kernels.h"
+#include "matching/matcher.h"
+#include "matching/search_kernels.h"
 #include "palettes.h"
 #include "plain_rebuild.h"
 
@@ -94,6 +96,58 @@ TEST(BestFit, EverySearchLoopMatchesThePlainSearch) {
         ASSERT_EQ(fit::NearestAvx2(search.packed(), rounded, hint(random)), expectedRounded);
       }
       ASSERT_EQ(BestFitRounded(palette, fr, fg, fb), expectedRounded);
+    }
+  }
+}
+
+// The plain search over the entries that stay.
+int PlainNearestKept(const BasePalette& palette, const EntrySet& excluded, float red, float green, float blue) {
+  int best = 2000000000, result = 0;
+  for (int j = 0; j < kColours; ++j) {
+    if (excluded[j]) continue;
+    const int dr = static_cast<int>(std::nearbyint(double{red} - palette[j].Red));
+    const int dg = static_cast<int>(std::nearbyint(double{green} - palette[j].Green));
+    const int db = static_cast<int>(std::nearbyint(double{blue} - palette[j].Blue));
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < best) best = d, result = j;
+  }
+  return result;
+}
+
+TEST(Matcher, ExcludedEntriesAreNeverChosen) {
+  BasePalette palette = FarPalette();
+  palette[3] = palette[7] = Colour(10, 20, 30);
+  palette[0] = Colour(200, 0, 0);
+  MatchOptions options;
+  options.excluded.set(3);
+  EXPECT_EQ(Matcher(palette, options).Nearest(10, 20, 30), 7);
+  options.excluded.set(7);
+  EXPECT_EQ(Matcher(palette, options).Nearest(10, 20, 30), 0);
+  options.excluded.set(0);
+  EXPECT_EQ(Matcher(palette, options).Nearest(10, 20, 30), 1);  // the far colour, lowest index kept
+  options.excluded.reset();
+  options.excluded.flip();  // all excluded: nothing is
+  EXPECT_EQ(Matcher(palette, options).Nearest(10, 20, 30), 3);
+}
+
+TEST(Matcher, ExclusionsMatchThePlainSearchOverTheEntriesKept) {
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> quarters(0, 4 * 255);
+  std::uniform_int_distribution<int> hint(-1, 255);
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    const BasePalette palette = testing::RandomPalette(seed, seed % 2 == 0);
+    MatchOptions options;
+    // From a single entry kept up to most entries kept, with entry 0 in and out.
+    const int keepOneIn = 1 << (seed % 4);
+    for (int j = 0; j < kColours; ++j) options.excluded[j] = (random() % 8) >= static_cast<unsigned>(keepOneIn);
+    if (seed == 5) options.excluded.set().reset(200);
+    const Matcher matcher(palette, options);
+    for (int n = 0; n < 400; ++n) {
+      const int r = quarters(random) / 4, g = quarters(random) / 4, b = quarters(random) / 4;
+      ASSERT_EQ(matcher.Nearest(r, g, b, hint(random)), PlainNearestKept(palette, options.excluded, r, g, b));
+      const float fr = quarters(random) / 4.0f, fg = quarters(random) / 4.0f, fb = quarters(random) / 4.0f;
+      ASSERT_EQ(matcher.NearestRounded(fr, fg, fb, hint(random)),
+                PlainNearestKept(palette, options.excluded, fr, fg, fb));
     }
   }
 }

@@ -1,6 +1,8 @@
-// Nearest base-palette colour by squared RGB distance; the lowest index wins on ties.
+// The builders' exact search: nearest base-palette colour by squared RGB distance in
+// integers, the lowest index winning ties.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 
 #include "workspace/workspace.h"
@@ -22,18 +24,24 @@ constexpr FitTarget IntegerTarget(int red, int green, int blue) { return {red, g
 // (target - base) is rounded to the nearest integer, ties to even, before it is squared.
 FitTarget RoundedTarget(float red, float green, float blue);
 
+// Entries that a search never answers.
+using EntrySet = std::bitset<kColours>;
+
 // The base palette laid out for fast searching. Built once per build.
 class PaletteSearch {
  public:
-  explicit PaletteSearch(const BasePalette& base);
+  // excluded entries are never the answer; at least one entry must stay.
+  explicit PaletteSearch(const BasePalette& base, const EntrySet& excluded = {});
   // hint: an index whose colour is probably near the target (the answer for a similar
   // target), or -1. It only shortens the search; the answer is the same.
   std::uint8_t Nearest(const FitTarget& target, int hint = -1) const;
 
-  // The palette in two layouts. Channels as planes in index order for the plain loop;
+  // The palette in two layouts. Channels as planes in index order for the plain loop,
   // and the entries sorted by brightness sum (R + G + B) in blocks of 16, each block with
   // its range of sums, for the search that skips blocks which cannot hold the nearest:
   // a colour whose sum differs by g from the target's is at least g * g / 3 away.
+  // An excluded entry is laid out as a copy of the first entry that stays, its colour
+  // and its index, so it can never be the answer nor change one.
   static constexpr int kBlock = 16;
   static constexpr int kBlocks = kColours / kBlock;
   static constexpr int kMaxSum = 3 * 255 + 3;  // a rounded target's sum, ties included
@@ -41,6 +49,7 @@ class PaletteSearch {
     alignas(32) std::int16_t Red[kColours];
     alignas(32) std::int16_t Green[kColours];
     alignas(32) std::int16_t Blue[kColours];
+    alignas(32) std::int16_t Index[kColours];  // the entry answered for position j
     alignas(32) std::int16_t SortedRed[kColours];
     alignas(32) std::int16_t SortedGreen[kColours];
     alignas(32) std::int16_t SortedBlue[kColours];
@@ -55,11 +64,5 @@ class PaletteSearch {
  private:
   Packed packed_;
 };
-
-// BestFit of a target with integer channels against the base palette.
-std::uint8_t BestFit(const BasePalette& base, int red, int green, int blue);
-
-// The variant for non-integer targets, channel differences rounded one by one.
-std::uint8_t BestFitRounded(const BasePalette& base, float red, float green, float blue);
 
 }  // namespace tintmill

@@ -1,0 +1,24 @@
+#include "matching/matcher.h"
+
+namespace tintmill {
+
+Matcher::Matcher(const BasePalette& base, const MatchOptions& options)
+    : options_{options.metric, Usable(options.excluded)}, rgb_(base, options_.excluded) {}
+
+std::uint8_t Matcher::Nearest(int red, int green, int blue, int hint) const {
+  return rgb_.Nearest(IntegerTarget(red, green, blue), hint);
+}
+
+std::uint8_t Matcher::NearestRounded(float red, float green, float blue, int hint) const {
+  return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
+}
+
+std::uint8_t BestFit(const BasePalette& base, int red, int green, int blue) {
+  return Matcher(base).Nearest(red, green, blue);
+}
+
+std::uint8_t BestFitRounded(const BasePalette& base, float red, float green, float blue) {
+  return Matcher(base).NearestRounded(red, green, blue);
+}
+
+}  // namespace tintmill
