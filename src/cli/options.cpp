@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <iterator>
 
 #include "cli/palette_file.h"
+#include "cli/setting_names.h"
 
 namespace tintmill::cli {
 namespace {
@@ -21,7 +23,28 @@ std::optional<int> DecimalIn(std::string_view text, int lowest, int highest) {
   return value;
 }
 
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// #RRGGBB, hexadecimal digits in either case.
+std::optional<Channels> ParseHexColour(std::string_view text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  int channel[3];
+  for (int i = 0; i < 3; ++i) {
+    const int high = HexDigit(text[1 + 2 * i]), low = HexDigit(text[2 + 2 * i]);
+    if (high < 0 || low < 0) return std::nullopt;
+    channel[i] = high * 16 + low;
+  }
+  return Channels{channel[0], channel[1], channel[2]};
+}
+
+// R,G,B (decimal channels 0..255) or #RRGGBB.
 std::optional<Channels> ParseChannels(std::string_view text) {
+  if (!text.empty() && text[0] == '#') return ParseHexColour(text);
   std::optional<int> parts[3];
   for (int i = 0; i < 3; ++i) {
     const std::size_t comma = i < 2 ? text.find(',') : text.size();
@@ -46,7 +69,17 @@ CLI::Validator ChannelsValidator() {
   return CLI::Validator(
       [](std::string& value) {
         return ParseChannels(value) ? std::string()
-                                    : "expected R,G,B with each channel an integer 0..255, got '" + value + "'";
+                                    : "expected R,G,B (each channel 0..255) or #RRGGBB, got '" + value + "'";
+      },
+      "");
+}
+
+template <std::size_t N>
+CLI::Validator NamedValidator(const NamedValue (&names)[N], const std::string& what) {
+  return CLI::Validator(
+      [&names, what](std::string& value) {
+        return NumberOrName(value, names, N) ? std::string()
+                                             : "expected " + what + ": " + NameList(names, N) + "; got '" + value + "'";
       },
       "");
 }
@@ -92,14 +125,22 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
     command.add_option(std::string(BaseOptionName(kBaseFormats[i])), raw.base[i], BaseHelp(kBaseFormats[i]))
         ->check(PathValidator())
         ->type_name("FILE");
-  command.add_option("--damage", raw.damage, "damage style 0..3")->check(IntegerValidator(0, 3))->type_name("N");
-  command.add_option("--distance", raw.distance, "distance colour")->check(ChannelsValidator())->type_name("R,G,B");
-  command.add_option("--range", raw.range, "built-in range 0..11")->check(IntegerValidator(0, 11))->type_name("N");
-  command.add_option("--light", raw.light, "light end of the range (after --range)")->check(ChannelsValidator())->type_name("R,G,B");
-  command.add_option("--dark", raw.dark, "dark end of the range (after --range)")->check(ChannelsValidator())->type_name("R,G,B");
-  command.add_flag("--reverse", raw.reverse, "reverse the range (after --light/--dark)");
-  command.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("R,G,B");
-  command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")->check(ChannelsValidator())->type_name("R,G,B");
+  command.add_option("--damage", raw.damage, "damage style, by number or name (listed below)")
+      ->check(NamedValidator(kDamageStyleNames, "a damage style"))
+      ->type_name("STYLE");
+  command.add_option("--distance", raw.distance, "distance colour")->check(ChannelsValidator())->type_name("COLOUR");
+  command.add_option("--range", raw.range, "built-in invulnerability range, by number or name (listed below)")
+      ->check(NamedValidator(kRangeNames, "a built-in range"))
+      ->type_name("RANGE");
+  command.add_option("--light", raw.light, "light end of the range (replaces the one --range gives)")
+      ->check(ChannelsValidator())
+      ->type_name("COLOUR");
+  command.add_option("--dark", raw.dark, "dark end of the range (replaces the one --range gives)")
+      ->check(ChannelsValidator())
+      ->type_name("COLOUR");
+  command.add_flag("--reverse", raw.reverse, "swap the two ends of the range");
+  command.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("COLOUR");
+  command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")->check(ChannelsValidator())->type_name("COLOUR");
 }
 
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
@@ -129,11 +170,11 @@ void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
       ->type_name("N");
 }
 
-// "a and b", "a, b and c".
-std::string Listed(const std::vector<std::string>& names) {
+// "a and b", "a, b and c" (or another last joint).
+std::string Listed(const std::vector<std::string>& names, const char* last = " and ") {
   std::string text;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    if (i > 0) text += i + 1 == names.size() ? last : ", ";
     text += names[i];
   }
   return text;
@@ -150,6 +191,14 @@ std::optional<std::string> BaseConflict(const CLI::App& command) {
   return Listed(given) + " cannot be used together: give one base palette";
 }
 
+// A name ending in .png, in any letter case.
+bool IsPngName(const std::filesystem::path& path) {
+  std::string extension = path.extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".png";
+}
+
 ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   ExportOptions options;
   options.Out = raw.out;
@@ -158,9 +207,9 @@ ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   for (std::size_t i = 0; i < std::size(kBaseFormats); ++i) {
     if (given(std::string(BaseOptionName(kBaseFormats[i])))) options.Base = BaseSource{kBaseFormats[i], raw.base[i]};
   }
-  if (given("--damage")) options.Damage = DecimalIn(raw.damage, 0, 3);
+  if (given("--damage")) options.Damage = NumberOrName(raw.damage, kDamageStyleNames, std::size(kDamageStyleNames));
   if (given("--distance")) options.Distance = ParseChannels(raw.distance);
-  if (given("--range")) options.Range = DecimalIn(raw.range, 0, 11);
+  if (given("--range")) options.Range = NumberOrName(raw.range, kRangeNames, std::size(kRangeNames));
   if (given("--light")) options.Light = ParseChannels(raw.light);
   if (given("--dark")) options.Dark = ParseChannels(raw.dark);
   options.Reverse = raw.reverse;
@@ -168,6 +217,41 @@ ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   if (given("--radsuit")) options.RadSuit = ParseChannels(raw.radSuit);
   if (given("--lumps")) options.LumpsDir = raw.lumpsDir;
   return options;
+}
+
+// The help's closing text: how options combine, the colour forms, and every name.
+std::string Footer() {
+  return "Options may come in any order: the result is the same. A built-in range is applied first, --light and\n"
+         "--dark then replace its ends, and --reverse swaps the ends last.\n"
+         "COLOUR is R,G,B (each channel 0..255, e.g. 80,96,128) or #RRGGBB (e.g. '#506080').\n"
+         "Give at most one --base-* option; without one, the base palette is palette 0 of tintmill.dat.\n"
+         "\n"
+         "Damage styles (--damage):\n" +
+         NameTable(kDamageStyleNames, std::size(kDamageStyleNames)) +
+         "\n"
+         "Built-in invulnerability ranges (--range), light end to dark end:\n" +
+         NameTable(kRangeNames, std::size(kRangeNames));
+}
+
+// The subcommands' names: "export, render or palette".
+std::string CommandNames(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
+  return Listed(names, " or ");
+}
+
+bool HasCommand(const CLI::App& app, const std::string& name) {
+  for (const CLI::App* command : app.get_subcommands({}))
+    if (command->get_name() == name) return true;
+  return false;
+}
+
+// A usage error ends by saying where to look.
+CommandLine UsageError(std::string text) {
+  CommandLine result;
+  result.action = Action::UsageError;
+  result.text = std::move(text) + " (see tintmill-cli --help)";
+  return result;
 }
 
 std::string OneLine(std::string text) {
@@ -181,7 +265,7 @@ std::string OneLine(std::string text) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app("Builds DOOM's PLAYPAL and COLORMAP lumps and writes them into a PWAD, a PNG sheet or a palette file.",
                "tintmill-cli");
-  app.footer("Give at most one --base-* option; without one, the base palette is palette 0 of tintmill.dat.");
+  app.footer(Footer());
   app.set_version_flag("--version", std::string("tintmill-cli ") + TINTMILL_VERSION);
   CLI::App& exportCommand = *app.add_subcommand("export", "build the lumps and write OUT");
   CLI::App& renderCommand = *app.add_subcommand(
@@ -194,6 +278,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   Describe(app, exportCommand, raw);
   DescribeRender(renderCommand, raw);
   DescribePalette(paletteCommand, raw);
+
+  if (args.empty()) return UsageError("a command is required: " + CommandNames(app));
+  if (!args[0].empty() && args[0][0] != '-' && !HasCommand(app, args[0]))
+    return UsageError("unknown command '" + args[0] + "'; the commands are " + CommandNames(app));
 
   CommandLine result;
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -212,22 +300,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.text = std::string(version.what()) + "\n";
     return result;
   } catch (const CLI::Error& error) {
-    result.text = OneLine(error.what());
-    if (result.text.empty()) result.text = "invalid command line";
-    return result;
+    const std::string text = OneLine(error.what());
+    return UsageError(text.empty() ? "invalid command line" : text);
   }
   const bool render = renderCommand.parsed(), palette = paletteCommand.parsed();
   const CLI::App& command = render ? renderCommand : palette ? paletteCommand : exportCommand;
-  if (const auto conflict = BaseConflict(command)) {
-    result.text = *conflict;
-    return result;
-  }
+  if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
   result.options = Convert(command, raw);
+  if (render && !IsPngName(result.options.Out))
+    return UsageError(result.options.Out.string() + ": a sheet is written as PNG, so its name must end in .png");
   if (palette) {
-    if (!PaletteFormatOf(result.options.Out)) {
-      result.text = result.options.Out.string() + ": a palette file must end in .pal, .gpl or .act";
-      return result;
-    }
+    if (!PaletteFormatOf(result.options.Out))
+      return UsageError(result.options.Out.string() + ": a palette file must end in .pal, .gpl or .act");
     if (paletteCommand.count("--palette") > 0) result.palette = *DecimalIn(raw.palette, 0, 13);
   }
   result.action = render ? Action::Render : palette ? Action::Palette : Action::Export;

@@ -240,7 +240,7 @@ TEST_F(Commands, ProgramExitStatusesAndMessages) {
 
   const Outcome both = RunCli(dir, {"render", "s.png", "--base-act", "a.act", "--base-wad", "doom.wad"});
   EXPECT_EQ(both.status, 2);
-  EXPECT_EQ(both.err, "tintmill-cli: --base-act and --base-wad cannot be used together: give one base palette\n");
+  EXPECT_EQ(both.err, "tintmill-cli: --base-act and --base-wad cannot be used together: give one base palette (see tintmill-cli --help)\n");
 
   const Outcome bad = RunCli(dir, {"palette", "p.gpl", "--base-act", "bad.act"});
   EXPECT_EQ(bad.status, 1);

@@ -25,11 +25,23 @@ TEST_P(UsageErrors, GiveOneLineNamingTheProblem) {
   EXPECT_EQ(command.action, Action::UsageError);
   EXPECT_NE(command.text.find(GetParam().named), std::string::npos) << command.text;
   EXPECT_EQ(command.text.find('\n'), std::string::npos) << command.text;
+  const std::string hint = " (see tintmill-cli --help)";
+  EXPECT_TRUE(command.text.size() > hint.size() && command.text.ends_with(hint)) << command.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
-    ::testing::Values(UsageCase{{}, "subcommand"}, UsageCase{{"export"}, "OUT"},
+    ::testing::Values(UsageCase{{}, "command is required: export, render or palette"},
+                      UsageCase{{"bogus", "a.wad"}, "unknown command 'bogus'; the commands are export, render or palette"},
+                      UsageCase{{"render", "sheet.jpg"}, "sheet.jpg: a sheet is written as PNG"},
+                      UsageCase{{"render", "sheet"}, "sheet: a sheet"},
+                      UsageCase{{"export", "a.wad", "--damage", "keep_details"}, "1 keep-details"},
+                      UsageCase{{"export", "a.wad", "--range", "12"}, "4 pale-red"},
+                      UsageCase{{"export", "a.wad", "--distance", "#50608"}, "#RRGGBB"},
+                      UsageCase{{"export", "a.wad", "--distance", "#50608g"}, "--distance"},
+                      UsageCase{{"export", "a.wad", "--distance", "#5060800"}, "--distance"},
+                      UsageCase{{"export", "a.wad", "--distance", "506080"}, "--distance"},
+                      UsageCase{{"export"}, "OUT"},
                       UsageCase{{"export", "a.wad", "b.wad"}, "b.wad"}, UsageCase{{"export", "a.wad", "--bogus"}, "--bogus"},
                       UsageCase{{"export", "a.wad", "--damage", "4"}, "--damage"},
                       UsageCase{{"export", "a.wad", "--damage", "-1"}, "--damage"},
@@ -71,6 +83,43 @@ TEST(ParseCommandLine, ReadsEveryExportOption) {
   EXPECT_EQ(o.PickUp, (Channels{7, 8, 9}));
   EXPECT_EQ(o.RadSuit, (Channels{10, 11, 12}));
   EXPECT_EQ(o.LumpsDir, "lumps");
+}
+
+TEST(ParseCommandLine, TakesStylesAndRangesByNumberOrName) {
+  struct Case {
+    const char* option;
+    const char* text;
+    int value;
+  };
+  for (const Case& c : {Case{"--damage", "normal", 0}, Case{"--damage", "Keep-Details", 1}, Case{"--damage", "black-only", 2},
+                        Case{"--damage", "NONE", 3}, Case{"--damage", "3", 3}, Case{"--range", "negative", 0},
+                        Case{"--range", "pale-red", 4}, Case{"--range", "white-yellow", 9}, Case{"--range", "red", 11},
+                        Case{"--range", "011", 11}}) {
+    const CommandLine command = ParseCommandLine({"render", "a.png", c.option, c.text});
+    ASSERT_EQ(command.action, Action::Render) << c.option << " " << c.text << ": " << command.text;
+    EXPECT_EQ(std::string(c.option) == "--damage" ? command.options.Damage : command.options.Range, c.value) << c.text;
+  }
+}
+
+TEST(ParseCommandLine, TakesColoursAsChannelsOrHex) {
+  const CommandLine command =
+      ParseCommandLine({"export", "a.wad", "--distance", "#50607F", "--light", "#ffffff", "--dark", "0,0,0"});
+  ASSERT_EQ(command.action, Action::Export) << command.text;
+  EXPECT_EQ(command.options.Distance, (Channels{80, 96, 127}));
+  EXPECT_EQ(command.options.Light, (Channels{255, 255, 255}));
+  EXPECT_EQ(command.options.Dark, (Channels{0, 0, 0}));
+}
+
+TEST(ParseCommandLine, RenderTakesAPngNameInAnyCase) {
+  EXPECT_EQ(ParseCommandLine({"render", "SHEET.PNG"}).action, Action::Render);
+}
+
+TEST(ParseCommandLine, HelpListsEveryNameAndSaysOrderDoesNotMatter) {
+  const std::string help = ParseCommandLine({"--help"}).text;
+  for (const char* line : {"   4  pale-red      pale red to dark red\n", "   1  keep-details  ", "  11  red  ",
+                           "Options may come in any order: the result is the same."})
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  EXPECT_EQ(help.find("(after"), std::string::npos);
 }
 
 TEST(ParseCommandLine, LeavesUnsetOptionsUnset) {
