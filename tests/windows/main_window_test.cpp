@@ -234,7 +234,8 @@ TEST_F(MainWindow, FailedExportNamesThePathAndReasonAndKeepsTheOldFile) {
   ChooseFile('E', "missing/out.wad");
   // The chooser hands back the typed name within the folder it shows.
   const std::string folderPath = folder.path().string() + "/";
-  ExpectMessage("Error", "Could not write " + folderPath + "missing/out.wad: No such file or directory");
+  ExpectMessage("Error", "Could not write " + folderPath + "missing/out.wad: No such file or directory", true,
+                true);
   ExpectReminder();
   ChooseFile('E', longName);
   ExpectMessage("Error", "Could not write " + folderPath + longName + ": File name too long", true, true);

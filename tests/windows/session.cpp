@@ -2,11 +2,13 @@
 
 namespace tintmill::test {
 
-DataFolder::DataFolder() : previous_(std::filesystem::current_path()) {
+DataFolder::DataFolder()
+    : here_(folder_ / "a-scripted-session-of-the-program"), previous_(std::filesystem::current_path()) {
+  std::filesystem::create_directory(here_);
   for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
-    std::filesystem::copy_file(std::filesystem::path(TINTMILL_DATA_DIR) / name, folder_ / name);
+    std::filesystem::copy_file(std::filesystem::path(TINTMILL_DATA_DIR) / name, here_ / name);
   }
-  std::filesystem::current_path(folder_.path());
+  std::filesystem::current_path(here_);
 }
 
 // The folder itself goes with folder_, once the current directory has left it.

@@ -37,16 +37,20 @@ struct ProgramEnded : std::runtime_error {
 };
 
 // A fresh folder with copies of the data files, made the current directory for the test.
+// It lies in a temporary folder under a fixed name long enough that the file chooser's
+// directory list, which shows a long path's last characters, never shows the random part:
+// the screens are the same in every run.
 class DataFolder {
  public:
   DataFolder();
   ~DataFolder();
   DataFolder(const DataFolder&) = delete;
   DataFolder& operator=(const DataFolder&) = delete;
-  const std::filesystem::path& path() const { return folder_.path(); }
+  const std::filesystem::path& path() const { return here_; }
 
  private:
   TempDir folder_;
+  std::filesystem::path here_;
   std::filesystem::path previous_;
 };
 

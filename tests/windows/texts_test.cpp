@@ -1,7 +1,8 @@
-// Every text of the windows as the user sees it: a session is driven to each window and
-// message, and the texts are looked for in the rendered rows (a cell drawn in its own
-// background colour counts as blank). With TINTMILL_SCREENSHOTS naming a folder, each of
-// these screens is also written there as a PNG.
+// Every text of the windows as the user sees it: a session is driven to each window,
+// message and graphics screen, and the texts are looked for in the rendered rows (a cell
+// drawn in its own background colour counts as blank). Each of these screens is also
+// compared whole with its golden file in golden/ (see support/golden.h). With
+// TINTMILL_SCREENSHOTS naming a folder, each is also written there as a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "files/program_title.h"
 #include "platform/headless/png_writer.h"
 #include "session.h"
+#include "support/golden.h"
 
 namespace tintmill::test {
 namespace {
@@ -34,6 +36,7 @@ struct Look {
   std::optional<std::pair<std::string, std::string>> message{};  // title and text of the box on top
   std::vector<ControlText> controls{};
   bool whileBuilding = false;  // looked at during a long build, at one of its progress points
+  std::function<void(Tour&)> leave{};  // queues what ends the screen before the window closes
 };
 
 void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
@@ -50,6 +53,8 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
   using Session::Click;
   using Session::FormNamed;
   using Session::Key;
+  using Session::Answer;
+  using Session::errors;
 
   // HOME as it was: a look may change it.
   Tour() {
@@ -146,6 +151,8 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
       EXPECT_EQ(RectText(FormNamed(c.form).Get(c.control, c.index).ScreenRect()), c.text)
           << c.form << "." << c.control << "\n" << screen;
     }
+    kit.Refresh();
+    EXPECT_TRUE(MatchesGolden(machine, GoldenFile(look.name)));
     if (const char* folder = std::getenv("TINTMILL_SCREENSHOTS")) {
       platform::WritePng(machine, std::string(folder) + "/tour-" + look.name + ".png");
     }
@@ -161,12 +168,18 @@ TEST_P(Tour, ShowsEveryText) {
   const Look& look = GetParam();
   look.reach(*this);
   if (!look.whileBuilding) backend.Then([this] { Check(); });
+  if (look.leave) look.leave(*this);
   backend.Then([this] { backend.Close(); });
   Run();
   EXPECT_TRUE(checked);
 }
 
 std::string Caption(std::string_view text) { return " " + std::string(text) + " "; }
+
+// A graphics screen is left with Esc.
+void LeaveByEsc(Tour& t) {
+  t.backend.Then([&t] { t.Key(keys::kEsc); });
+}
 
 // A BMP of 8 bits per pixel, or of `bits`.
 std::vector<std::uint8_t> Bmp(int bits = 8) {
@@ -403,6 +416,44 @@ const Look kLooks[] = {
      },
      .shown = {Caption("Calculating Invulnrable Range"), "Cancel"},
      .whileBuilding = true},
+    {.name = "internal-error",
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.backend.Then([&t] { t.errors.CodeError("Done_Click"); });
+     },
+     .message = {{"Homicidal Error", CodeErrorDialog::Text("Done_Click")}},
+     .leave = [](Tour& t) { t.ThenAnswer(true); }},
+    {.name = "picker",
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PickUpCol");
+       t.ThenClick("RGBSelect", "Pick");
+     },
+     .leave = LeaveByEsc},
+    {.name = "preview-pick-up-and-rad-suit",
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PreviewMisc");
+     },
+     .leave = LeaveByEsc},
+    {.name = "preview-damage",
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PreviewDamage");
+     },
+     .leave = LeaveByEsc},
+    {.name = "preview-invulnerability",
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PreviewInv");
+     },
+     .leave = LeaveByEsc},
+    {.name = "palette-tables",
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "ViewTables");
+     },
+     .leave = LeaveByEsc},
     {.name = "drive-not-ready",
      .reach = [](Tour& t) {
        setenv("HOME", "/nonexistent-tintmill-home", 1);  // the drive list reads it when it is made
@@ -434,6 +485,7 @@ TEST(Farewell, ExitLeavesTheLineOnTheTextScreen) {
       Run();
       EXPECT_EQ(machine.RowText(0), "Thanks for using Tintmill." + std::string(54, ' '));
       EXPECT_EQ(out.str().substr(out.str().size() - 27), "Thanks for using Tintmill.\n");
+      EXPECT_TRUE(MatchesGolden(machine, GoldenFile("farewell")));
     }
   } session;
   session.Go();

@@ -1,0 +1,157 @@
+#include "support/golden.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace tintmill::test {
+namespace {
+
+using platform::Machine;
+
+// FNV-1a, 64 bits.
+class Checksum {
+ public:
+  void Add(std::uint8_t byte) {
+    hash_ ^= byte;
+    hash_ *= 0x100000001B3ull;
+  }
+  std::string Hex() const {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash_));
+    return text;
+  }
+
+ private:
+  std::uint64_t hash_ = 0xCBF29CE484222325ull;
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::string Hex6(const platform::DacEntry& e) {
+  char text[7];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", e.red, e.green, e.blue);
+  return text;
+}
+
+const char* Shown(bool shown) { return shown ? "shown" : "hidden"; }
+
+std::string TextImage(const Machine& machine) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::ostringstream out;
+  out << "text 80x25, cursor " << machine.CursorRow() << "," << machine.CursorColumn() << " "
+      << Shown(machine.CursorVisible()) << ", pointer " << machine.MouseY() / 8 << ","
+      << machine.MouseX() / 8 << " " << Shown(machine.PointerVisible()) << "\n";
+  out << "registers";
+  for (int a = 0; a < 16; ++a) out << " " << kDigits[machine.AttributeRegister(a) >> 4] << kDigits[machine.AttributeRegister(a) & 15];
+  out << "\ncolours  ";
+  for (int a = 0; a < 16; ++a) out << " " << Hex6(machine.Dac(machine.AttributeRegister(a)));
+  Checksum font;
+  for (int ch = 0; ch < 256; ++ch)
+    for (int row = 0; row < platform::kTextCellHeight; ++row) font.Add(machine.GlyphRows(ch)[row]);
+  out << "\nfont " << font.Hex() << "\ncharacters\n";
+  for (int r = 0; r < platform::kTextRows; ++r) {
+    std::string row;
+    for (int c = 0; c < platform::kTextColumns; ++c) AppendUtf8(row, platform::Cp437ToUnicode(machine.Cell(r, c).ch));
+    out << row << "|\n";
+  }
+  for (int shift : {0, 4}) {
+    out << (shift == 0 ? "foreground\n" : "background\n");
+    for (int r = 0; r < platform::kTextRows; ++r) {
+      std::string row;
+      for (int c = 0; c < platform::kTextColumns; ++c) row += kDigits[(machine.Cell(r, c).attr >> shift) & 15];
+      out << row << "\n";
+    }
+  }
+  return out.str();
+}
+
+std::string GraphicsImage(const Machine& machine) {
+  std::ostringstream out;
+  out << "graphics 320x200, pointer " << machine.MouseX() / 2 << "," << machine.MouseY() << " "
+      << Shown(machine.PointerVisible()) << "\n";
+  Checksum dac;
+  for (int i = 0; i < 256; ++i) {
+    const platform::DacEntry& e = machine.Dac(i);
+    for (std::uint8_t v : {e.red, e.green, e.blue}) dac.Add(v);
+  }
+  out << "dac " << dac.Hex() << ", colours 0-7";
+  for (int i = 0; i < 8; ++i) out << " " << Hex6(machine.Dac(i));
+  Checksum frame;
+  std::vector<Checksum> bands(platform::kScreenHeight / 8);
+  for (int y = 0; y < platform::kScreenHeight; ++y)
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      frame.Add(machine.Pixel(x, y));
+      bands[y / 8].Add(machine.Pixel(x, y));
+    }
+  out << "\nframe " << frame.Hex() << "\n";
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    char line[64];
+    std::snprintf(line, sizeof line, "rows %3zu-%3zu %s\n", 8 * b, 8 * b + 7, bands[b].Hex().c_str());
+    out << line;
+  }
+  return out.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::filesystem::path GoldenFile(const std::string& name) {
+  return std::filesystem::path(TINTMILL_GOLDEN_DIR) / (name + ".txt");
+}
+
+std::string ScreenImage(const Machine& machine) {
+  return machine.Mode() == platform::VideoMode::Text ? TextImage(machine) : GraphicsImage(machine);
+}
+
+::testing::AssertionResult MatchesGolden(const Machine& machine, const std::filesystem::path& file) {
+  const std::string actual = ScreenImage(machine);
+  if (const char* update = std::getenv("TINTMILL_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << actual;
+    return ::testing::AssertionSuccess();
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    return ::testing::AssertionFailure() << "no golden file " << file.string()
+                                         << " (TINTMILL_UPDATE_GOLDEN=1 writes it); the screen:\n" << actual;
+  }
+  const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (expected == actual) return ::testing::AssertionSuccess();
+  const std::vector<std::string> want = Lines(expected), got = Lines(actual);
+  ::testing::AssertionResult failure = ::testing::AssertionFailure();
+  failure << "the screen differs from " << file.string() << " (TINTMILL_UPDATE_GOLDEN=1 rewrites it):\n";
+  for (std::size_t i = 0; i < std::max(want.size(), got.size()); ++i) {
+    const std::string* w = i < want.size() ? &want[i] : nullptr;
+    const std::string* g = i < got.size() ? &got[i] : nullptr;
+    if (w != nullptr && g != nullptr && *w == *g) continue;
+    failure << "line " << i + 1 << "\n  expected " << (w ? *w : "(none)") << "\n  actual   " << (g ? *g : "(none)")
+            << "\n";
+  }
+  return failure;
+}
+
+}  // namespace tintmill::test
