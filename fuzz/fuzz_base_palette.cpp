@@ -20,17 +20,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.Fill(data + 1, size - 1);
 
   const PaletteRead read = ReadBaseSource(BaseSource{format, file.path()});
-  if (read.ok) {
-    if (read.colours < 1 || read.colours > kColours || !read.error.empty()) std::abort();
+  if (read.ok()) {
+    if (read->colours < 1 || read->colours > kColours || !read.error().empty()) std::abort();
     for (int i = 0; i < kColours; ++i) {
-      const PalEntry& e = read.entries[i];
+      const PalEntry& e = read->entries[i];
       if (e.Index != i) std::abort();
       for (int channel : {e.Red, e.Green, e.Blue}) {
         if (channel < 0 || channel > 255) std::abort();
       }
-      if (i >= read.colours && (e.Red | e.Green | e.Blue) != 0) std::abort();
+      if (i >= read->colours && (e.Red | e.Green | e.Blue) != 0) std::abort();
     }
-  } else if (read.error.empty() || read.error.find('\n') != std::string::npos) {
+  } else if (read.error().empty() || read.error().find('\n') != std::string::npos) {
     std::abort();
   }
   return 0;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool isBm = size >= 2 && data[0] == 'B' && data[1] == 'M';
   switch (outcome) {
-    case BmpRead:
+    case BmpOutcome::Read:
       if (!isBm || size < 1078 || (data[28] | data[29] << 8) != 8) std::abort();
       for (int i = 0; i < kColours; ++i) {
         const std::uint8_t* e = data + 54 + 4 * i;
@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
       break;
-    case BmpNot8Bit:
+    case BmpOutcome::Not8Bit:
       if (!isBm || size < 30 || (data[28] | data[29] << 8) == 8) std::abort();
       if (entries[7].Red != 1234) std::abort();
       break;
-    case BmpNotBmp:
+    case BmpOutcome::NotBmp:
       if (entries[7].Red != 1234) std::abort();
       break;
     default:

@@ -47,14 +47,14 @@ void CheckDataFile(const std::uint8_t* data, std::size_t size) {
   ws.PalTable[5][6][1] = 77;
   ws.FontData[255][17] = 0x5A;
   int blocks = 0;
-  const DataFileResult result =
+  const Result result =
       ReadDataFile(file.path(), ws, [&](DataBlock) { ++blocks; });
 
   const bool good = size >= kDataFileSize && data[kCheckWordOffset] == 16 &&
                     data[kCheckWordOffset + 1] == 0;
-  if (result.ok != good) std::abort();
-  if (result.ok) {
-    if (blocks != 3 || !result.error.empty()) std::abort();
+  if (result.ok() != good) std::abort();
+  if (result.ok()) {
+    if (blocks != 3 || !result.error().empty()) std::abort();
     if (std::memcmp(ws.PalTable.data(), data, kPaletteBlockSize) != 0) std::abort();
     if (std::memcmp(ws.ColourMaps.data(), data + kPaletteBlockSize, kMapBlockSize) != 0) std::abort();
     if (std::memcmp(ws.FontData.data(), data + kFontOffset, kFontBlockSize) != 0) std::abort();
@@ -65,7 +65,7 @@ void CheckDataFile(const std::uint8_t* data, std::size_t size) {
       }
     }
   } else {
-    if (result.error != kDataFileCorrupt || blocks > 2) std::abort();
+    if (result.error() != kDataFileCorrupt || blocks > 2) std::abort();
     if (ws.PalTable[5][6][1] != 77 || ws.FontData[255][17] != 0x5A || ws.BasePal[0].Red != 0) {
       std::abort();
     }
@@ -78,11 +78,11 @@ void CheckDefaultPalette(const std::uint8_t* data, std::size_t size) {
     std::ofstream out(folder.path() / kDataFileName, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const DefaultPaletteResult result = ReadDefaultPalette(folder.path());
-  if (result.ok != (size >= 768)) std::abort();
-  if (!result.ok) return;
+  const auto result = ReadDefaultPalette(folder.path());
+  if (result.ok() != (size >= 768)) std::abort();
+  if (!result.ok()) return;
   for (int c = 0; c < kColours; ++c) {
-    const PalEntry& e = result.entries[c];
+    const PalEntry& e = (*result)[c];
     if (e.Red != data[3 * c] || e.Green != data[3 * c + 1] || e.Blue != data[3 * c + 2] ||
         e.Index != 0) {
       std::abort();

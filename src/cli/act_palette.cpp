@@ -22,15 +22,14 @@ PaletteRead ReadActPalette(const std::filesystem::path& path) {
     if (count < 1 || count > kColours)
       return PaletteFailed(name, "gives a colour count of " + std::to_string(count) + "; it must be 1 to 256");
   }
-  PaletteRead result;
-  result.entries = BlackPalette();
+  FilePalette palette;
+  palette.entries = BlackPalette();
   for (int i = 0; i < count; ++i) {
     const std::size_t at = 3 * static_cast<std::size_t>(i);
-    SetEntry(result.entries, i, (*bytes)[at], (*bytes)[at + 1], (*bytes)[at + 2]);
+    SetEntry(palette.entries, i, (*bytes)[at], (*bytes)[at + 1], (*bytes)[at + 2]);
   }
-  result.ok = true;
-  result.colours = count;
-  return result;
+  palette.colours = count;
+  return palette;
 }
 
 std::vector<std::uint8_t> ActBytes(const Palette& palette) {

@@ -50,7 +50,8 @@ std::optional<Previous> ReadPrevious(const fs::path& path) {
 void Restore(const fs::path& path, const Previous& previous) {
   std::error_code error;
   if (previous.existed) {
-    WriteFileSafely(path, previous.bytes);
+    // Best effort: the failure being reported is the one that matters.
+    (void)WriteFileSafely(path, previous.bytes);
   } else {
     fs::remove(path, error);
   }
@@ -58,31 +59,22 @@ void Restore(const fs::path& path, const Previous& previous) {
 
 }  // namespace
 
-WriteAllResult WriteAllOrNothing(const std::vector<PlannedFile>& files) {
-  WriteAllResult result;
+Result WriteAllOrNothing(const std::vector<PlannedFile>& files) {
   std::vector<Previous> previous;
   for (const PlannedFile& file : files) {
-    if (auto reason = CannotWrite(file.Path)) {
-      result.error = file.Path.string() + ": " + *reason;
-      return result;
-    }
+    if (auto reason = CannotWrite(file.Path)) return Failure{file.Path.string() + ": " + *reason};
     auto old = ReadPrevious(file.Path);
-    if (!old) {
-      result.error = file.Path.string() + ": cannot read the existing file";
-      return result;
-    }
+    if (!old) return Failure{file.Path.string() + ": cannot read the existing file"};
     previous.push_back(std::move(*old));
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const WriteResult written = files[i].Write();
-    if (!written.ok) {
+    const Result written = files[i].Write();
+    if (!written.ok()) {
       for (std::size_t j = i; j-- > 0;) Restore(files[j].Path, previous[j]);
-      result.error = files[i].Path.string() + ": " + written.error;
-      return result;
+      return Failure{files[i].Path.string() + ": " + written.error()};
     }
   }
-  result.ok = true;
-  return result;
+  return {};
 }
 
 }  // namespace tintmill::cli

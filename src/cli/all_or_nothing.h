@@ -14,17 +14,13 @@ namespace tintmill::cli {
 
 struct PlannedFile {
   std::filesystem::path Path;
-  std::function<WriteResult()> Write;  // writes the whole file safely (temporary file, then rename)
-};
-
-struct WriteAllResult {
-  bool ok = false;
-  std::string error;  // "PATH: reason" of the file that failed
+  std::function<Result()> Write;  // writes the whole file safely (temporary file, then rename)
 };
 
 // Checks every file can be written (its folder exists and is writable; an existing file is
 // a writable regular file), then writes them in order. When one fails, the ones already
-// written get their earlier contents back (or are removed if they did not exist).
-WriteAllResult WriteAllOrNothing(const std::vector<PlannedFile>& files);
+// written get their earlier contents back (or are removed if they did not exist). A
+// failure's message is "PATH: reason" of the file that failed.
+Result WriteAllOrNothing(const std::vector<PlannedFile>& files);
 
 }  // namespace tintmill::cli

@@ -12,15 +12,14 @@ namespace tintmill::cli {
 namespace {
 
 PaletteRead ReadBmp(const std::filesystem::path& path) {
-  PaletteRead result;
-  switch (ReadBmpPalette(path, result.entries)) {
-    case BmpRead:
-      result.ok = true;
-      result.colours = kColours;
-      return result;
-    case BmpNotBmp:
+  FilePalette palette;
+  switch (ReadBmpPalette(path, palette.entries)) {
+    case BmpOutcome::Read:
+      palette.colours = kColours;
+      return palette;
+    case BmpOutcome::NotBmp:
       return PaletteFailed(path.string(), "Not a BMP file");
-    case BmpNot8Bit:
+    case BmpOutcome::Not8Bit:
       return PaletteFailed(path.string(), "BMP not 8bit, can only read 8bit BMPs");
   }
   return PaletteFailed(path.string(), "Not a BMP file");

@@ -72,21 +72,18 @@ void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& er
 ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dataDir, BasePalette& palette) {
   if (options.Base) {
     const PaletteRead read = ReadBaseSource(*options.Base);
-    if (!read.ok) return ExportFailed(read.error);
-    palette = read.entries;
-    ExportResult chosen;
-    chosen.ok = true;
-    if (read.colours < kColours)
-      chosen.note = options.Base->path.string() + ": holds " + std::to_string(read.colours) + " colours; colours " +
-                    std::to_string(read.colours) + " to 255 of the base palette are black";
+    if (!read.ok()) return Failure{read.error()};
+    palette = read->entries;
+    Exported chosen;
+    if (read->colours < kColours)
+      chosen.note = options.Base->path.string() + ": holds " + std::to_string(read->colours) + " colours; colours " +
+                    std::to_string(read->colours) + " to 255 of the base palette are black";
     return chosen;
   }
-  const DefaultPaletteResult defaults = ReadDefaultPalette(dataDir);
-  if (!defaults.ok) return ExportFailed(dataDir.string() + ": " + defaults.error);
-  palette = defaults.entries;
-  ExportResult chosen;
-  chosen.ok = true;
-  return chosen;
+  const auto defaults = ReadDefaultPalette(dataDir);
+  if (!defaults.ok()) return Failure{dataDir.string() + ": " + defaults.error()};
+  palette = *defaults;
+  return Exported{};
 }
 
 fs::path Resolved(const fs::path& path) {
@@ -96,12 +93,6 @@ fs::path Resolved(const fs::path& path) {
 }
 
 }  // namespace
-
-ExportResult ExportFailed(std::string error) {
-  ExportResult result;
-  result.error = std::move(error);
-  return result;
-}
 
 std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::vector<fs::path>& defaultDirs) {
   if (options.DataDir) return options.DataDir;
@@ -113,13 +104,13 @@ std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::v
 
 ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, Workspace& ws) {
   const auto dataFile = FindFile(dataDir, kDataFileName);
-  if (!dataFile) return ExportFailed(std::string("The file ") + kDataFileName + " is missing in " + dataDir.string());
-  const DataFileResult read = ReadDataFile(*dataFile, ws);
-  if (!read.ok) return ExportFailed(dataFile->string() + ": " + read.error);
+  if (!dataFile) return Failure{std::string("The file ") + kDataFileName + " is missing in " + dataDir.string()};
+  const Result read = ReadDataFile(*dataFile, ws);
+  if (!read.ok()) return Failure{dataFile->string() + ": " + read.error()};
 
   BasePalette palette{};
   const ExportResult chosen = ChooseBasePalette(options, dataDir, palette);
-  if (!chosen.ok) return chosen;
+  if (!chosen.ok()) return chosen;
 
   RecordingErrors errors;
   ApplyPanelDefaults(ws, errors);
@@ -127,21 +118,21 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
   Rebuild(ws, palette, ui);
-  if (!errors.location().empty()) return ExportFailed("internal error in " + errors.location());
+  if (!errors.location().empty()) return Failure{"internal error in " + errors.location()};
   return chosen;
 }
 
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
                             Workspace& ws) {
   const auto dataDir = ChooseDataDir(options, defaultDataDirs);
-  if (!dataDir) return ExportFailed(std::string("no ") + kDataFileName + " found; name its folder with --data");
+  if (!dataDir) return Failure{std::string("no ") + kDataFileName + " found; name its folder with --data"};
   return BuildTables(options, *dataDir, ws);
 }
 
 ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
-  if (!built.ok) return built;
+  if (!built.ok()) return built;
 
   std::vector<PlannedFile> files;
   if (options.LumpsDir) {
@@ -149,7 +140,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     const fs::path colormap = *options.LumpsDir / "COLORMAP.lmp";
     const fs::path out = Resolved(options.Out);
     if (out == Resolved(playpal) || out == Resolved(colormap))
-      return ExportFailed(options.Out.string() + ": is also one of the --lumps files");
+      return Failure{options.Out.string() + ": is also one of the --lumps files"};
     const auto palTable = PlaypalLump(*ws);
     const auto colourMaps = ColormapLump(*ws);
     files.push_back({playpal, [playpal, palTable] { return WriteFileSafely(playpal, palTable); }});
@@ -157,8 +148,8 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   }
   const Workspace& tables = *ws;
   files.push_back({options.Out, [&] { return WritePwad(options.Out, tables); }});
-  const WriteAllResult written = WriteAllOrNothing(files);
-  if (!written.ok) return ExportFailed(written.error);
+  const Result written = WriteAllOrNothing(files);
+  if (!written.ok()) return Failure{written.error()};
   return built;
 }
 

@@ -7,18 +7,19 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "files/result.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
 
-struct ExportResult {
-  bool ok = false;
-  std::string error;  // one line when not ok
-  std::string note;   // when ok, one line or none: a base palette file of fewer than 256 colours
+// What a command that succeeded adds: one line or none (a base palette file of fewer than
+// 256 colours).
+struct Exported {
+  std::string note;
 };
 
-// A failed result with that one-line error.
-ExportResult ExportFailed(std::string error);
+// A failure's message is one line.
+using ExportResult = Expected<Exported>;
 
 // The tables an export writes, computed into ws: the data file of dataDir read, the
 // settings panel's defaults, the options, then Rebuild with the chosen base palette.

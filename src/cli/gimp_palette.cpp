@@ -7,16 +7,16 @@
 namespace tintmill::cli {
 
 PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
-  const TextLines text = ReadTextLines(path);
-  if (!text.ok) return PaletteError(text.error);
-  const auto& lines = text.lines;
-  auto failed = [&](std::size_t line, const std::string& problem) { return PaletteError(LineError(path, line, problem)); };
+  const auto text = ReadTextLines(path);
+  if (!text.ok()) return Failure{text.error()};
+  const auto& lines = *text;
+  auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(path, line, problem)}; };
 
   if (lines.empty() || Trimmed(lines[0]) != "GIMP Palette")
     return PaletteFailed(path.string(), "not a GIMP palette (its first line is not \"GIMP Palette\")");
 
-  PaletteRead result;
-  result.entries = BlackPalette();
+  FilePalette palette;
+  palette.entries = BlackPalette();
   int count = 0;
   for (std::size_t line = 1; line < lines.size(); ++line) {
     const std::string_view content = Trimmed(lines[line]);
@@ -29,7 +29,7 @@ PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
       for (int k = 0; k < 3; ++k) rgb[k] = ChannelValue(words[k]);
     if (!rgb[0] || !rgb[1] || !rgb[2])
       return failed(line, "expected R G B, each 0 to 255, then an optional name, found " + Quoted(lines[line]));
-    if (count < kColours) SetEntry(result.entries, count, *rgb[0], *rgb[1], *rgb[2]);
+    if (count < kColours) SetEntry(palette.entries, count, *rgb[0], *rgb[1], *rgb[2]);
     ++count;
   }
   if (count == 0) return PaletteFailed(path.string(), "the GIMP palette holds no colours");
@@ -37,9 +37,8 @@ PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
     return PaletteFailed(path.string(), "the GIMP palette holds " + std::to_string(count) +
                                             " colours; a DOOM palette has 256, so remove " +
                                             std::to_string(count - kColours));
-  result.ok = true;
-  result.colours = count;
-  return result;
+  palette.colours = count;
+  return palette;
 }
 
 std::string GimpPaletteText(const Palette& palette, std::string_view name) {

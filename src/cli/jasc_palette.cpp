@@ -5,10 +5,10 @@
 namespace tintmill::cli {
 
 PaletteRead ReadJascPalette(const std::filesystem::path& path) {
-  const TextLines text = ReadTextLines(path);
-  if (!text.ok) return PaletteError(text.error);
-  const auto& lines = text.lines;
-  auto failed = [&](std::size_t line, const std::string& problem) { return PaletteError(LineError(path, line, problem)); };
+  const auto text = ReadTextLines(path);
+  if (!text.ok()) return Failure{text.error()};
+  const auto& lines = *text;
+  auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(path, line, problem)}; };
 
   if (lines.empty() || Trimmed(lines[0]) != "JASC-PAL")
     return PaletteFailed(path.string(), "not a JASC-PAL palette (its first line is not \"JASC-PAL\")");
@@ -20,8 +20,8 @@ PaletteRead ReadJascPalette(const std::filesystem::path& path) {
   if (!count || *count < 1 || *count > kColours)
     return failed(2, "expected a colour count of 1 to 256, found " + Quoted(lines[2]));
 
-  PaletteRead result;
-  result.entries = BlackPalette();
+  FilePalette palette;
+  palette.entries = BlackPalette();
   for (int i = 0; i < *count; ++i) {
     const std::size_t line = 3 + static_cast<std::size_t>(i);
     if (line >= lines.size())
@@ -32,15 +32,14 @@ PaletteRead ReadJascPalette(const std::filesystem::path& path) {
       for (int k = 0; k < 3; ++k) rgb[k] = ChannelValue(words[k]);
     if (!rgb[0] || !rgb[1] || !rgb[2])
       return failed(line, "expected R G B, each 0 to 255, found " + Quoted(lines[line]));
-    SetEntry(result.entries, i, *rgb[0], *rgb[1], *rgb[2]);
+    SetEntry(palette.entries, i, *rgb[0], *rgb[1], *rgb[2]);
   }
   for (std::size_t line = 3 + static_cast<std::size_t>(*count); line < lines.size(); ++line) {
     if (!Trimmed(lines[line]).empty())
       return failed(line, "more lines than its count of " + std::to_string(*count) + " colours");
   }
-  result.ok = true;
-  result.colours = *count;
-  return result;
+  palette.colours = *count;
+  return palette;
 }
 
 std::string JascPaletteText(const Palette& palette) {

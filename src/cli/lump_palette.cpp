@@ -7,7 +7,7 @@
 namespace tintmill::cli {
 namespace {
 
-PaletteRead TooShort(const std::string& name, std::uint64_t size) {
+Failure TooShort(const std::string& name, std::uint64_t size) {
   return PaletteFailed(name, "is " + std::to_string(size) + " bytes, shorter than one palette of PLAYPAL (768 bytes)");
 }
 
@@ -15,14 +15,13 @@ PaletteRead TooShort(const std::string& name, std::uint64_t size) {
 
 PaletteRead PaletteFromLump(const std::string& name, std::span<const std::uint8_t> lump) {
   if (lump.size() < kPaletteBytes) return TooShort(name, lump.size());
-  PaletteRead result;
+  FilePalette palette;
   for (int i = 0; i < kColours; ++i) {
     const std::size_t at = 3 * static_cast<std::size_t>(i);
-    SetEntry(result.entries, i, lump[at], lump[at + 1], lump[at + 2]);
+    SetEntry(palette.entries, i, lump[at], lump[at + 1], lump[at + 2]);
   }
-  result.ok = true;
-  result.colours = kColours;
-  return result;
+  palette.colours = kColours;
+  return palette;
 }
 
 PaletteRead ReadLumpPalette(const std::filesystem::path& path) {

@@ -31,10 +31,10 @@ int main(int argc, char** argv) {
   const ExportResult result = command.action == Action::Render    ? RunRender(command.options, dataDirs)
                               : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs)
                                                                   : RunExport(command.options, dataDirs);
-  if (!result.ok) {
-    std::fprintf(stderr, "tintmill-cli: %s\n", result.error.c_str());
+  if (!result.ok()) {
+    std::fprintf(stderr, "tintmill-cli: %s\n", result.error().c_str());
     return kExitFailed;
   }
-  if (!result.note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result.note.c_str());
+  if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());
   return kExitOk;
 }

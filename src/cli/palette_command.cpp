@@ -12,16 +12,16 @@ namespace tintmill::cli {
 ExportResult RunPaletteExport(const ExportOptions& options, int palette,
                               const std::vector<std::filesystem::path>& defaultDataDirs) {
   const auto format = PaletteFormatOf(options.Out);
-  if (!format) return ExportFailed(options.Out.string() + ": a palette file must end in .pal, .gpl or .act");
-  if (palette < 0 || palette >= kPalettes) return ExportFailed("--palette must be 0 to 13");
+  if (!format) return Failure{options.Out.string() + ": a palette file must end in .pal, .gpl or .act"};
+  if (palette < 0 || palette >= kPalettes) return Failure{"--palette must be 0 to 13"};
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
-  if (!built.ok) return built;
+  if (!built.ok()) return built;
 
   const std::string name = "Tintmill PLAYPAL " + std::to_string(palette) + " (" + PaletteLabel(palette) + ")";
   const auto bytes = PaletteFileBytes(*format, ws->PalTable[static_cast<std::size_t>(palette)], name);
-  const WriteResult written = WriteFileSafely(options.Out, bytes);
-  if (!written.ok) return ExportFailed(options.Out.string() + ": " + written.error);
+  const Result written = WriteFileSafely(options.Out, bytes);
+  if (!written.ok()) return Failure{options.Out.string() + ": " + written.error()};
   return built;
 }
 

@@ -2,15 +2,7 @@
 
 namespace tintmill::cli {
 
-PaletteRead PaletteError(std::string message) {
-  PaletteRead result;
-  result.error = std::move(message);
-  return result;
-}
-
-PaletteRead PaletteFailed(const std::string& file, const std::string& problem) {
-  return PaletteError(file + ": " + problem);
-}
+Failure PaletteFailed(const std::string& file, const std::string& problem) { return Failure{file + ": " + problem}; }
 
 void SetEntry(BasePalette& entries, int index, int red, int green, int blue) {
   PalEntry& entry = entries[static_cast<std::size_t>(index)];

@@ -3,20 +3,22 @@
 
 #include <string>
 
+#include "files/result.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
 
-struct PaletteRead {
-  bool ok = false;
-  BasePalette entries{};  // when ok: entry i has the file's colour i and Index i
-  int colours = 0;        // when ok: how many colours the file gave; the rest are black
-  std::string error;      // when not ok: "FILE: what is wrong", one line
+// A base palette as an outside file gave it.
+struct FilePalette {
+  BasePalette entries{};  // entry i has the file's colour i and Index i
+  int colours = 0;        // how many colours the file gave; the rest are black
 };
 
-// Helpers for the readers: a failure with its whole message, or with the file and problem.
-PaletteRead PaletteError(std::string message);
-PaletteRead PaletteFailed(const std::string& file, const std::string& problem);
+// A failure's message is "FILE: what is wrong", one line.
+using PaletteRead = Expected<FilePalette>;
+
+// Helper for the readers: the failure "FILE: PROBLEM".
+Failure PaletteFailed(const std::string& file, const std::string& problem);
 void SetEntry(BasePalette& entries, int index, int red, int green, int blue);
 
 // Entries with Index i and all channels 0, ready to be filled.

@@ -29,20 +29,20 @@ void OnWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-PngBytes EncodePng(const Raster& raster) {
-  PngBytes result;
-  Sink sink{&result.bytes, {}};
+Expected<std::vector<std::uint8_t>> EncodePng(const Raster& raster) {
+  std::vector<std::uint8_t> bytes;
+  Sink sink{&bytes, {}};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
-  if (!png) return {false, {}, "libpng could not start"};
+  if (!png) return Failure{"libpng could not start"};
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    return {false, {}, "libpng could not start"};
+    return Failure{"libpng could not start"};
   }
   // Nothing below owns a C++ object whose destructor a longjmp would skip.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return {false, {}, sink.error};
+    return Failure{sink.error};
   }
   png_set_write_fn(png, &sink, Append, Flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(raster.width), static_cast<png_uint_32>(raster.height), 8,
@@ -53,8 +53,7 @@ PngBytes EncodePng(const Raster& raster) {
     png_write_row(png, raster.rgb.data() + stride * static_cast<std::size_t>(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  result.ok = true;
-  return result;
+  return bytes;
 }
 
 }  // namespace tintmill::cli

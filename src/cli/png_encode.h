@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "cli/raster.h"
+#include "files/result.h"
 
 namespace tintmill::cli {
 
-struct PngBytes {
-  bool ok = false;
-  std::vector<std::uint8_t> bytes;
-  std::string error;  // when not ok: libpng's message
-};
-
-PngBytes EncodePng(const Raster& raster);
+// The file's bytes; a failure's message is libpng's.
+Expected<std::vector<std::uint8_t>> EncodePng(const Raster& raster);
 
 }  // namespace tintmill::cli

@@ -86,13 +86,12 @@ PaletteRead ReadPngPalette(const std::filesystem::path& path) {
       if (length == 0 || length % 3 != 0 || length > 3 * kColours)
         return PaletteFailed(name, "damaged PNG: its palette is " + std::to_string(length) +
                                        " bytes, not 1 to 256 colours of 3 bytes");
-      PaletteRead result;
-      result.entries = BlackPalette();
-      result.colours = static_cast<int>(length / 3);
-      for (int i = 0; i < result.colours; ++i)
-        SetEntry(result.entries, i, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
-      result.ok = true;
-      return result;
+      FilePalette palette;
+      palette.entries = BlackPalette();
+      palette.colours = static_cast<int>(length / 3);
+      for (int i = 0; i < palette.colours; ++i)
+        SetEntry(palette.entries, i, data[3 * i], data[3 * i + 1], data[3 * i + 2]);
+      return palette;
     } else if (typeName == "IDAT" || typeName == "IEND") {
       return PaletteFailed(name, "damaged PNG: it has no palette (PLTE chunk) before its image data");
     }

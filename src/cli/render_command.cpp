@@ -37,12 +37,12 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
 ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
-  if (!built.ok) return built;
+  if (!built.ok()) return built;
 
-  const PngBytes png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));
-  if (!png.ok) return ExportFailed(options.Out.string() + ": " + png.error);
-  const WriteResult written = WriteFileSafely(options.Out, png.bytes);
-  if (!written.ok) return ExportFailed(options.Out.string() + ": " + written.error);
+  const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));
+  if (!png.ok()) return Failure{options.Out.string() + ": " + png.error()};
+  const Result written = WriteFileSafely(options.Out, *png);
+  if (!written.ok()) return Failure{options.Out.string() + ": " + written.error()};
   return built;
 }
 

@@ -11,35 +11,26 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-TextLines ReadTextLines(const std::filesystem::path& path) {
-  TextLines result;
+Expected<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
   const std::string name = path.string();
   FileBytes file(path);
-  if (!file.opened()) {
-    result.error = name + ": " + file.error();
-    return result;
-  }
-  if (file.Size() > kMaxPaletteText) {
-    result.error = name + ": is " + std::to_string(file.Size()) + " bytes, too large for a palette text file";
-    return result;
-  }
+  if (!file.opened()) return Failure{name + ": " + file.error()};
+  if (file.Size() > kMaxPaletteText)
+    return Failure{name + ": is " + std::to_string(file.Size()) + " bytes, too large for a palette text file"};
   const auto bytes = file.Read(0, file.Size());
-  if (!bytes) {
-    result.error = name + ": could not be read: " + file.error();
-    return result;
-  }
+  if (!bytes) return Failure{name + ": could not be read: " + file.error()};
+  std::vector<std::string> lines;
   std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    result.lines.emplace_back(line);
+    lines.emplace_back(line);
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
-  result.ok = true;
-  return result;
+  return lines;
 }
 
 std::string_view Trimmed(std::string_view line) {

@@ -8,18 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "files/result.h"
+
 namespace tintmill::cli {
 
 // Larger than any palette text needs; a bigger file is refused rather than read.
 inline constexpr std::size_t kMaxPaletteText = 1 << 20;
 
-struct TextLines {
-  bool ok = false;
-  std::vector<std::string> lines;  // without line ends (LF or CR LF) and without a leading UTF-8 BOM
-  std::string error;               // when not ok: "FILE: why"
-};
-
-TextLines ReadTextLines(const std::filesystem::path& path);
+// The file's lines, without line ends (LF or CR LF) and without a leading UTF-8 BOM. A
+// failure's message is "FILE: why".
+Expected<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path);
 
 // The line without blanks (spaces, tabs) at either end.
 std::string_view Trimmed(std::string_view line);

@@ -12,13 +12,14 @@ constexpr std::size_t kFileNeeded = kTableOffset + 4 * kColours;  // 1078
 }  // namespace
 
 BmpOutcome ReadBmpPalette(const std::filesystem::path& path, BasePalette& entries) {
-  const BytesRead file = ReadFileHead(path, kFileNeeded);
-  const auto& b = file.bytes;
-  if (!file.opened || b.size() < 2 || b[0] != 'B' || b[1] != 'M') return BmpNotBmp;
-  if (b.size() < kBitsOffset + 2) return BmpNotBmp;
+  const auto file = ReadFileHead(path, kFileNeeded);
+  if (!file.ok()) return BmpOutcome::NotBmp;
+  const auto& b = *file;
+  if (b.size() < 2 || b[0] != 'B' || b[1] != 'M') return BmpOutcome::NotBmp;
+  if (b.size() < kBitsOffset + 2) return BmpOutcome::NotBmp;
   const int bits = b[kBitsOffset] | (b[kBitsOffset + 1] << 8);
-  if (bits != 8) return BmpNot8Bit;
-  if (b.size() < kFileNeeded) return BmpNotBmp;
+  if (bits != 8) return BmpOutcome::Not8Bit;
+  if (b.size() < kFileNeeded) return BmpOutcome::NotBmp;
   for (int i = 0; i < kColours; ++i) {
     const std::size_t at = kTableOffset + 4 * static_cast<std::size_t>(i);
     entries[i].Red = b[at + 2];
@@ -26,7 +27,7 @@ BmpOutcome ReadBmpPalette(const std::filesystem::path& path, BasePalette& entrie
     entries[i].Blue = b[at];
     entries[i].Index = static_cast<std::int16_t>(i);
   }
-  return BmpRead;
+  return BmpOutcome::Read;
 }
 
 }  // namespace tintmill

@@ -5,22 +5,15 @@
 
 namespace tintmill {
 
-DataFileResult ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
-                            const std::function<void(DataBlock)>& blockRead) {
-  DataFileResult result;
-  const BytesRead file = ReadFileHead(path, kDataFileSize);
-  if (!file.opened) {
-    result.error = "Cannot read " + path.string() + ": " + file.error;
-    return result;
-  }
-  const auto& bytes = file.bytes;
+Result ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
+                    const std::function<void(DataBlock)>& blockRead) {
+  const auto file = ReadFileHead(path, kDataFileSize);
+  if (!file.ok()) return Failure{"Cannot read " + path.string() + ": " + file.error()};
+  const auto& bytes = *file;
   auto told = [&](DataBlock block) {
     if (blockRead) blockRead(block);
   };
-  auto corrupt = [&] {
-    result.error = kDataFileCorrupt;
-    return result;
-  };
+  auto corrupt = [] { return Failure{kDataFileCorrupt}; };
 
   // Work on copies so that a bad file leaves the workspace as it was.
   auto palTable = workspace.PalTable;
@@ -64,33 +57,23 @@ DataFileResult ReadDataFile(const std::filesystem::path& path, Workspace& worksp
   workspace.ColourMaps = colourMaps;
   workspace.FontData = fontData;
   told(DataBlock::Font);
-  result.ok = true;
-  return result;
+  return {};
 }
 
-DefaultPaletteResult ReadDefaultPalette(const std::filesystem::path& directory) {
-  DefaultPaletteResult result;
+Expected<BasePalette> ReadDefaultPalette(const std::filesystem::path& directory) {
   const auto path = FindFile(directory, kDataFileName);
-  if (!path) {
-    result.error = std::string("The file ") + kDataFileName + " is missing.";
-    return result;
-  }
-  const BytesRead file = ReadFileHead(*path, kColours * 3);
-  if (!file.opened) {
-    result.error = "Cannot read " + path->filename().string() + ": " + file.error;
-    return result;
-  }
-  if (file.bytes.size() < kColours * 3) {
-    result.error = kDataFileCorrupt;
-    return result;
-  }
+  if (!path) return Failure{std::string("The file ") + kDataFileName + " is missing."};
+  const auto file = ReadFileHead(*path, kColours * 3);
+  if (!file.ok()) return Failure{"Cannot read " + path->filename().string() + ": " + file.error()};
+  const auto& bytes = *file;
+  if (bytes.size() < kColours * 3) return Failure{kDataFileCorrupt};
+  BasePalette entries{};
   for (int c = 0; c < kColours; ++c) {
-    result.entries[c].Red = file.bytes[3 * c];
-    result.entries[c].Green = file.bytes[3 * c + 1];
-    result.entries[c].Blue = file.bytes[3 * c + 2];
+    entries[c].Red = bytes[3 * c];
+    entries[c].Green = bytes[3 * c + 1];
+    entries[c].Blue = bytes[3 * c + 2];
   }
-  result.ok = true;
-  return result;
+  return entries;
 }
 
 }  // namespace tintmill

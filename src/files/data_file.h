@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "files/result.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
@@ -30,27 +31,18 @@ inline constexpr char kDataFileCorrupt[] = "Data file corrupt";
 // The blocks of the data file, in the order they are read.
 enum class DataBlock { Palettes, ColourMaps, Font };
 
-struct DataFileResult {
-  bool ok = false;
-  std::string error;  // when not ok: kDataFileCorrupt, or why the file could not be read
-};
-
 // Reads a data file into the workspace: PalTable, BasePal's channels (from palette 0),
 // ColourMaps and FontData. Nothing in the workspace changes unless the whole file is good.
 // `blockRead` is told of each block as it is found complete (the start-up's progress dots);
 // a block cut short or a check word other than 16 gives kDataFileCorrupt. Bytes after the
-// font block are never read.
-DataFileResult ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
+// font block are never read. A failure's message is kDataFileCorrupt, or why the file
+// could not be read.
+Result ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
                             const std::function<void(DataBlock)>& blockRead = {});
 
-struct DefaultPaletteResult {
-  bool ok = false;
-  BasePalette entries{};  // Index fields 0
-  std::string error;      // when not ok: why
-};
-
-// Palette 0 of the data file in `directory` (its first 768 bytes), read afresh each time.
-// A data file that has gone or become shorter gives an error, never made-up colours.
-DefaultPaletteResult ReadDefaultPalette(const std::filesystem::path& directory = ".");
+// Palette 0 of the data file in `directory` (its first 768 bytes), read afresh each time;
+// the entries' Index fields are 0. A data file that has gone or become shorter gives an
+// error, never made-up colours.
+Expected<BasePalette> ReadDefaultPalette(const std::filesystem::path& directory = ".");
 
 }  // namespace tintmill

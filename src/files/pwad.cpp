@@ -78,7 +78,7 @@ std::vector<std::uint8_t> BuildPwad(const Workspace& workspace) {
   return BuildPwad(StandardLumps(workspace), LumpTrailer());
 }
 
-WriteResult WritePwad(const std::filesystem::path& fileName, const Workspace& workspace) {
+Result WritePwad(const std::filesystem::path& fileName, const Workspace& workspace) {
   return WriteFileSafely(fileName, BuildPwad(workspace));
 }
 

@@ -43,6 +43,6 @@ std::vector<std::uint8_t> BuildPwad(const Workspace& workspace);
 
 // Writes BuildPwad's bytes as `fileName`, exactly as named. On failure the reason is
 // returned and an existing file of that name is left as it was.
-WriteResult WritePwad(const std::filesystem::path& fileName, const Workspace& workspace);
+Result WritePwad(const std::filesystem::path& fileName, const Workspace& workspace);
 
 }  // namespace tintmill

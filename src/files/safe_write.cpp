@@ -13,7 +13,7 @@
 namespace tintmill {
 namespace {
 
-WriteResult Failed(int error) { return WriteResult{false, std::strerror(error)}; }
+Failure Failed(int error) { return Failure{std::strerror(error)}; }
 
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
@@ -38,7 +38,7 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-WriteResult WriteFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+Result WriteFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   namespace fs = std::filesystem;
   if (path.empty()) return Failed(ENOENT);
 
@@ -57,7 +57,7 @@ WriteResult WriteFileSafely(const std::filesystem::path& path, std::span<const s
   if (exists) {
     if (S_ISDIR(existing.st_mode)) return Failed(EISDIR);
     // A device or pipe is never written through: say what it is rather than "Invalid argument".
-    if (!S_ISREG(existing.st_mode)) return WriteResult{false, "Not a regular file"};
+    if (!S_ISREG(existing.st_mode)) return Failure{"Not a regular file"};
     if (::access(target.c_str(), W_OK) != 0) return Failed(errno);
   }
 
@@ -98,7 +98,7 @@ WriteResult WriteFileSafely(const std::filesystem::path& path, std::span<const s
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  return WriteResult{true, {}};
+  return {};
 }
 
 }  // namespace tintmill

@@ -26,9 +26,8 @@ void LoadDataFile(Workspace& workspace, Console& console) {
   RequireFile(kHelpFileName, console);
   console.Write("Loading data.");
   const std::filesystem::path path = RequireFile(kDataFileName, console);
-  const DataFileResult read =
-      ReadDataFile(path, workspace, [&console](DataBlock) { console.Write("."); });
-  if (!read.ok) Stop(console, read.error);
+  const Result read = ReadDataFile(path, workspace, [&console](DataBlock) { console.Write("."); });
+  if (!read.ok()) Stop(console, read.error());
 
   if (FindFile(console.directory, kPictureFileName)) {
     workspace.PreviewsAvailable = true;

@@ -85,13 +85,13 @@ void ImportBmpPalette(Program& program) {
   if (path.empty()) return;
   FileName(chooser).SetText("");
   switch (ReadBmpPalette(path, entries)) {
-    case BmpNotBmp:
+    case BmpOutcome::NotBmp:
       Error(program, "Not a BMP file");
       return;
-    case BmpNot8Bit:
+    case BmpOutcome::Not8Bit:
       Error(program, "BMP not 8bit, can only read 8bit BMPs");
       return;
-    case BmpRead:
+    case BmpOutcome::Read:
       break;
   }
   program.SetPalLabelCaption("Current Base Palette: " + chooser.FileList("FileList").FileName());
@@ -105,15 +105,15 @@ void ResetBasePalette(Program& program) {
       "Rebuild is required.",
       toolkit::MsgButtons::OkCancel, "Just Checking");
   if (answer != toolkit::kMsgOk) return;
-  const DefaultPaletteResult palette = ReadDefaultPalette();
-  if (!palette.ok) {
+  const auto palette = ReadDefaultPalette();
+  if (!palette.ok()) {
     // The data file has gone or shrunk since start-up: say so and change nothing.
-    Error(program, "The default palette cannot be read: " + palette.error);
+    Error(program, "The default palette cannot be read: " + palette.error());
     return;
   }
   program.SetPalLabelCaption("Current Base Palette: DOOM default palette");
   BuildUi builds = program.Builds();
-  Rebuild(program.workspace, palette.entries, builds);
+  Rebuild(program.workspace, *palette, builds);
 }
 
 void ExportToWad(Program& program) {
@@ -123,9 +123,9 @@ void ExportToWad(Program& program) {
 
   const std::string path = FileName(chooser).Text();
   if (!path.empty()) {
-    const WriteResult written = WritePwad(path, program.workspace);
+    const Result written = WritePwad(path, program.workspace);
     // A failed write leaves any existing file as it was; the user is told why.
-    if (!written.ok) Error(program, "Could not write " + path + ": " + written.error);
+    if (!written.ok()) Error(program, "Could not write " + path + ": " + written.error());
   }
   FileName(chooser).SetText("");
   program.kit.MsgBox("If you find the WAD useful, you are suppost to send me a postcard. ;)",

@@ -56,20 +56,21 @@ toolkit::Form& LoadInfo(Program& program) { return program.kit.Load(kInfoForm, B
 
 ViewerText ReadViewerText(std::string_view fileName, std::size_t limit) {
   // One byte more than the limit tells whether the file goes on.
-  const BytesRead read = ReadFileHead(Locate(fileName), limit + 1);
+  const auto read = ReadFileHead(Locate(fileName), limit + 1);
   ViewerText result;
-  if (!read.opened) return result;
+  if (!read.ok()) return result;
   result.opened = true;
-  const bool cut = read.bytes.size() > limit;
-  const std::size_t size = cut ? limit : read.bytes.size();
+  const std::vector<std::uint8_t>& bytes = *read;
+  const bool cut = bytes.size() > limit;
+  const std::size_t size = cut ? limit : bytes.size();
   std::string& text = result.text;
   text.reserve(size + sizeof(kCutNote) + 2);
   std::size_t i = 0;
   while (i < size) {
-    const std::uint8_t byte = read.bytes[i++];
+    const std::uint8_t byte = bytes[i++];
     if (byte == '\r' || byte == '\n') {
       text += kLineEnd;
-      if (byte == '\r' && i < size && read.bytes[i] == '\n') ++i;
+      if (byte == '\r' && i < size && bytes[i] == '\n') ++i;
     } else {
       text += static_cast<char>(byte);
     }

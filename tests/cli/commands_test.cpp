@@ -106,7 +106,7 @@ class Commands : public ::testing::Test {
   std::unique_ptr<Workspace> Tables(const ExportOptions& options) {
     auto ws = std::make_unique<Workspace>();
     const ExportResult built = BuildTables(options, dir / "data", *ws);
-    EXPECT_TRUE(built.ok) << built.error;
+    EXPECT_TRUE(built.ok()) << built.error();
     return ws;
   }
   TempDir dir;
@@ -149,17 +149,17 @@ TEST_F(Commands, PaletteWritesTheChosenBuiltPaletteInItsFormat) {
     SCOPED_TRACE(name);
     ExportOptions options = Options(name);
     const ExportResult result = RunPaletteExport(options, 5, {});
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.note, "");
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->note, "");
     const auto ws = Tables(options);
     const BaseFormat format = std::string(name) == "p.pal" ? BaseFormat::Pal
                               : std::string(name) == "p.GPL" ? BaseFormat::Gpl
                                                              : BaseFormat::Act;
     const PaletteRead read = ReadBaseSource({format, dir / name});
-    ASSERT_TRUE(read.ok) << read.error;
+    ASSERT_TRUE(read.ok()) << read.error();
     for (int c = 0; c < kColours; ++c) {
-      const Rgb got = {static_cast<std::uint8_t>(read.entries[c].Red), static_cast<std::uint8_t>(read.entries[c].Green),
-                       static_cast<std::uint8_t>(read.entries[c].Blue)};
+      const Rgb got = {static_cast<std::uint8_t>(read->entries[c].Red), static_cast<std::uint8_t>(read->entries[c].Green),
+                       static_cast<std::uint8_t>(read->entries[c].Blue)};
       ASSERT_EQ(got, ws->PalTable[5][c]) << "colour " << c;
     }
   }
@@ -184,7 +184,7 @@ std::vector<std::uint8_t> DecodedRgb(const std::filesystem::path& path, int& wid
 TEST_F(Commands, RenderWritesTheSheetOfTheBuiltTables) {
   ExportOptions options = Options("sheet.png");
   const ExportResult result = RunRender(options, {});
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok()) << result.error();
   const auto ws = Tables(options);
   const Raster expected = RenderSheet(*ws, SettingsLines(options, *ws));
   int width = 0, height = 0;
@@ -209,8 +209,8 @@ TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
     options.Base = BaseSource{BaseFormat::Gpl, dir / "bad.gpl"};
     const bool sheet = std::string(name).ends_with(".png");
     const ExportResult result = sheet ? RunRender(options, {}) : RunPaletteExport(options, 0, {});
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, (dir / "bad.gpl").string() +
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), (dir / "bad.gpl").string() +
                                 ": line 2: expected R G B, each 0 to 255, then an optional name, found '1 2'");
   }
   EXPECT_EQ(test::ReadBytes(dir / "old.png"), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -219,7 +219,7 @@ TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / "new.gpl"));
 
   ExportOptions unwritable = Options("missing/sheet.png");
-  EXPECT_EQ(RunRender(unwritable, {}).error, (dir / "missing/sheet.png").string() + ": No such file or directory");
+  EXPECT_EQ(RunRender(unwritable, {}).error(), (dir / "missing/sheet.png").string() + ": No such file or directory");
 }
 
 TEST_F(Commands, AShortBasePaletteIsNoted) {
@@ -227,8 +227,8 @@ TEST_F(Commands, AShortBasePaletteIsNoted) {
   ExportOptions options = Options("p.act");
   options.Base = BaseSource{BaseFormat::Gpl, dir / "few.gpl"};
   const ExportResult result = RunPaletteExport(options, 0, {});
-  ASSERT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.note, (dir / "few.gpl").string() + ": holds 2 colours; colours 2 to 255 of the base palette are black");
+  ASSERT_TRUE(result.ok()) << result.error();
+  EXPECT_EQ(result->note, (dir / "few.gpl").string() + ": holds 2 colours; colours 2 to 255 of the base palette are black");
   const auto act = test::ReadBytes(dir / "p.act");
   EXPECT_EQ(std::vector<std::uint8_t>(act.begin(), act.begin() + 9), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0}));
 }

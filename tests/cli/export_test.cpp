@@ -32,7 +32,7 @@ void Set(ColourRec& colour, int red, int green, int blue) {
 std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, const BasePalette* bmp,
                                        void (*settings)(Workspace&, ErrorReporter&)) {
   auto ws = std::make_unique<Workspace>();
-  EXPECT_TRUE(ReadDataFile(dataFile, *ws).ok);
+  EXPECT_TRUE(ReadDataFile(dataFile, *ws).ok());
   NoErrors errors;
   Set(ws->DistanceColour, 0, 0, 0);
   CalcDamage(*ws, 0, errors);
@@ -41,7 +41,7 @@ std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, co
   Set(ws->PickUpColour, 215, 187, 69);
   ws->RangeBuilt = true;
   if (settings) settings(*ws, errors);
-  BasePalette palette = bmp ? *bmp : ReadDefaultPalette(dataFile.parent_path()).entries;
+  BasePalette palette = bmp ? *bmp : ReadDefaultPalette(dataFile.parent_path()).value();
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
   Rebuild(*ws, palette, ui);
@@ -65,7 +65,7 @@ class Export : public ::testing::Test {
 
 TEST_F(Export, DefaultsMatchTheLibrary) {
   const ExportResult result = RunExport(Options(), {});
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(test::ReadBytes(dir / "out.wad"), ExpectedPwad(dir / "data" / "tintmill.dat", nullptr, nullptr));
 }
 
@@ -81,10 +81,10 @@ TEST_F(Export, EveryOptionMatchesTheLibrary) {
   options.PickUp = Channels{1, 2, 3};
   options.RadSuit = Channels{4, 5, 6};
   const ExportResult result = RunExport(options, {});
-  ASSERT_TRUE(result.ok) << result.error;
+  ASSERT_TRUE(result.ok()) << result.error();
 
   BasePalette bmp{};
-  ASSERT_EQ(ReadBmpPalette(dir / "base.bmp", bmp), BmpRead);
+  ASSERT_EQ(ReadBmpPalette(dir / "base.bmp", bmp), BmpOutcome::Read);
   const auto expected = ExpectedPwad(dir / "data" / "tintmill.dat", &bmp, [](Workspace& ws, ErrorReporter& errors) {
     ws.DamageMode = 1;
     Set(ws.DistanceColour, 10, 20, 30);
@@ -101,7 +101,7 @@ TEST_F(Export, LumpsAreTheRawTables) {
   std::filesystem::create_directory(dir / "lumps");
   ExportOptions options = Options();
   options.LumpsDir = dir / "lumps";
-  ASSERT_TRUE(RunExport(options, {}).ok);
+  ASSERT_TRUE(RunExport(options, {}).ok());
   const auto pwad = test::ReadBytes(dir / "out.wad");
   const auto playpal = test::ReadBytes(dir / "lumps" / "PLAYPAL.lmp");
   const auto colormap = test::ReadBytes(dir / "lumps" / "COLORMAP.lmp");
@@ -120,7 +120,7 @@ TEST_F(Export, DataFolderIsChosenInOrder) {
   test::WriteBytes(dir / "upper" / "TINTMILL.DAT", testing::DataFileBytes(6));
   EXPECT_EQ(ChooseDataDir(options, {dir / "none", dir / "upper", dir / "data"}), dir / "upper");
   EXPECT_EQ(ChooseDataDir(options, {dir / "none"}), std::nullopt);
-  EXPECT_FALSE(RunExport(options, {dir / "none"}).ok);
+  EXPECT_FALSE(RunExport(options, {dir / "none"}).ok());
 }
 
 struct FailureCase {
@@ -139,8 +139,8 @@ TEST_P(ExportFailures, WriteNothing) {
   options.LumpsDir = dir / "lumps";
   GetParam().prepare(dir, options);
   const ExportResult result = RunExport(options, {});
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.error.find(GetParam().message), std::string::npos) << result.error;
+  EXPECT_FALSE(result.ok());
+  EXPECT_NE(result.error().find(GetParam().message), std::string::npos) << result.error();
   EXPECT_EQ(test::ReadBytes(dir / "old.wad"), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(dir / "lumps" / "PLAYPAL.lmp"));
   EXPECT_FALSE(std::filesystem::exists(dir / "lumps" / "COLORMAP.lmp"));

@@ -24,15 +24,15 @@ class PaletteReadersTest : public ::testing::Test {
     return ReadBaseSource({format, path});
   }
   static void ExpectColour(const PaletteRead& read, int index, int red, int green, int blue) {
-    const PalEntry& e = read.entries[static_cast<std::size_t>(index)];
+    const PalEntry& e = read->entries[static_cast<std::size_t>(index)];
     EXPECT_EQ(e.Red, red) << "entry " << index;
     EXPECT_EQ(e.Green, green) << "entry " << index;
     EXPECT_EQ(e.Blue, blue) << "entry " << index;
     EXPECT_EQ(e.Index, index);
   }
   static void ExpectPalette(const PaletteRead& read, const Palette& palette, int colours) {
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.colours, colours);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->colours, colours);
     for (int c = 0; c < kColours; ++c) {
       if (c < colours)
         ExpectColour(read, c, palette[c][0], palette[c][1], palette[c][2]);
@@ -60,8 +60,8 @@ TEST_F(PaletteReadersTest, IndexedPngsFromLibpngGiveTheirPalette) {
 TEST_F(PaletteReadersTest, PaletteTextsWithTheirUsualVariations) {
   // JASC-PAL: LF or CR LF, blanks around values, a short count, blank lines after.
   const PaletteRead jasc = Read(BaseFormat::Pal, TextBytes("JASC-PAL\n0100\r\n3 \n1 2 3\r\n  40\t50 60\n255 0 128\n\n\n"));
-  ASSERT_TRUE(jasc.ok) << jasc.error;
-  EXPECT_EQ(jasc.colours, 3);
+  ASSERT_TRUE(jasc.ok()) << jasc.error();
+  EXPECT_EQ(jasc->colours, 3);
   ExpectColour(jasc, 0, 1, 2, 3);
   ExpectColour(jasc, 1, 40, 50, 60);
   ExpectColour(jasc, 2, 255, 0, 128);
@@ -71,8 +71,8 @@ TEST_F(PaletteReadersTest, PaletteTextsWithTheirUsualVariations) {
   const PaletteRead gimp = Read(BaseFormat::Gpl, TextBytes("\xEF\xBB\xBFGIMP Palette\r\nName: Two words\nColumns: 4\n#\n"
                                                            "# a comment\n255   0   0\tRed\n  0 128 255\tsky blue (0 128 255)\n"
                                                            "\n# between\n7 8 9\n"));
-  ASSERT_TRUE(gimp.ok) << gimp.error;
-  EXPECT_EQ(gimp.colours, 3);
+  ASSERT_TRUE(gimp.ok()) << gimp.error();
+  EXPECT_EQ(gimp->colours, 3);
   ExpectColour(gimp, 0, 255, 0, 0);
   ExpectColour(gimp, 1, 0, 128, 255);
   ExpectColour(gimp, 2, 7, 8, 9);
@@ -107,11 +107,11 @@ TEST_F(PaletteReadersTest, BmpKeepsTheImportsMessages) {
   bmp[0] = 'B';
   bmp[1] = 'M';
   bmp[28] = 24;
-  EXPECT_EQ(Read(BaseFormat::Bmp, bmp, "x.bmp").error, (dir / "x.bmp").string() + ": BMP not 8bit, can only read 8bit BMPs");
+  EXPECT_EQ(Read(BaseFormat::Bmp, bmp, "x.bmp").error(), (dir / "x.bmp").string() + ": BMP not 8bit, can only read 8bit BMPs");
   bmp[28] = 8;
   bmp[54] = 10, bmp[55] = 20, bmp[56] = 30;
   const PaletteRead read = Read(BaseFormat::Bmp, bmp);
-  ASSERT_TRUE(read.ok);
+  ASSERT_TRUE(read.ok());
   ExpectColour(read, 0, 30, 20, 10);
 }
 
@@ -244,9 +244,9 @@ TEST_F(PaletteReadersTest, MalformedFilesAreRefusedWithTheirProblem) {
   for (const Malformed& file : MalformedFiles()) {
     SCOPED_TRACE(file.what);
     const PaletteRead read = Read(file.format, file.bytes);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error, (dir / "input").string() + ": " + file.message);
-    EXPECT_EQ(read.error.find('\n'), std::string::npos);
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), (dir / "input").string() + ": " + file.message);
+    EXPECT_EQ(read.error().find('\n'), std::string::npos);
   }
 }
 
@@ -260,7 +260,7 @@ TEST_F(PaletteReadersTest, EveryTruncationOfABinaryFileFailsCleanly) {
     const std::size_t needed = format == BaseFormat::Png ? testing::FindChunk(bytes, "PLTE") + 12 + 768 : bytes.size();
     for (std::size_t length = 0; length < needed; ++length) {
       const PaletteRead read = Read(format, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + length));
-      EXPECT_FALSE(read.ok) << BaseOptionName(format) << " cut to " << length;
+      EXPECT_FALSE(read.ok()) << BaseOptionName(format) << " cut to " << length;
     }
   }
 }
@@ -272,9 +272,9 @@ TEST_F(PaletteReadersTest, MissingFilesFoldersAndPipesAreNamed) {
   for (BaseFormat format : {BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
                             BaseFormat::Lump, BaseFormat::Wad}) {
     SCOPED_TRACE(BaseOptionName(format));
-    EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error, (dir / "missing").string() + ": No such file or directory");
-    EXPECT_EQ(ReadBaseSource({format, dir.path()}).error, dir.path().string() + ": Is a directory");
-    EXPECT_EQ(ReadBaseSource({format, pipe}).error, pipe.string() + ": not a regular file");
+    EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error(), (dir / "missing").string() + ": No such file or directory");
+    EXPECT_EQ(ReadBaseSource({format, dir.path()}).error(), dir.path().string() + ": Is a directory");
+    EXPECT_EQ(ReadBaseSource({format, pipe}).error(), pipe.string() + ": not a regular file");
   }
 }
 

@@ -39,10 +39,10 @@ TEST(PaletteWritersTest, WrittenPalettesReadBackUnchanged) {
     SCOPED_TRACE(BaseOptionName(format));
     test::WriteBytes(dir / "palette", bytes);
     const PaletteRead read = ReadBaseSource({format, dir / "palette"});
-    ASSERT_TRUE(read.ok) << read.error;
-    EXPECT_EQ(read.colours, 256);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->colours, 256);
     for (int c = 0; c < kColours; ++c) {
-      const PalEntry& e = read.entries[c];
+      const PalEntry& e = read->entries[c];
       EXPECT_EQ((Rgb{static_cast<std::uint8_t>(e.Red), static_cast<std::uint8_t>(e.Green),
                      static_cast<std::uint8_t>(e.Blue)}),
                 kDistinct[c])

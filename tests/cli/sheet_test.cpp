@@ -100,9 +100,9 @@ TEST(SheetTest, MatchesTheGoldenSheet) {
   const auto ws = PatternWorkspace();
   const Raster sheet = RenderSheet(*ws, kSettings);
   if (const char* out = std::getenv("TINTMILL_SHEET_OUT")) {
-    const PngBytes png = EncodePng(sheet);
-    ASSERT_TRUE(png.ok) << png.error;
-    ASSERT_TRUE(WriteFileSafely(out, png.bytes).ok);
+    const auto png = EncodePng(sheet);
+    ASSERT_TRUE(png.ok()) << png.error();
+    ASSERT_TRUE(WriteFileSafely(out, (*png)).ok());
   }
   EXPECT_EQ(sheet.width, 1248);
   EXPECT_EQ(sheet.height, 828);

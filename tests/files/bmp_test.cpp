@@ -49,20 +49,20 @@ TEST(BmpTest, Outcomes) {
     BmpOutcome outcome;
   };
   const Case cases[] = {
-      {"8-bit", Bmp(8), BmpRead},
-      {"8-bit run-length", Bmp(8, 1), BmpRead},
-      {"8-bit, exactly the colour table", Bmp(8, 0, 1078), BmpRead},
-      {"24-bit", Bmp(24), BmpNot8Bit},
-      {"4-bit", Bmp(4), BmpNot8Bit},
-      {"24-bit header only", Bmp(24, 0, 54), BmpNot8Bit},
-      {"8-bit cut in the colour table", Bmp(8, 0, 1077), BmpNotBmp},
-      {"header cut before the bit count", Bmp(8, 0, 29), BmpNotBmp},
-      {"just BM", std::vector<std::uint8_t>{'B', 'M'}, BmpNotBmp},
-      {"one byte", std::vector<std::uint8_t>{'B'}, BmpNotBmp},
-      {"empty", std::vector<std::uint8_t>{}, BmpNotBmp},
-      {"PCX", pcxFull, BmpNotBmp},
-      {"PCX, short", pcx, BmpNotBmp},
-      {"missing", std::nullopt, BmpNotBmp},
+      {"8-bit", Bmp(8), BmpOutcome::Read},
+      {"8-bit run-length", Bmp(8, 1), BmpOutcome::Read},
+      {"8-bit, exactly the colour table", Bmp(8, 0, 1078), BmpOutcome::Read},
+      {"24-bit", Bmp(24), BmpOutcome::Not8Bit},
+      {"4-bit", Bmp(4), BmpOutcome::Not8Bit},
+      {"24-bit header only", Bmp(24, 0, 54), BmpOutcome::Not8Bit},
+      {"8-bit cut in the colour table", Bmp(8, 0, 1077), BmpOutcome::NotBmp},
+      {"header cut before the bit count", Bmp(8, 0, 29), BmpOutcome::NotBmp},
+      {"just BM", std::vector<std::uint8_t>{'B', 'M'}, BmpOutcome::NotBmp},
+      {"one byte", std::vector<std::uint8_t>{'B'}, BmpOutcome::NotBmp},
+      {"empty", std::vector<std::uint8_t>{}, BmpOutcome::NotBmp},
+      {"PCX", pcxFull, BmpOutcome::NotBmp},
+      {"PCX, short", pcx, BmpOutcome::NotBmp},
+      {"missing", std::nullopt, BmpOutcome::NotBmp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -71,13 +71,13 @@ TEST(BmpTest, Outcomes) {
     if (c.file) WriteBytes(path, *c.file);
     BasePalette entries = Marked();
     EXPECT_EQ(ReadBmpPalette(path, entries), c.outcome);
-    if (c.outcome != BmpRead) {
+    if (c.outcome != BmpOutcome::Read) {
       EXPECT_EQ(entries[5].Red, 77);  // untouched on rejection
     }
   }
   TempDir dir;
   BasePalette entries = Marked();
-  EXPECT_EQ(ReadBmpPalette(dir.path(), entries), BmpNotBmp);  // a directory
+  EXPECT_EQ(ReadBmpPalette(dir.path(), entries), BmpOutcome::NotBmp);  // a directory
   EXPECT_EQ(entries[5].Red, 77);
 }
 
@@ -91,7 +91,7 @@ TEST(BmpTest, ColoursAreBlueGreenRedWithTheirIndex) {
   bytes[57 + 4 * 7] = 99;
   WriteBytes(dir / "p.bmp", bytes);
   BasePalette entries{};
-  ASSERT_EQ(ReadBmpPalette(dir / "p.bmp", entries), BmpRead);
+  ASSERT_EQ(ReadBmpPalette(dir / "p.bmp", entries), BmpOutcome::Read);
   EXPECT_EQ(entries[7].Red, 30);
   EXPECT_EQ(entries[7].Green, 20);
   EXPECT_EQ(entries[7].Blue, 10);

@@ -20,8 +20,8 @@ using test::WriteBytes;
 
 Workspace LoadShipped() {
   Workspace ws;
-  const DataFileResult result = ReadDataFile(ShippedDataFile(), ws);
-  EXPECT_TRUE(result.ok) << result.error;
+  const Result result = ReadDataFile(ShippedDataFile(), ws);
+  EXPECT_TRUE(result.ok()) << result.error();
   return ws;
 }
 
@@ -141,9 +141,9 @@ TEST(ReadDataFileTest, RejectsShortOrBadFilesAndChangesNothing) {
     Workspace ws;
     ws.PalTable[3][3] = Rgb{1, 2, 3};
     int told = 0;
-    const DataFileResult result = ReadDataFile(dir / "d.dat", ws, [&](DataBlock) { ++told; });
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Data file corrupt");
+    const Result result = ReadDataFile(dir / "d.dat", ws, [&](DataBlock) { ++told; });
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "Data file corrupt");
     EXPECT_EQ(told, c.blocksTold);
     EXPECT_EQ(ws.PalTable[3][3], (Rgb{1, 2, 3}));
     EXPECT_EQ(ws.BasePal[4].Red, 0);
@@ -153,15 +153,15 @@ TEST(ReadDataFileTest, RejectsShortOrBadFilesAndChangesNothing) {
 TEST(ReadDataFileTest, MissingFileSaysWhyAndLongFileIsAccepted) {
   TempDir dir;
   Workspace ws;
-  const DataFileResult missing = ReadDataFile(dir / "none.dat", ws);
-  EXPECT_FALSE(missing.ok);
-  EXPECT_NE(missing.error.find("No such file or directory"), std::string::npos) << missing.error;
+  const Result missing = ReadDataFile(dir / "none.dat", ws);
+  EXPECT_FALSE(missing.ok());
+  EXPECT_NE(missing.error().find("No such file or directory"), std::string::npos) << missing.error();
 
   auto bytes = ReadBytes(ShippedDataFile());
   bytes.resize(30000, 0x77);
   WriteBytes(dir / "long.dat", bytes);
-  const DataFileResult result = ReadDataFile(dir / "long.dat", ws);
-  EXPECT_TRUE(result.ok) << result.error;
+  const Result result = ReadDataFile(dir / "long.dat", ws);
+  EXPECT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(ws.FontData[255][17], 0);
 }
 
@@ -171,28 +171,28 @@ TEST(ReadDefaultPaletteTest, ReadsTheFirst768BytesAfreshEachTime) {
   for (int i = 0; i < 768; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
   WriteBytes(dir / "TINTMILL.DAT", bytes);  // found whatever the letter case
 
-  DefaultPaletteResult first = ReadDefaultPalette(dir.path());
-  ASSERT_TRUE(first.ok) << first.error;
-  EXPECT_EQ(first.entries[1].Red, 21);
-  EXPECT_EQ(first.entries[1].Green, 28);
-  EXPECT_EQ(first.entries[1].Blue, 35);
-  EXPECT_EQ(first.entries[1].Index, 0);
-  EXPECT_EQ(first.entries[255].Blue, (767 * 7) & 0xFF);
+  auto first = ReadDefaultPalette(dir.path());
+  ASSERT_TRUE(first.ok()) << first.error();
+  EXPECT_EQ((*first)[1].Red, 21);
+  EXPECT_EQ((*first)[1].Green, 28);
+  EXPECT_EQ((*first)[1].Blue, 35);
+  EXPECT_EQ((*first)[1].Index, 0);
+  EXPECT_EQ((*first)[255].Blue, (767 * 7) & 0xFF);
 
   bytes[3] = 200;
   WriteBytes(dir / "TINTMILL.DAT", bytes);
-  EXPECT_EQ(ReadDefaultPalette(dir.path()).entries[1].Red, 200);
+  EXPECT_EQ(ReadDefaultPalette(dir.path()).value()[1].Red, 200);
 
   bytes.resize(767);  // shrunk: no longer a whole palette
   WriteBytes(dir / "TINTMILL.DAT", bytes);
-  const DefaultPaletteResult shrunk = ReadDefaultPalette(dir.path());
-  EXPECT_FALSE(shrunk.ok);
-  EXPECT_EQ(shrunk.error, "Data file corrupt");
+  const auto shrunk = ReadDefaultPalette(dir.path());
+  EXPECT_FALSE(shrunk.ok());
+  EXPECT_EQ(shrunk.error(), "Data file corrupt");
 
   std::filesystem::remove(dir / "TINTMILL.DAT");
-  const DefaultPaletteResult gone = ReadDefaultPalette(dir.path());
-  EXPECT_FALSE(gone.ok);
-  EXPECT_NE(gone.error.find("tintmill.dat"), std::string::npos) << gone.error;
+  const auto gone = ReadDefaultPalette(dir.path());
+  EXPECT_FALSE(gone.ok());
+  EXPECT_NE(gone.error().find("tintmill.dat"), std::string::npos) << gone.error();
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::string TextAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size
 
 Workspace Loaded() {
   Workspace ws;
-  EXPECT_TRUE(ReadDataFile(test::ShippedDataFile(), ws).ok);
+  EXPECT_TRUE(ReadDataFile(test::ShippedDataFile(), ws).ok());
   return ws;
 }
 
@@ -114,15 +114,15 @@ TEST(PwadTest, WritesExactlyTheBytesUnderTheGivenName) {
   const auto expected = BuildPwad(ws);
 
   const auto plain = dir / "mypal";  // no extension is added
-  ASSERT_TRUE(WritePwad(plain, ws).ok);
+  ASSERT_TRUE(WritePwad(plain, ws).ok());
   EXPECT_EQ(ReadBytes(plain), expected);
 
   // An existing longer file becomes exactly the PWAD and keeps its permissions.
   const auto existing = dir / "OLD.WAD";
   WriteBytes(existing, std::vector<std::uint8_t>(50000, 0xEE));
   ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
-  const WriteResult result = WritePwad(existing, ws);
-  ASSERT_TRUE(result.ok) << result.error;
+  const Result result = WritePwad(existing, ws);
+  ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(ReadBytes(existing), expected);
   struct stat st {};
   ASSERT_EQ(::stat(existing.c_str(), &st), 0);
@@ -149,9 +149,9 @@ TEST(PwadTest, FailuresAreReportedWithTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
-    const WriteResult result = WritePwad(c.path, ws);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, c.reason);
+    const Result result = WritePwad(c.path, ws);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), c.reason);
   }
   EXPECT_EQ(ReadBytes(dir / "plain"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
@@ -170,12 +170,12 @@ TEST(PwadTest, WriteFailingPartWayLeavesTheExistingFileAsItWas) {
   rlimit small = saved;
   small.rlim_cur = 4096;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const WriteResult result = WritePwad(target, ws);
+  const Result result = WritePwad(target, ws);
   ::setrlimit(RLIMIT_FSIZE, &saved);
   ::signal(SIGXFSZ, oldHandler);
 
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "File too large");
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "File too large");
   EXPECT_EQ(ReadBytes(target), old);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
@@ -188,9 +188,9 @@ TEST(PwadTest, ReadOnlyFileIsRefusedAndKept) {
   const auto target = dir / "locked.wad";
   WriteBytes(target, {7, 7, 7});
   ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-  const WriteResult result = WritePwad(target, Loaded());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "Permission denied");
+  const Result result = WritePwad(target, Loaded());
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Permission denied");
   EXPECT_EQ(ReadBytes(target), (std::vector<std::uint8_t>{7, 7, 7}));
 }
 
@@ -199,7 +199,7 @@ TEST(PwadTest, SymbolicLinkNameReplacesTheFileItNames) {
   const Workspace ws = Loaded();
   WriteBytes(dir / "real.wad", {1});
   std::filesystem::create_symlink("real.wad", dir / "link.wad");
-  ASSERT_TRUE(WritePwad(dir / "link.wad", ws).ok);
+  ASSERT_TRUE(WritePwad(dir / "link.wad", ws).ok());
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.wad"));
   EXPECT_EQ(ReadBytes(dir / "real.wad"), BuildPwad(ws));
 }

@@ -37,24 +37,24 @@ TEST_F(NoWaiting, PipesDevicesAndFoldersAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
-    const BytesRead read = ReadFileHead(c.path, 1078);
-    EXPECT_FALSE(read.opened);
-    EXPECT_EQ(read.error, c.error);
-    EXPECT_TRUE(read.bytes.empty());
+    const auto read = ReadFileHead(c.path, 1078);
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error(), c.error);
+    EXPECT_THROW((void)read.value(), std::bad_optional_access);  // no bytes
 
     BasePalette entries{};
-    EXPECT_EQ(ReadBmpPalette(c.path, entries), BmpNotBmp);
+    EXPECT_EQ(ReadBmpPalette(c.path, entries), BmpOutcome::NotBmp);
     Workspace ws;
-    EXPECT_FALSE(ReadDataFile(c.path, ws).ok);
+    EXPECT_FALSE(ReadDataFile(c.path, ws).ok());
   }
 }
 
 TEST_F(NoWaiting, RegularFileGivesAtMostTheLimit) {
   TempDir dir;
   test::WriteBytes(dir / "f", std::vector<std::uint8_t>(100, 9));
-  EXPECT_EQ(ReadFileHead(dir / "f", 40).bytes.size(), 40u);
-  EXPECT_EQ(ReadFileHead(dir / "f", 4000).bytes.size(), 100u);
-  EXPECT_TRUE(ReadFileHead(dir / "f", 0).opened);
+  EXPECT_EQ(ReadFileHead(dir / "f", 40).value().size(), 40u);
+  EXPECT_EQ(ReadFileHead(dir / "f", 4000).value().size(), 100u);
+  EXPECT_TRUE(ReadFileHead(dir / "f", 0).ok());
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ const bool kStartedAsRoot = ::geteuid() == 0;
 // Then a good export still works: nothing is left broken by the failure.
 void ExpectGoodExportAfterwards(const Workspace& ws) {
   TempDir good;
-  const WriteResult result = WritePwad(good / "after.wad", ws);
-  ASSERT_TRUE(result.ok) << result.error;
+  const Result result = WritePwad(good / "after.wad", ws);
+  ASSERT_TRUE(result.ok()) << result.error();
   EXPECT_EQ(ReadBytes(good / "after.wad"), BuildPwad(ws));
 }
 
@@ -52,14 +52,14 @@ TEST(ExportFailureTest, ReadOnlyFileAndFolderByPermissions) {
   const Workspace ws = Filled();
   WriteBytes(dir / "locked.wad", kOldWad);
   ASSERT_EQ(::chmod((dir / "locked.wad").c_str(), 0444), 0);
-  EXPECT_EQ(WritePwad(dir / "locked.wad", ws).error, "Permission denied");
+  EXPECT_EQ(WritePwad(dir / "locked.wad", ws).error(), "Permission denied");
   EXPECT_EQ(ReadBytes(dir / "locked.wad"), kOldWad);
 
   std::filesystem::create_directory(dir / "shut");
   WriteBytes(dir / "shut" / "old.wad", kOldWad);
   ASSERT_EQ(::chmod((dir / "shut").c_str(), 0555), 0);
-  EXPECT_EQ(WritePwad(dir / "shut" / "old.wad", ws).error, "Permission denied");
-  EXPECT_EQ(WritePwad(dir / "shut" / "new.wad", ws).error, "Permission denied");
+  EXPECT_EQ(WritePwad(dir / "shut" / "old.wad", ws).error(), "Permission denied");
+  EXPECT_EQ(WritePwad(dir / "shut" / "new.wad", ws).error(), "Permission denied");
   EXPECT_EQ(ReadBytes(dir / "shut" / "old.wad"), kOldWad);
   EXPECT_EQ(Names(dir / "shut"), std::vector<std::string>{"old.wad"});
   ::chmod((dir / "shut").c_str(), 0755);
@@ -68,9 +68,9 @@ TEST(ExportFailureTest, ReadOnlyFileAndFolderByPermissions) {
 TEST(ExportFailureTest, MissingFolder) {
   TempDir dir;
   const Workspace ws = Filled();
-  const WriteResult result = WritePwad(dir / "no such folder" / "out.wad", ws);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "No such file or directory");
+  const Result result = WritePwad(dir / "no such folder" / "out.wad", ws);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "No such file or directory");
   EXPECT_TRUE(Names(dir.path()).empty());
   ExpectGoodExportAfterwards(ws);
 }
@@ -84,9 +84,9 @@ TEST(ExportFailureTest, ReadOnlyFolderNewAndExistingFile) {
   const Workspace ws = Filled();
   for (const char* name : {"new.wad", "old.wad"}) {
     SCOPED_TRACE(name);
-    const WriteResult result = WritePwad(disk / name, ws);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Read-only file system");
+    const Result result = WritePwad(disk / name, ws);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "Read-only file system");
   }
   EXPECT_EQ(ReadBytes(disk / "old.wad"), kOldWad);
   EXPECT_EQ(Names(disk.path()), std::vector<std::string>{"old.wad"});
@@ -101,9 +101,9 @@ TEST(ExportFailureTest, FullDisk) {
   const Workspace ws = Filled();
   for (const char* name : {"new.wad", "old.wad"}) {
     SCOPED_TRACE(name);
-    const WriteResult result = WritePwad(disk / name, ws);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "No space left on device");
+    const Result result = WritePwad(disk / name, ws);
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "No space left on device");
   }
   EXPECT_EQ(ReadBytes(disk / "old.wad"), kOldWad);
   EXPECT_EQ(Names(disk.path()), std::vector<std::string>{"old.wad"});
@@ -113,9 +113,9 @@ TEST(ExportFailureTest, FullDisk) {
 // Device files are neither replaced nor written through, and the message says why.
 TEST(ExportFailureTest, DeviceIsRefused) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  const WriteResult result = WritePwad("/dev/full", Filled());
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, "Not a regular file");
+  const Result result = WritePwad("/dev/full", Filled());
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(result.error(), "Not a regular file");
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

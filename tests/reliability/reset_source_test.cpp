@@ -56,18 +56,18 @@ TEST(ResetSourceTest, DataFileGoneOrDamaged) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     c.change(dir);
-    const DefaultPaletteResult result = ReadDefaultPalette(dir.path());
-    EXPECT_EQ(result.ok, c.error.empty());
-    EXPECT_EQ(result.error, c.error);
+    const auto result = ReadDefaultPalette(dir.path());
+    EXPECT_EQ(result.ok(), c.error.empty());
+    EXPECT_EQ(result.error(), c.error);
+    if (!result.ok()) {
+      EXPECT_THROW((void)result.value(), std::bad_optional_access);  // no made-up colours
+      continue;
+    }
     const auto expected = Palette0(768);
     for (int i = 0; i < kColours; ++i) {
-      const PalEntry& e = result.entries[i];
-      if (result.ok) {
-        ASSERT_EQ(e.Red, expected[3 * i]);
-        ASSERT_EQ(e.Blue, expected[3 * i + 2]);
-      } else {
-        ASSERT_EQ(e.Red | e.Green | e.Blue, 0);  // no made-up colours
-      }
+      const PalEntry& e = (*result)[i];
+      ASSERT_EQ(e.Red, expected[3 * i]);
+      ASSERT_EQ(e.Blue, expected[3 * i + 2]);
     }
   }
 }

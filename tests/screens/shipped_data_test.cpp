@@ -20,8 +20,8 @@ const std::string kDataDir = TINTMILL_SOURCE_DATA_DIR;
 class ShippedData : public ::testing::Test {
  protected:
   void SetUp() override {
-    const DataFileResult read = ReadDataFile(kDataDir + "/tintmill.dat", rig.workspace);
-    ASSERT_TRUE(read.ok) << read.error;
+    const Result read = ReadDataFile(kDataDir + "/tintmill.dat", rig.workspace);
+    ASSERT_TRUE(read.ok()) << read.error();
     Workspace& ws = rig.workspace;
     ws.RadSuitColour = {0, 255, 0, 9};
     ws.PickUpColour = {215, 186, 69, 10};

@@ -15,8 +15,8 @@ DialogTest::DialogTest() {
   ws.LightEnd = {0, 0, 0, 11};
   ws.DarkEnd = {255, 255, 255, 12};
   ws.DistanceColour = {0, 0, 0, 13};
-  const DataFileResult read = ReadDataFile(TINTMILL_SOURCE_DATA_DIR "/tintmill.dat", ws);
-  EXPECT_TRUE(read.ok) << read.error;
+  const Result read = ReadDataFile(TINTMILL_SOURCE_DATA_DIR "/tintmill.dat", ws);
+  EXPECT_TRUE(read.ok()) << read.error();
   ws.RangeBuilt = true;
   machine.SetTextMode(80);
   machine.RemapAttributePalette();

@@ -80,7 +80,7 @@ TEST_P(ExportMatch, EqualsTheBatchExport) {
   const cli::CommandLine command = cli::ParseCommandLine(args);
   ASSERT_EQ(command.action, cli::Action::Export) << command.text;
   const cli::ExportResult exported = cli::RunExport(command.options, {"."});
-  ASSERT_TRUE(exported.ok) << exported.error;
+  ASSERT_TRUE(exported.ok()) << exported.error();
   const std::vector<std::uint8_t> gui = ReadBytes("gui.wad");
   ASSERT_FALSE(gui.empty());
   EXPECT_TRUE(gui == ReadBytes("cli.wad")) << "the two files differ";

@@ -201,7 +201,7 @@ TEST_F(MainWindow, ExportAfterARebuildMatchesTheBatchExporter) {
   options.Range = 5;
   options.Reverse = true;
   Workspace batch;
-  ASSERT_TRUE(cli::BuildTables(options, ".", batch).ok);
+  ASSERT_TRUE(cli::BuildTables(options, ".", batch).ok());
   EXPECT_EQ(ws.DamageMode, 2);
   EXPECT_EQ(ws.LightEnd.Red, 11);  // range 5, reversed
   EXPECT_EQ(ReadBytes("mine.wad"), BuildPwad(batch));
@@ -336,9 +336,9 @@ TEST_F(MainWindow, ResetBasePaletteAsksThenReadsTheDataFileAgain) {
   });
   backend.Then([&] { Answer(true); });
   backend.Then([&] {
-    const DefaultPaletteResult stored = ReadDefaultPalette();
-    ASSERT_TRUE(stored.ok);
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(ws.BasePal[i].Red, stored.entries[i].Red) << i;
+    const auto stored = ReadDefaultPalette();
+    ASSERT_TRUE(stored.ok());
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(ws.BasePal[i].Red, (*stored)[i].Red) << i;
     EXPECT_EQ(PalLabel(), "Current Base Palette: DOOM default palette");
     ExitByMenu();
   });
