@@ -61,6 +61,14 @@ void Canvas::Shade(int row, int column) {
   cells_[row * kTextColumns + column].attr = Attr(8, 0);
 }
 
+void Canvas::Shadow(const Rect& r) {
+  for (int row = r.top + 1; row <= r.Bottom() + 1; ++row) {
+    Shade(row, r.Right() + 1);
+    Shade(row, r.Right() + 2);
+  }
+  for (int column = r.left + 2; column <= r.Right() + 2; ++column) Shade(r.Bottom() + 1, column);
+}
+
 void Canvas::Flush(platform::Machine& machine) const {
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {

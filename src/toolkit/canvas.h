@@ -25,6 +25,11 @@ struct Rect {
   Rect Intersect(const Rect& other) const;
 };
 
+// One cell of the screen.
+struct CellPosition {
+  int row = 0, column = 0;
+};
+
 class Canvas {
  public:
   Canvas();
@@ -39,6 +44,9 @@ class Canvas {
   void Box(const Rect& area, std::uint8_t attr, bool doubleLine = false);
   // Darkens a cell for a drop shadow: the character stays, drawn dark grey on black.
   void Shade(int row, int column);
+  // The drop shadow of a window or menu: two columns to the right and one row below,
+  // offset as the light falls from the top left.
+  void Shadow(const Rect& r);
   const platform::TextCell& At(int row, int column) const {
     return cells_[row * platform::kTextColumns + column];
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -141,6 +142,17 @@ class Control {
   virtual void FocusChanged() {}
   // Called after Move changed the size.
   virtual void Resized() {}
+  // A part that opens over the other controls (a drop-down): where it lies on the screen,
+  // or an empty rectangle while it is closed. There it takes the mouse before any other
+  // control of the form.
+  virtual Rect OverlayRect() const { return {}; }
+  // Draws that part over the form's other controls, not clipped to the client area.
+  virtual void PaintOverlay(Canvas&) const {}
+  // Closes whatever the control has open (Esc, or a press anywhere else); true when
+  // something was open.
+  virtual bool Dismiss() { return false; }
+  // The screen cell of the text cursor while the control has the focus; none by default.
+  virtual std::optional<CellPosition> CursorCell() const { return std::nullopt; }
 
  protected:
   void RaiseClick();

@@ -172,10 +172,11 @@ void DriveListBox::Choose(int index) {
   RaiseChange();
 }
 
-void DriveListBox::CloseDropDown() {
-  if (!dropped_) return;
+bool DriveListBox::Dismiss() {
+  if (!dropped_) return false;
   dropped_ = false;
   Invalidate();
+  return true;
 }
 
 PropertyValue DriveListBox::Get(std::string_view property) const {
@@ -196,7 +197,8 @@ void DriveListBox::Set(std::string_view property, const PropertyValue& value) {
   Control::Set(property, value);
 }
 
-Rect DriveListBox::DropDownRect() const {
+Rect DriveListBox::OverlayRect() const {
+  if (!dropped_) return {};
   const Rect r = ScreenRect();
   return Rect{r.top + 1, r.left, static_cast<int>(drives_.size()), r.width};
 }
@@ -213,9 +215,9 @@ void DriveListBox::Paint(Canvas& canvas) const {
              Attr(slots.Colour(kSlotScrollFore), slots.Colour(kSlotScrollBack)));
 }
 
-void DriveListBox::PaintDropDown(Canvas& canvas) const {
+void DriveListBox::PaintOverlay(Canvas& canvas) const {
   if (!dropped_) return;
-  const Rect d = DropDownRect();
+  const Rect d = OverlayRect();
   const auto& slots = Kit().Colours();
   for (int i = 0; i < d.height; ++i) {
     const std::uint8_t a = i == hot_
@@ -269,7 +271,7 @@ bool DriveListBox::KeyDown(const Key& key) {
 }
 
 void DriveListBox::FocusChanged() {
-  if (!HasFocus()) CloseDropDown();
+  if (!HasFocus()) Dismiss();
   Invalidate();
 }
 

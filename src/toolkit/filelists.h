@@ -79,16 +79,16 @@ class DriveListBox : public Control {
   bool SetDrive(std::string_view text);
   const std::vector<Drive>& DriveChoices() const { return drives_; }
   bool Dropped() const { return dropped_; }
-  void CloseDropDown();
 
   PropertyValue Get(std::string_view property) const override;
   void Set(std::string_view property, const PropertyValue& value) override;
 
   bool TakesFocus() const override { return true; }
   void Paint(Canvas& canvas) const override;
-  // The open drop-down, drawn over the other controls.
-  void PaintDropDown(Canvas& canvas) const;
-  Rect DropDownRect() const;
+  // The open drop-down, below the box, drawn over the other controls.
+  Rect OverlayRect() const override;
+  void PaintOverlay(Canvas& canvas) const override;
+  bool Dismiss() override;
   void MouseDown(int row, int column, bool doubleClick) override;
   void MouseUp(int row, int column) override;
   bool KeyDown(const Key& key) override;

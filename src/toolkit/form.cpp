@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "toolkit/make_control.h"
 #include "toolkit/toolkit.h"
 
 namespace tintmill::toolkit {
@@ -30,23 +31,9 @@ void Form::Setup(const FormLayout& layout) {
   kit_.Invalidate();
 }
 
-Control& Form::Make(const ControlLayout& layout) {
-  switch (layout.kind) {
-    case ControlKind::CommandButton: return *controls_.emplace_back(std::make_unique<CommandButton>(*this, layout));
-    case ControlKind::Label: return *controls_.emplace_back(std::make_unique<toolkit::Label>(*this, layout));
-    case ControlKind::Frame: return *controls_.emplace_back(std::make_unique<toolkit::Frame>(*this, layout));
-    case ControlKind::OptionButton: return *controls_.emplace_back(std::make_unique<OptionButton>(*this, layout));
-    case ControlKind::HScrollBar: return *controls_.emplace_back(std::make_unique<HScrollBar>(*this, layout));
-    case ControlKind::PictureBox: return *controls_.emplace_back(std::make_unique<PictureBox>(*this, layout));
-    case ControlKind::TextBox: return *controls_.emplace_back(std::make_unique<toolkit::TextBox>(*this, layout));
-    case ControlKind::FileList: return *controls_.emplace_back(std::make_unique<FileListBox>(*this, layout));
-    case ControlKind::DirList: return *controls_.emplace_back(std::make_unique<DirListBox>(*this, layout));
-    case ControlKind::DriveList: return *controls_.emplace_back(std::make_unique<DriveListBox>(*this, layout));
-  }
-  throw std::logic_error("unknown control kind");
-}
+Control& Form::Add(const ControlLayout& layout) { return Add(layout, MakeControl); }
 
-Control& Form::Add(const ControlLayout& layout) {
+Control& Form::Add(const ControlLayout& layout, const ControlMaker& make) {
   if (Find(layout.name, layout.index) != nullptr) {
     throw std::logic_error("form " + name_ + " already has " + Describe(layout.name, layout.index));
   }
@@ -57,7 +44,7 @@ Control& Form::Add(const ControlLayout& layout) {
       throw std::logic_error(Describe(layout.container, -1) + " is not a frame");
     }
   }
-  Control& c = Make(layout);
+  Control& c = *controls_.emplace_back(make(*this, layout));
   c.container_ = container;
   c.Resized();
   kit_.Invalidate();
@@ -112,11 +99,8 @@ Control& Form::Get(std::string_view name, int index) const {
   return *c;
 }
 
-template <class T>
-T& Form::As(std::string_view name, int index, const char* kind) const {
-  T* c = dynamic_cast<T*>(&Get(name, index));
-  if (c == nullptr) throw std::out_of_range(name_ + "." + Describe(name, index) + " is not a " + kind);
-  return *c;
+void Form::WrongKind(std::string_view name, int index, const char* kind) const {
+  throw std::out_of_range(name_ + "." + Describe(name, index) + " is not a " + kind);
 }
 
 CommandButton& Form::Button(std::string_view n, int i) const { return As<CommandButton>(n, i, "button"); }
@@ -382,16 +366,13 @@ void Form::Paint(Canvas& canvas, bool active) const {
   }
   canvas.SetClip(clip);
   for (const auto& c : controls_) {
-    if (auto* d = dynamic_cast<const DriveListBox*>(c.get()); d != nullptr && d->Showing()) d->PaintDropDown(canvas);
+    if (c->Showing()) c->PaintOverlay(canvas);
   }
 }
 
 Control* Form::ControlAt(int row, int column) const {
   for (const auto& c : controls_) {
-    if (auto* d = dynamic_cast<DriveListBox*>(c.get());
-        d != nullptr && d->Dropped() && d->Usable() && d->DropDownRect().Contains(row, column)) {
-      return d;
-    }
+    if (c->Usable() && c->OverlayRect().Contains(row, column)) return c.get();
   }
   if (!ClientRect().Contains(row, column)) return nullptr;
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {

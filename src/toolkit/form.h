@@ -55,6 +55,9 @@ class Form {
   // --- Building (from a window's layout table) ---------------------------------------------
   void Setup(const FormLayout& layout);
   Control& Add(const ControlLayout& layout);
+  // A control of a class of its own, made by make once the layout row is checked.
+  using ControlMaker = std::function<std::unique_ptr<Control>(Form&, const ControlLayout&)>;
+  Control& Add(const ControlLayout& layout, const ControlMaker& make);
   void Add(std::span<const ControlLayout> layouts);
   MenuItem& AddMenu(const MenuLayout& layout);
   void AddMenus(std::span<const MenuLayout> layouts);
@@ -77,6 +80,14 @@ class Form {
   toolkit::DirListBox& DirList(std::string_view name) const;
   toolkit::DriveListBox& DriveList(std::string_view name) const;
   MenuItem& Menu(std::string_view name) const;
+  // A control of any class by name, for kinds without a getter above; kind names the
+  // class in the error ("drive list").
+  template <class T>
+  T& As(std::string_view name, int index, const char* kind) const {
+    T* c = dynamic_cast<T*>(&Get(name, index));
+    if (c == nullptr) WrongKind(name, index, kind);
+    return *c;
+  }
   // The elements of a control array, in element order.
   std::vector<Control*> Elements(std::string_view name) const;
   // Sets one handler on every element of an array (or on a single control); it is given
@@ -136,9 +147,7 @@ class Form {
   void ControlHidden(Control* control);             // moves the focus off a hidden control
 
  private:
-  Control& Make(const ControlLayout& layout);
-  template <class T>
-  T& As(std::string_view name, int index, const char* kind) const;
+  [[noreturn]] void WrongKind(std::string_view name, int index, const char* kind) const;
   void PaintBorder(Canvas& canvas, const Rect& r, bool active) const;
   void PaintMenuBar(Canvas& canvas, const Rect& r) const;
 

@@ -54,8 +54,8 @@ void Toolkit::TrackMouse() {
   if (row == lastMouseRow_ && column == lastMouseColumn_) return;
   lastMouseRow_ = row;
   lastMouseColumn_ = column;
-  if (MenuOpen()) {
-    MenuMouseMove(row, column);
+  if (menu_.IsOpen()) {
+    menu_.MouseMove(row, column, (lastButtons_ & 1) != 0);
     return;
   }
   if (captured_ != nullptr && (lastButtons_ & 1) != 0) {
@@ -79,24 +79,24 @@ Form* Toolkit::FormAt(int row, int column) const {
   return nullptr;
 }
 
-void Toolkit::Press(int row, int column, bool doubleClick) {
-  if (MenuOpen() && MenuMouseDown(row, column)) return;
-  // A dropped list closes when the click lands elsewhere.
-  Form* form = FormAt(row, column);
+// What a control has open (a drop-down) closes when a press lands anywhere else.
+void Toolkit::DismissElsewhere(int row, int column) {
   for (Form* f : stack_) {
+    const Control* hit = f->ControlAt(row, column);
     for (const auto& c : f->Controls()) {
-      if (auto* d = dynamic_cast<DriveListBox*>(c.get()); d != nullptr && d->Dropped()) {
-        if (f->ControlAt(row, column) != d) d->CloseDropDown();
-      }
+      if (c.get() != hit) c->Dismiss();
     }
   }
+}
+
+void Toolkit::Press(int row, int column, bool doubleClick) {
+  if (menu_.IsOpen()) return menu_.MouseDown(row, column);
+  Form* form = FormAt(row, column);
+  DismissElsewhere(row, column);
   if (form == nullptr || !Accepts(*form)) return;
   Activate(*form);
   if (MenuItem* title = form->TitleAt(row, column)) {
-    if (title->Enabled()) {
-      OpenMenu(title);
-      menuPressed_ = true;
-    }
+    if (title->Enabled()) menu_.Open(title);
     return;
   }
   Control* control = form->ControlAt(row, column);
@@ -108,7 +108,7 @@ void Toolkit::Press(int row, int column, bool doubleClick) {
 }
 
 void Toolkit::Release(int row, int column) {
-  if (MenuOpen() && MenuMouseUp(row, column)) return;
+  if (menu_.IsOpen()) return menu_.MouseUp(row, column);
   Control* control = captured_;
   captured_ = nullptr;
   if (control == nullptr) return;
@@ -117,27 +117,16 @@ void Toolkit::Release(int row, int column) {
 }
 
 void Toolkit::HandleKey(const Key& key) {
-  if (MenuOpen()) {
-    MenuKey(key);
-    return;
-  }
+  if (menu_.IsOpen()) return menu_.KeyDown(key);
   Form* form = ActiveForm();
   if (form == nullptr) return;
-  if (key.IsScan(keys::kF10)) {
-    for (Form* f = form; f != nullptr; f = f->Owner()) {
-      for (MenuItem* t : f->MenuTitles()) {
-        if (t->Visible() && t->Enabled()) return OpenMenu(t);
-      }
-    }
-    return;
-  }
-  if (AltLetter(key) != 0 && AltKey(*form, key)) return;
+  if (menu_.OfferKey(*form, key)) return;
   Control* focused = form->Focused();
   if (focused != nullptr && !focused->Usable()) focused = nullptr;
   if (key.Is(keys::kTab)) return form->FocusNext(false);
   if (key.IsScan(keys::kShiftTab)) return form->FocusNext(true);
   if (key.Is(keys::kEscape)) {
-    if (auto* d = dynamic_cast<DriveListBox*>(focused); d != nullptr && d->Dropped()) return d->CloseDropDown();
+    if (focused != nullptr && focused->Dismiss()) return;
     CommandButton* cancel = form->CancelButton();
     if (cancel != nullptr && cancel->Usable()) cancel->Press();
     return;

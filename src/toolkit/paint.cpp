@@ -1,5 +1,5 @@
 // The screen: the desktop, the forms from the bottom up, the shadow under the active window,
-// an open menu on top; then the text cursor of a focused text box.
+// an open menu on top; then the text cursor of the focused control, where it shows one.
 #include "toolkit/toolkit.h"
 
 namespace tintmill::toolkit {
@@ -9,15 +9,6 @@ void Toolkit::PaintDesktop(Canvas& canvas) const {
               Attr(colours_.Colour(kSlotDesktopFore), colours_.Colour(kSlotDesktopBack)));
 }
 
-// Two columns to the right and one row below, offset as the light falls from the top left.
-void Toolkit::PaintShadow(Canvas& canvas, const Rect& r) const {
-  for (int row = r.top + 1; row <= r.Bottom() + 1; ++row) {
-    canvas.Shade(row, r.Right() + 1);
-    canvas.Shade(row, r.Right() + 2);
-  }
-  for (int column = r.left + 2; column <= r.Right() + 2; ++column) canvas.Shade(r.Bottom() + 1, column);
-}
-
 void Toolkit::Repaint() {
   canvas_.ResetClip();
   PaintDesktop(canvas_);
@@ -25,10 +16,10 @@ void Toolkit::Repaint() {
   for (const Form* f : stack_) {
     f->Paint(canvas_, DrawnActive(*f));
     if (f == active && colours_.Flag(kSlotShadow) && f->Border() == BorderStyle::Single && !f->Maximized()) {
-      PaintShadow(canvas_, f->WindowRect());
+      canvas_.Shadow(f->WindowRect());
     }
   }
-  PaintMenu(canvas_);
+  menu_.Paint(canvas_);
   canvas_.Flush(machine_);
   PlaceCursor();
   dirty_ = false;
@@ -45,12 +36,11 @@ void Toolkit::Refresh() {
 
 void Toolkit::PlaceCursor() {
   const Form* form = ActiveForm();
-  int row = 0, column = 0;
-  if (form != nullptr && !MenuOpen()) {
-    if (const auto* box = dynamic_cast<const TextBox*>(form->Focused());
-        box != nullptr && box->Usable() && box->CursorCell(row, column)) {
-      if (row != machine_.CursorRow() || column != machine_.CursorColumn() || !machine_.CursorVisible()) {
-        machine_.SetCursor(row, column, true);
+  const Control* focused = form != nullptr && !MenuOpen() ? form->Focused() : nullptr;
+  if (focused != nullptr && focused->Usable()) {
+    if (const std::optional<CellPosition> at = focused->CursorCell()) {
+      if (at->row != machine_.CursorRow() || at->column != machine_.CursorColumn() || !machine_.CursorVisible()) {
+        machine_.SetCursor(at->row, at->column, true);
       }
       return;
     }

@@ -277,19 +277,15 @@ void TextBox::MouseUp(int row, int column) {
 
 void TextBox::FocusChanged() { Invalidate(); }
 
-bool TextBox::CursorCell(int& row, int& column) const {
+std::optional<CellPosition> TextBox::CursorCell() const {
   const Rect area = TextArea();
-  if (area.height <= 0 || area.width <= 0) return false;
+  if (area.height <= 0 || area.width <= 0) return std::nullopt;
   const int line = LineOf(cursor_);
   if (multiLine_) {
-    if (line < topLine_ || line >= topLine_ + area.height) return false;
-    row = area.top + line - topLine_;
-    column = area.left + std::min(cursor_ - lines_[line].start, area.width - 1);
-  } else {
-    row = area.top;
-    column = area.left + std::clamp(cursor_ - leftColumn_, 0, area.width - 1);
+    if (line < topLine_ || line >= topLine_ + area.height) return std::nullopt;
+    return CellPosition{area.top + line - topLine_, area.left + std::min(cursor_ - lines_[line].start, area.width - 1)};
   }
-  return true;
+  return CellPosition{area.top, area.left + std::clamp(cursor_ - leftColumn_, 0, area.width - 1)};
 }
 
 void TextBox::Paint(Canvas& canvas) const {

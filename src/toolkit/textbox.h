@@ -42,9 +42,8 @@ class TextBox : public Control {
   bool KeyDown(const Key& key) override;
   void FocusChanged() override;
   void Resized() override { Relayout(); }
-
-  // Where the hardware cursor goes while the box has the focus (screen cell).
-  bool CursorCell(int& row, int& column) const;
+  // Where the hardware cursor goes while the box has the focus.
+  std::optional<CellPosition> CursorCell() const override;
 
  private:
   struct LineSpan { int start, length; };

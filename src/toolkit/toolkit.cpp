@@ -70,7 +70,7 @@ void Toolkit::FormShown(Form& form) {
 void Toolkit::FormHidden(Form& form) {
   stack_.erase(std::remove(stack_.begin(), stack_.end(), &form), stack_.end());
   if (captured_ != nullptr && &captured_->Parent() == &form) captured_ = nullptr;
-  if (openTitle_ != nullptr && &openTitle_->Parent() == &form) OpenMenu(nullptr);
+  menu_.FormHidden(form);
   Invalidate();
 }
 

@@ -13,6 +13,7 @@
 #include "toolkit/canvas.h"
 #include "toolkit/colours.h"
 #include "toolkit/form.h"
+#include "toolkit/menu_tracker.h"
 
 namespace tintmill::toolkit {
 
@@ -87,12 +88,12 @@ class Toolkit {
   void FormShown(Form& form);
   void FormHidden(Form& form);
   void RunModal(Form& form);
-  bool MenuOpen() const { return openTitle_ != nullptr; }
-  const MenuItem* OpenTitle() const { return openTitle_; }
-  int MenuHighlight() const { return menuHot_; }
+  bool MenuOpen() const { return menu_.IsOpen(); }
+  const MenuItem* OpenTitle() const { return menu_.Title(); }
+  int MenuHighlight() const { return menu_.Highlight(); }
   Control* Captured() const { return captured_; }
   // Opens the menu of a title (for the keyboard and for tests), or closes it (nullptr).
-  void OpenMenu(MenuItem* title);
+  void OpenMenu(MenuItem* title) { menu_.Open(title); }
 
  private:
   friend class ExclusiveInput;
@@ -113,19 +114,9 @@ class Toolkit {
   bool Accepts(const Form& form) const;
   Form* FormAt(int row, int column) const;
   void Activate(Form& form);
-  // menus.cpp
-  bool MenuMouseDown(int row, int column);
-  bool MenuMouseUp(int row, int column);
-  void MenuMouseMove(int row, int column);
-  bool MenuKey(const Key& key);
-  bool AltKey(Form& form, const Key& key);
-  Rect DropDownRect(const MenuItem& title) const;
-  void MoveMenuHighlight(int step);
-  void ChooseMenuItem(MenuItem* item);
-  void PaintMenu(Canvas& canvas) const;
+  void DismissElsewhere(int row, int column);
   // paint.cpp
   void PaintDesktop(Canvas& canvas) const;
-  void PaintShadow(Canvas& canvas, const Rect& r) const;
   bool DrawnActive(const Form& form) const;
   void PlaceCursor();
 
@@ -144,9 +135,7 @@ class Toolkit {
   int lastButtons_ = 0;
   int lastMouseRow_ = -1, lastMouseColumn_ = -1;
   Control* captured_ = nullptr;       // the control the left button went down on
-  MenuItem* openTitle_ = nullptr;     // the open drop-down menu
-  int menuHot_ = -1;                  // its highlighted item
-  bool menuPressed_ = false;
+  MenuTracker menu_{*this};           // the open drop-down menu, if any
   std::function<void()> onClose_;
   Canvas canvas_;
   bool dirty_ = true;
