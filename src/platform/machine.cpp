@@ -43,7 +43,7 @@ void Machine::SetTextMode(int columns) {
   }
   SnapMouseToMode();
   pointerCounter_ = -1;  // the driver hides its pointer on a mode set
-  mouseEvents_.clear();  // a click aimed at the screen just left must not reach the new one
+  ScreenChanged();
   Touch();
 }
 
@@ -57,8 +57,20 @@ void Machine::SetGraphicsMode() {
   gfxRow_ = gfxColumn_ = 1;
   cursorVisible_ = false;
   pointerCounter_ = -1;  // the driver hides its pointer on a mode set
-  mouseEvents_.clear();
+  ScreenChanged();
   Touch();
+}
+
+// Input aimed at the screen just left must not reach the new one: the mouse events not
+// yet taken go, a held button stays unseen until released, and a held key's repeats stop.
+void Machine::ScreenChanged() {
+  mouseEvents_.clear();
+  awaitRelease_ = mouseButtons_ != 0;
+  unseenButtons_ = mouseButtons_;
+  seenButtons_ = 0;
+  pressSinceModeSet_ = false;
+  std::erase_if(keys_, [](const BufferedKey& k) { return k.repeat; });
+  dropRepeats_ = true;
 }
 
 // --- Text mode -----------------------------------------------------------------------
@@ -225,13 +237,17 @@ std::string Machine::PollKey() {
 
 std::string Machine::TakeKey() {
   if (keys_.empty()) return {};
-  std::string key = std::move(keys_.front());
+  std::string key = std::move(keys_.front().key);
   keys_.pop_front();
   return key;
 }
 
-void Machine::PushKey(std::string key) {
-  if (!key.empty()) keys_.push_back(std::move(key));
+void Machine::PushKey(std::string key, bool repeat) {
+  if (key.empty()) return;
+  // A keyboard repeats only the key pressed last: a fresh press ends the held one's repeats.
+  if (!repeat) dropRepeats_ = false;
+  if (repeat && dropRepeats_) return;
+  keys_.push_back({std::move(key), repeat});
 }
 
 // --- Mouse driver --------------------------------------------------------------------
@@ -244,8 +260,11 @@ void Machine::MouseCall(std::int16_t& function, std::int16_t& b, std::int16_t& c
       mouseX_ = kMouseWidth / 2;
       mouseY_ = kMouseHeight / 2;
       SnapMouseToMode();
-      mouseButtons_ = 0;
+      mouseButtons_ = unseenButtons_ = seenButtons_ = 0;
+      awaitRelease_ = false;
       mouseEvents_.clear();
+      wheelReported_ = false;
+      wheelSteps_ = 0;
       if (visibleBefore) Touch();
       const bool present = backend_.MousePresent();
       function = present ? -1 : 0;
@@ -258,10 +277,23 @@ void Machine::MouseCall(std::int16_t& function, std::int16_t& b, std::int16_t& c
     case 2:
       if (pointerCounter_-- == 0) Touch();
       break;
-    case 3:
-      b = static_cast<std::int16_t>(mouseButtons_);
+    case 3: {
+      int buttons = mouseButtons_ & ~unseenButtons_;
+      if (wheelReported_) {
+        const int steps = std::clamp(wheelSteps_, -128, 127);
+        wheelSteps_ = 0;
+        buttons |= (steps & 0xFF) << 8;
+      }
+      b = static_cast<std::int16_t>(static_cast<std::uint16_t>(buttons));
       c = static_cast<std::int16_t>(mouseX_);
       d = static_cast<std::int16_t>(mouseY_);
+      break;
+    }
+    case 0x11:
+      wheelReported_ = true;
+      wheelSteps_ = 0;
+      function = 0x574D;
+      c = 1;
       break;
     default:
       break;  // other driver functions are not provided
@@ -286,8 +318,27 @@ void Machine::MoveMouse(int x, int y) {
 void Machine::SetMouseButtons(int buttons, bool doubleClick) {
   buttons &= 7;
   if (buttons == mouseButtons_) return;
+  const int pressed = buttons & ~mouseButtons_;
   mouseButtons_ = buttons;
-  mouseEvents_.push_back({buttons, mouseX_, mouseY_, doubleClick});
+  unseenButtons_ &= buttons;  // a button that is up is seen again when next pressed
+  if (pressed != 0) {
+    // Until every button held across the mode set is up, no press counts; nor does a
+    // double-click whose first press fell on the screen before.
+    if (awaitRelease_ || (doubleClick && !pressSinceModeSet_)) unseenButtons_ |= pressed;
+    else pressSinceModeSet_ = true;
+  }
+  if (buttons == 0) awaitRelease_ = false;
+  const int seen = buttons & ~unseenButtons_;
+  if (seen == seenButtons_) return;
+  const bool seenPress = (seen & ~seenButtons_) != 0;
+  seenButtons_ = seen;
+  mouseEvents_.push_back({seen, mouseX_, mouseY_, doubleClick && seenPress});
+}
+
+void Machine::TurnWheel(int steps) {
+  if (steps == 0) return;
+  wheelSteps_ = std::clamp(wheelSteps_ + steps, -128, 127);
+  mouseEvents_.push_back({seenButtons_, mouseX_, mouseY_, false, steps});
 }
 
 bool Machine::NextMouseEvent(MouseEvent& event) {

@@ -36,6 +36,7 @@ struct MouseEvent {
   int buttons = 0;  // button bits after the change: bit 0 left, bit 1 right, bit 2 middle
   int x = 0, y = 0;  // driver coordinates (0..639, 0..199)
   bool doubleClick = false;  // set by the backend for a second quick press in one place
+  int wheel = 0;  // wheel steps of a wheel event (buttons unchanged): positive towards the user
 };
 
 // Thrown by the headless backend when the program waits for input and none is queued.
@@ -75,7 +76,8 @@ class Machine {
   // Text mode, 80 x 25, 16 colours. Clears the screen and resets the attribute registers,
   // the DAC and the glyph RAM to the display's defaults. Only a width of 80 is supported
   // (std::invalid_argument otherwise). Both mode sets hide the pointer and drop the mouse
-  // button changes the toolkit has not yet taken.
+  // events the toolkit has not yet taken; input begun on the screen before does not reach
+  // the new one (see PushKey and SetMouseButtons).
   void SetTextMode(int columns);
   // 320 x 200, 256 colours: clears to colour 0, default 256-colour DAC, text colour 15,
   // graphics text cursor at row 1, column 1.
@@ -130,24 +132,37 @@ class Machine {
   // Does not wait: "" when no key is waiting, one character for an ordinary key, or
   // character 0 and the scan code for an extended key. Pumps the backend first.
   std::string PollKey();
-  void PushKey(std::string key);  // called by backends
+  // Called by backends. A repeat is the keyboard's auto-repeat of a held key: after a mode
+  // set the repeats of a key held across it are dropped (and those still waiting in the
+  // buffer), until a key is pressed afresh.
+  void PushKey(std::string key, bool repeat = false);
   bool KeyWaiting() const { return !keys_.empty(); }
   // The next key from the buffer without pumping ("" when none): for event loops that
   // have just pumped.
   std::string TakeKey();
 
   // --- Mouse driver (interrupt 33h) -------------------------------------------------------
-  // Functions 0 (reset and detect), 1 (show), 2 (hide), 3 (position and buttons).
+  // Functions 0 (reset and detect), 1 (show), 2 (hide), 3 (position and buttons), and the
+  // wheel extension: function 0x11 answers 0x574D ("WM") with c = 1 (one wheel) and from
+  // then on function 3 also gives, in the high byte of b, the wheel steps since its last
+  // call (signed, positive towards the user). A program that never asks sees no wheel.
   void MouseCall(std::int16_t& function, std::int16_t& b, std::int16_t& c, std::int16_t& d);
   bool PointerVisible() const { return pointerCounter_ == 0; }
   // Driver coordinates, 0..639 and 0..199; in text mode multiples of 8 (column * 8, row * 8).
   int MouseX() const { return mouseX_; }
   int MouseY() const { return mouseY_; }
+  // The buttons the hardware holds down (what backends compare their events with).
   int MouseButtons() const { return mouseButtons_; }
   // Called by backends with driver coordinates (clamped to the virtual screen, snapped to
   // cells in text mode); a change of buttons is queued as an event.
   void MoveMouse(int x, int y);
+  // A press is not seen by the program (no event, and function 3 leaves it out) while a
+  // button held across the last mode set is not yet released, or when it is the second
+  // press of a double-click and no press has been seen since the mode set: a click aimed
+  // at the screen before is no click on the new one. Each lasts until that button is up.
   void SetMouseButtons(int buttons, bool doubleClick = false);
+  // Wheel steps (positive towards the user), queued as an event at the pointer.
+  void TurnWheel(int steps);
   bool NextMouseEvent(MouseEvent& event);  // for the toolkit; false when none is waiting
 
   // --- Clock ------------------------------------------------------------------------------
@@ -171,6 +186,7 @@ class Machine {
  private:
   void Touch() { ++revision_; }
   void SnapMouseToMode();
+  void ScreenChanged();
   void GraphicsPutChar(std::uint8_t ch);
   void GraphicsNewLine();
 
@@ -186,9 +202,20 @@ class Machine {
   std::array<std::uint8_t, kScreenWidth * kScreenHeight> frame_{};
   std::uint8_t textColour_ = 15;
   int gfxRow_ = 1, gfxColumn_ = 1;
-  std::deque<std::string> keys_;
+  struct BufferedKey {
+    std::string key;
+    bool repeat = false;
+  };
+  std::deque<BufferedKey> keys_;
+  bool dropRepeats_ = false;  // a key held across the last mode set repeats: not taken
   int pointerCounter_ = -1;  // the driver's cursor flag: -1 after reset, shown at 0, shows stop at 0
   int mouseX_ = 0, mouseY_ = 0, mouseButtons_ = 0;
+  int unseenButtons_ = 0;         // held buttons the program does not see (SetMouseButtons)
+  bool awaitRelease_ = false;     // a button was held across the last mode set
+  bool pressSinceModeSet_ = false;
+  int seenButtons_ = 0;           // mouseButtons_ less unseenButtons_, as last queued
+  bool wheelReported_ = false;    // function 0x11 was called: function 3 gives the wheel
+  int wheelSteps_ = 0;            // since function 3 last gave them
   std::deque<MouseEvent> mouseEvents_;
   std::string waiter_;
   bool closeRequested_ = false;

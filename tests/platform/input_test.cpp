@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "machine_fixture.h"
 #include "platform/keys.h"
@@ -104,6 +105,91 @@ TEST_F(InputTest, ModeSetsHideThePointerAndDropPendingButtonChanges) {
     EXPECT_TRUE(m.PointerVisible());
     m.SetMouseButtons(0);
   }
+}
+
+// What the program sees of the buttons after a mode set: each case presses and releases
+// around the mode set and lists the button states the events then carry.
+TEST_F(InputTest, ButtonsHeldAcrossAModeSetAreNotSeenUntilReleased) {
+  struct Step { int buttons; bool doubleClick = false; };
+  const struct Case {
+    const char* what;
+    int heldAtModeSet;
+    std::vector<Step> after;
+    std::vector<int> seen;  // the buttons of each event the program gets
+  } cases[] = {
+      {"nothing held: a click is a click", 0, {{1}, {0}}, {1, 0}},
+      {"held, released, then a fresh click", 1, {{0}, {1}, {0}}, {1, 0}},
+      {"held left, right pressed meanwhile", 1, {{3}, {2}, {0}, {2}, {0}}, {2, 0}},
+      {"a double-click begun before the mode set", 1, {{0}, {1, true}, {0}, {1}, {0}}, {1, 0}},
+      {"a double-click begun on the new screen", 0, {{1}, {0}, {1, true}, {0}}, {1, 0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    m.SetMouseButtons(c.heldAtModeSet);
+    m.SetTextMode(kTextColumns);
+    std::vector<int> seen;
+    MouseEvent e;
+    for (const Step& step : c.after) {
+      m.SetMouseButtons(step.buttons, step.doubleClick);
+      while (m.NextMouseEvent(e)) seen.push_back(e.buttons);
+    }
+    EXPECT_EQ(seen, c.seen) << c.what;
+  }
+  // Function 3 leaves out an unseen button too: the picker is not ended by a press that
+  // belongs to the screen before.
+  m.SetMouseButtons(1);
+  m.SetGraphicsMode();
+  EXPECT_EQ(Call(3).buttons, 0);
+  m.SetMouseButtons(0);
+  m.SetMouseButtons(1, true);
+  EXPECT_EQ(Call(3).buttons, 0);
+  m.SetMouseButtons(0);
+  m.SetMouseButtons(1);
+  EXPECT_EQ(Call(3).buttons, 1);
+}
+
+TEST_F(InputTest, RepeatsOfAKeyHeldAcrossAModeSetAreDropped) {
+  m.PushKey(keys::kEsc);
+  m.PushKey(keys::kEsc, true);
+  m.PushKey("a");
+  m.PushKey(keys::kEsc, true);  // already waiting: dropped with the mode set too
+  m.SetTextMode(kTextColumns);
+  m.PushKey(keys::kEsc, true);
+  m.PushKey(keys::kEsc, true);
+  EXPECT_EQ(m.TakeKey(), keys::kEsc);  // typed ahead: kept
+  EXPECT_EQ(m.TakeKey(), "a");
+  EXPECT_EQ(m.TakeKey(), "");
+  // A fresh press repeats as usual.
+  m.PushKey("b");
+  m.PushKey("b", true);
+  EXPECT_EQ(m.TakeKey(), "b");
+  EXPECT_EQ(m.TakeKey(), "b");
+}
+
+TEST_F(InputTest, WheelStepsAreEventsAndFunctionThreeGivesThemOnceAsked) {
+  backend.Wheel(2);
+  backend.Wheel(-1);
+  m.Pump(false);
+  m.Pump(false);
+  MouseEvent e;
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  EXPECT_EQ(e.wheel, 2);
+  EXPECT_EQ(e.buttons, 0);
+  ASSERT_TRUE(m.NextMouseEvent(e));
+  EXPECT_EQ(e.wheel, -1);
+  EXPECT_EQ(Call(3).buttons, 0);  // a program that never asked sees no wheel
+  const Reading answer = Call(0x11);
+  EXPECT_EQ(answer.ax, 0x574D);
+  EXPECT_EQ(answer.x, 1);
+  m.SetMouseButtons(1);
+  m.TurnWheel(-3);
+  m.TurnWheel(1);
+  EXPECT_EQ(Call(3).buttons, static_cast<std::int16_t>(0xFE01));  // -2 in the high byte
+  EXPECT_EQ(Call(3).buttons, 1);  // counted since the last call
+  for (int k = 0; k < 300; ++k) m.TurnWheel(1);
+  EXPECT_EQ(Call(3).buttons >> 8, 127);
+  Call(0);  // a reset turns the wheel report off again
+  m.TurnWheel(1);
+  EXPECT_EQ(Call(3).buttons, 0);
 }
 
 TEST_F(InputTest, DriverCoordinatesInBothModes) {

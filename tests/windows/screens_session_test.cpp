@@ -41,6 +41,73 @@ TEST_F(ScreensSession, TheClickThatEndsThePickerDoesNotPressTheButtonUnderIt) {
   Run();
 }
 
+// A double-click in the picker ends it with its first press; the second press must not
+// land on the selector, where the Red bar's left arrow lies under the pointer.
+TEST_F(ScreensSession, TheSecondPressOfADoubleClickInThePickerIsNotDeliveredAfterIt) {
+  int chosen = 0;
+  backend.Then([&] { Click("Info", "OK"); });
+  backend.Then([&] { Click("Colour2", "PickUpCol"); });
+  backend.Then([&] {
+    const toolkit::Rect bar = FormNamed("RGBSelect").Get("ScrollBars", 0).ScreenRect();
+    row = bar.top;
+    column = bar.left;  // the left arrow: a press there takes 1 off the red
+    Click("RGBSelect", "Pick");
+  });
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    const int x = column * 8 / 2, y = row * 8;  // the same place in pixels
+    chosen = y / 10 + 8 * (x / 10);
+    ASSERT_GT(ws.BasePal[chosen].Red, 0) << "the arrow must be able to change the value";
+    backend.MouseMoveToCell(row, column);
+    backend.MouseDown(1);
+    backend.MouseUp(1);
+    backend.MouseDown(1, true);
+    backend.MouseUp(1);
+  });
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_TRUE(Showing("RGBSelect")) << Screen();
+    EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[chosen].Red);
+    // A fresh click there is taken as usual.
+    backend.ClickCell(row, column);
+  });
+  backend.Then([&] {
+    EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[chosen].Red - 1);
+    Click("RGBSelect", "Cancel");
+  });
+  backend.Then([&] { ExitByMenu(); });
+  Run();
+}
+
+// Esc held in the picker: its first press ends the picker, and its repeats must not reach
+// the selector, whose Cancel answers Esc.
+TEST_F(ScreensSession, TheRepeatsOfEscHeldInThePickerDoNotCancelTheSelector) {
+  backend.Then([&] { Click("Info", "OK"); });
+  backend.Then([&] { Click("Colour2", "PickUpCol"); });
+  backend.Then([&] { Click("RGBSelect", "Pick"); });
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    Key(keys::kEsc);
+    for (int k = 0; k < 20; ++k) {
+      backend.AdvanceClock(0.05);
+      backend.KeyRepeat(keys::kEsc);
+    }
+  });
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_TRUE(Showing("RGBSelect")) << Screen();
+    // Esc before the pointer reached the grid hands over colour 0.
+    EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[0].Red);
+    Key(keys::kEsc);  // a fresh Esc is the selector's Cancel
+  });
+  backend.Then([&] {
+    EXPECT_FALSE(Showing("RGBSelect"));
+    EXPECT_EQ(ws.PickUpColour.Red, 215);
+    ExitByMenu();
+  });
+  Run();
+}
+
 TEST_F(ScreensSession, ClicksDuringAPreviewOrTheViewerAreNotDeliveredAfterIt) {
   backend.Then([&] { Click("Info", "OK"); });
   for (const char* screen : {"PreviewDamage", "ViewTables"}) {

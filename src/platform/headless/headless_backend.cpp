@@ -26,7 +26,9 @@ void HeadlessBackend::Starve(const Machine& machine) {
 
 void HeadlessBackend::Deliver(Machine& machine, const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
-    machine.PushKey(key->key);
+    machine.PushKey(key->key, key->repeat);
+  } else if (const auto* wheel = std::get_if<WheelEvent>(&event)) {
+    machine.TurnWheel(wheel->steps);
   } else if (const auto* move = std::get_if<MoveEvent>(&event)) {
     machine.MoveMouse(move->x, move->y);
   } else if (const auto* button = std::get_if<ButtonEvent>(&event)) {
@@ -40,7 +42,8 @@ void HeadlessBackend::Deliver(Machine& machine, const Event& event) {
   }
 }
 
-void HeadlessBackend::Key(std::string key) { queue_.push_back(KeyEvent{std::move(key)}); }
+void HeadlessBackend::Key(std::string key) { queue_.push_back(KeyEvent{std::move(key), false}); }
+void HeadlessBackend::KeyRepeat(std::string key) { queue_.push_back(KeyEvent{std::move(key), true}); }
 
 void HeadlessBackend::Type(std::string_view text) {
   for (char c : text) Key(std::string(1, c));
@@ -74,6 +77,14 @@ void HeadlessBackend::DoubleClickCell(int row, int column) {
   MouseDown(1, true);
   MouseUp(1);
 }
+
+void HeadlessBackend::DoubleClickPixel(int x, int y) {
+  ClickPixel(x, y);
+  MouseDown(1, true);
+  MouseUp(1);
+}
+
+void HeadlessBackend::Wheel(int steps) { queue_.push_back(WheelEvent{steps}); }
 
 void HeadlessBackend::AdvanceClock(double seconds) { queue_.push_back(ClockEvent{seconds}); }
 void HeadlessBackend::Nothing() { queue_.push_back(IdleEvent{}); }

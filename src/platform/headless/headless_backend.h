@@ -27,6 +27,8 @@ class HeadlessBackend : public Backend {
 
   // --- Scripted input: each call queues events, delivered in order -----------------------
   void Key(std::string key);
+  // The keyboard's auto-repeat of a key held down (as a held key sends it again and again).
+  void KeyRepeat(std::string key);
   void Type(std::string_view text);  // one key event for each character
   void MouseMoveToCell(int row, int column);  // text cell, from 0
   void MouseMoveToPixel(int x, int y);        // graphics pixel
@@ -36,6 +38,8 @@ class HeadlessBackend : public Backend {
   void ClickCell(int row, int column, int button = 1);  // move, down, up: three events
   void ClickPixel(int x, int y, int button = 1);
   void DoubleClickCell(int row, int column);  // move, down, up, down (double), up
+  void DoubleClickPixel(int x, int y);
+  void Wheel(int steps);  // positive: towards the user (the view scrolls down)
   void AdvanceClock(double seconds);
   void Nothing();  // one idle pass
   void Close();    // the window's close request
@@ -44,13 +48,14 @@ class HeadlessBackend : public Backend {
   void ClearQueue() { queue_.clear(); }
 
  private:
-  struct KeyEvent { std::string key; };
+  struct KeyEvent { std::string key; bool repeat; };
+  struct WheelEvent { int steps; };
   struct MoveEvent { int x, y; };
   struct ButtonEvent { int button; bool down; bool doubleClick; };
   struct ClockEvent { double seconds; };
   struct IdleEvent {};
   struct CloseEvent {};
-  using Event = std::variant<KeyEvent, MoveEvent, ButtonEvent, ClockEvent, IdleEvent, CloseEvent>;
+  using Event = std::variant<KeyEvent, WheelEvent, MoveEvent, ButtonEvent, ClockEvent, IdleEvent, CloseEvent>;
 
   [[noreturn]] static void Starve(const Machine& machine);
   void Deliver(Machine& machine, const Event& event);

@@ -165,11 +165,18 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
         swallowText_ = false;
         break;
       }
-      for (char c : TextInputBytes(event.text.text)) machine.PushKey(std::string(1, c));
+      // The text of a held key's repeat is a repeat too.
+      for (char c : TextInputBytes(event.text.text)) machine.PushKey(std::string(1, c), textRepeats_);
       break;
     case SDL_MOUSEMOTION:
       MoveMouse(machine, event.motion.x, event.motion.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      // SDL counts away from the user as positive; the driver counts towards the user.
+      const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+      machine.TurnWheel(steps);
+      break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       MoveMouse(machine, event.button.x, event.button.y);
@@ -190,6 +197,7 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
 void SdlBackend::HandleKey(Machine& machine, const SDL_KeyboardEvent& key) {
   const SDL_Keycode sym = key.keysym.sym;
   const Uint16 mod = key.keysym.mod;
+  textRepeats_ = key.repeat != 0;
   if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT)) {
     if (!key.repeat) {
       const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -201,7 +209,7 @@ void SdlBackend::HandleKey(Machine& machine, const SDL_KeyboardEvent& key) {
   }
   const std::string s = KeyDownString(sym, mod);
   swallowText_ = !s.empty() && (mod & (KMOD_CTRL | KMOD_ALT));
-  if (!s.empty()) machine.PushKey(s);
+  if (!s.empty()) machine.PushKey(s, key.repeat != 0);
 }
 
 void SdlBackend::MoveMouse(Machine& machine, int windowX, int windowY) {

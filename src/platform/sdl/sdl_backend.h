@@ -50,6 +50,7 @@ class SdlBackend : public Backend {
   std::uint64_t lastIdlePoll_ = 0;     // the last Pump(false) that found no input
   double midnightOffset_ = 0;  // seconds since midnight at performance counter 0
   bool swallowText_ = false;  // text input of a key already delivered as Ctrl or Alt
+  bool textRepeats_ = false;  // the key down before the next text input was a repeat
 };
 
 }  // namespace tintmill::platform
