@@ -77,7 +77,7 @@ void Machine::ScreenChanged() {
 
 void Machine::PutCell(int row, int column, std::uint8_t ch, std::uint8_t attr) {
   if (row < 0 || row >= kTextRows || column < 0 || column >= kTextColumns) return;
-  TextCell& cell = Cell(row, column);
+  TextCell& cell = text_[row * kTextColumns + column];
   if (cell.ch == ch && cell.attr == attr) return;
   cell = {ch, attr};
   Touch();
@@ -353,16 +353,6 @@ bool Machine::NextMouseEvent(MouseEvent& event) {
 float Machine::Clock() const {
   const double ticks = std::floor(backend_.Now() * kTicksPerSecond);
   return static_cast<float>(ticks / kTicksPerSecond);
-}
-
-// --- Running -------------------------------------------------------------------------
-
-std::uint64_t Machine::Revision() const {
-  if (seenText_ != text_) {
-    seenText_ = text_;
-    ++revision_;
-  }
-  return revision_;
 }
 
 }  // namespace tintmill::platform

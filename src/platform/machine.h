@@ -85,10 +85,10 @@ class Machine {
   VideoMode Mode() const { return mode_; }
 
   // --- Text mode ---------------------------------------------------------------------
-  // Rows and columns from 0. Writes through the reference are seen by Revision().
-  TextCell& Cell(int row, int column) { return text_[row * kTextColumns + column]; }
+  // Rows and columns from 0. Cells are written only through PutCell and PutText, which
+  // count a change where it happens.
   const TextCell& Cell(int row, int column) const { return text_[row * kTextColumns + column]; }
-  void PutCell(int row, int column, std::uint8_t ch, std::uint8_t attr);  // clipped, marks dirty
+  void PutCell(int row, int column, std::uint8_t ch, std::uint8_t attr);  // clipped
   void PutText(int row, int column, std::string_view text, std::uint8_t attr);
   std::string RowText(int row) const;  // the 80 characters of a row
   // The hardware text cursor (for text boxes).
@@ -181,7 +181,7 @@ class Machine {
   void ClearCloseRequest() { closeRequested_ = false; }
 
   // Counts every change of what the screen shows; backends present when it moves.
-  std::uint64_t Revision() const;
+  std::uint64_t Revision() const { return revision_; }
 
  private:
   void Touch() { ++revision_; }
@@ -219,9 +219,7 @@ class Machine {
   std::deque<MouseEvent> mouseEvents_;
   std::string waiter_;
   bool closeRequested_ = false;
-  mutable std::uint64_t revision_ = 0;
-  // The cells as Revision() last saw them, so that writes through Cell() count as changes.
-  mutable std::array<TextCell, kTextColumns * kTextRows> seenText_{};
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace tintmill::platform

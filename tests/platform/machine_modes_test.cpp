@@ -118,8 +118,10 @@ TEST_F(MachineTest, RevisionMovesOnEveryVisibleChangeOnly) {
   EXPECT_TRUE(moved());
   m.PutCell(0, 0, 'A', 0x1E);
   EXPECT_FALSE(moved());
-  m.Cell(1, 1).ch = 'Z';  // a write through the cell reference counts too
+  m.PutCell(1, 1, 'Z', 0x07);  // the character alone changed
   EXPECT_TRUE(moved());
+  m.PutText(1, 1, "Z", 0x07);
+  EXPECT_FALSE(moved());
   SendDac(3, 1, 1, 1);
   EXPECT_TRUE(moved());
   SendDac(3, 1, 1, 1);  // the same values again: nothing to show
