@@ -2,12 +2,17 @@
 #include "windows/colour.h"
 
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "builders/rebuild.h"
 #include "display/display.h"
 #include "files/bmp.h"
 #include "files/data_file.h"
+#include "files/find_file.h"
+#include "files/kept_files.h"
+#include "files/message_text.h"
 #include "files/program_title.h"
 #include "files/pwad.h"
 #include "files/startup.h"
@@ -46,6 +51,13 @@ void Error(Program& program, const std::string& text) {
 }
 
 toolkit::TextBox& FileName(toolkit::Form& chooser) { return chooser.TextBox("FileName"); }
+
+// The program's own file (the data file in use, or another of its four files in this
+// folder, by any name or link) that writing `path` would replace, or nothing.
+std::optional<std::filesystem::path> ProgramFileAt(const std::string& path) {
+  const auto dataFile = FindFile(".", kDataFileName);
+  return KeptFileReplaced(FilesToKeep(dataFile ? *dataFile : std::filesystem::path(kDataFileName)), path);
+}
 
 void Colour_Load(Program& program, toolkit::Form& colour) {
   ApplyTextScheme(program.machine, program.kit, program.workspace);
@@ -94,7 +106,8 @@ void ImportBmpPalette(Program& program) {
     case BmpOutcome::Read:
       break;
   }
-  program.SetPalLabelCaption("Current Base Palette: " + chooser.FileList("FileList").FileName());
+  // A name is shown with its control characters written out, so it stays on its one row.
+  program.SetPalLabelCaption("Current Base Palette: " + Escaped(chooser.FileList("FileList").FileName()));
   BuildUi builds = program.Builds();
   Rebuild(program.workspace, entries, builds);
 }
@@ -123,9 +136,16 @@ void ExportToWad(Program& program) {
 
   const std::string path = FileName(chooser).Text();
   if (!path.empty()) {
-    const Result written = WritePwad(path, program.workspace);
-    // A failed write leaves any existing file as it was; the user is told why.
-    if (!written.ok()) Error(program, "Could not write " + path + ": " + written.error());
+    if (const auto kept = ProgramFileAt(path)) {
+      // Name the program's file too when the chosen name only leads to it.
+      const std::string own = kept->filename() == std::filesystem::path(path).filename()
+                                  ? std::string()
+                                  : " (" + EscapedPath(kept->filename()) + ")";
+      Error(program, "The file " + Escaped(path) + own + " is one this program reads, so it was not replaced.");
+    } else if (const Result written = WritePwad(path, program.workspace); !written.ok()) {
+      // A failed write leaves any existing file as it was; the user is told why.
+      Error(program, "Could not write " + Escaped(path) + ": " + written.error());
+    }
   }
   FileName(chooser).SetText("");
   program.kit.MsgBox("If you find the WAD useful, you are suppost to send me a postcard. ;)",

@@ -246,6 +246,59 @@ TEST_F(MainWindow, FailedExportNamesThePathAndReasonAndKeepsTheOldFile) {
   EXPECT_EQ(ReadBytes(longName), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
+// An export never replaces the program's own files, whatever name or link leads to them;
+// the reminder follows all the same.
+TEST_F(MainWindow, ExportRefusesToReplaceTheProgramsOwnFiles) {
+  namespace fs = std::filesystem;
+  fs::create_symlink("tintmill.doc", "help.wad");
+  fs::create_hard_link("tintmill.txt", "notes.wad");
+  const struct { std::string name, says; } cases[] = {
+      {"tintmill.dat", "tintmill.dat"},
+      {"TINTMILL.PIC", "TINTMILL.PIC"},  // a name the start-up would take for the picture
+      {"help.wad", "help.wad (tintmill.doc)"},
+      {"notes.wad", "notes.wad (tintmill.txt)"},
+  };
+  std::vector<std::vector<std::uint8_t>> before;
+  for (const char* file : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
+    before.push_back(ReadBytes(file));
+  }
+  const std::string folderPath = folder.path().string() + "/";
+  CloseNotes();
+  for (const auto& c : cases) {
+    ChooseFile('E', c.name);
+    ExpectMessage("Error", "The file " + folderPath + c.says + " is one this program reads, so it was not replaced.",
+                  true, true);
+    ExpectReminder();
+  }
+  ThenExit();
+  Run();
+  int i = 0;
+  for (const char* file : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
+    EXPECT_EQ(ReadBytes(file), before[i++]) << file;
+  }
+  EXPECT_FALSE(fs::exists("TINTMILL.PIC") && !fs::equivalent("TINTMILL.PIC", "tintmill.pic"));
+}
+
+// A quoted name is shown with its control characters written out, on its one row.
+TEST_F(MainWindow, AFailedExportShowsControlCharactersInTheNameEscaped) {
+  std::filesystem::create_directory("odd\x1b\nname");
+  CloseNotes();
+  backend.Then([&] { Menu('F', 'E'); });
+  backend.Then([&] {
+    // As a double-click on the folder in the directory list opens it.
+    ASSERT_TRUE(FormNamed("Loadsave").DirList("DirList").SetPath("odd\x1b\nname"));
+    Click("Loadsave", "FileName");
+    Type("missing/out.wad");
+    Click("Loadsave", "OK");
+  });
+  ExpectMessage("Error",
+                "Could not write " + folder.path().string() + "/odd\\x1b\\nname/missing/out.wad: No such file or directory",
+                true, true);
+  ExpectReminder();
+  ThenExit();
+  Run();
+}
+
 TEST_F(MainWindow, ImportTakesTheBmpColoursAndRebuilds) {
   WriteBytes("pal.bmp", EightBitBmp());
   CloseNotes();
