@@ -36,7 +36,7 @@ void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, Fad
 
 }  // namespace
 
-void CalcFadeMaps(Workspace& ws, ProgressWindow& progress) {
+void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& match) {
   const int distR = ws.DistanceColour.Red;
   const int distG = ws.DistanceColour.Green;
   const int distB = ws.DistanceColour.Blue;
@@ -54,7 +54,7 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress) {
   progress.Print("Best Fitting values to Palette...     ", true);
 
   auto maps = std::make_unique<std::array<ColourMap, kFadeLevels + 1>>();
-  const Matcher matcher(ws.BasePal);
+  const Matcher matcher(ws.BasePal, match);
   auto cache = std::make_unique<FitCache>(matcher);
   for (int level = 1; level <= kFadeLevels; ++level) {
     progress.SetPrintRow(2);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "builders/build_ui.h"
+#include "matching/matcher.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
@@ -10,6 +11,7 @@ namespace tintmill {
 inline constexpr int kFadeLevels = 31;
 
 // Reports progress once per level; a Cancel noticed there leaves the maps unchanged.
-void CalcFadeMaps(Workspace& ws, ProgressWindow& progress);
+// match: how the faded colours are fitted back (by default the builders' exact fit).
+void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& match = {});
 
 }  // namespace tintmill

@@ -7,7 +7,8 @@
 
 namespace tintmill {
 
-void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* listener) {
+void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* listener,
+                  const MatchOptions& match) {
   progress.Hide();
   progress.Show();
   progress.ClearPicture();
@@ -29,7 +30,7 @@ void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* l
   std::array<bool, kRampEntries> needed{};
   for (const PalEntry& colour : base) needed[colour.Red + colour.Green + colour.Blue] = true;
 
-  const Matcher matcher(base);
+  const Matcher matcher(base, match);
   std::array<std::uint8_t, kRampEntries> ramp{};
   float red = light.Red;
   float green = light.Green;

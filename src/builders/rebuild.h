@@ -2,12 +2,13 @@
 #pragma once
 
 #include "builders/build_ui.h"
+#include "matching/matcher.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
 
 // palette's Red, Green and Blue must be 0..255; its Index fields are ignored. It may be
-// ws.BasePal itself.
-void Rebuild(Workspace& ws, const BasePalette& palette, BuildUi& ui);
+// ws.BasePal itself. match: how the colour maps are fitted (by default the exact fit).
+void Rebuild(Workspace& ws, const BasePalette& palette, BuildUi& ui, const MatchOptions& match = {});
 
 }  // namespace tintmill

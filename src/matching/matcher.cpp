@@ -3,13 +3,17 @@
 namespace tintmill {
 
 Matcher::Matcher(const BasePalette& base, const MatchOptions& options)
-    : options_{options.metric, Usable(options.excluded)}, rgb_(base, options_.excluded) {}
+    : options_{options.metric, Usable(options.excluded)}, rgb_(base, options_.excluded) {
+  if (options_.metric != Metric::Rgb) perceptual_.emplace(base, options_.metric, options_.excluded);
+}
 
 std::uint8_t Matcher::Nearest(int red, int green, int blue, int hint) const {
+  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint);
   return rgb_.Nearest(IntegerTarget(red, green, blue), hint);
 }
 
 std::uint8_t Matcher::NearestRounded(float red, float green, float blue, int hint) const {
+  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint);
   return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
 }
 

@@ -4,15 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "matching/metric.h"
 #include "matching/palette_search.h"
+#include "matching/perceptual_search.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
-
-enum class Metric {
-  Rgb,  // the builders' squared RGB distance in integers
-};
 
 struct MatchOptions {
   Metric metric = Metric::Rgb;
@@ -27,8 +26,9 @@ class Matcher {
   // the target (the answer for a similar one), or -1; it only shortens the search.
   std::uint8_t Nearest(int red, int green, int blue, int hint = -1) const;
 
-  // The rounded-difference variant for targets with fractional channels: each channel
-  // difference is rounded to the nearest integer, ties to even, before it is squared.
+  // The variant for targets with fractional channels. With rgb each channel difference
+  // is rounded to the nearest integer, ties to even, before it is squared; the other
+  // metrics measure from the target as it is (they have no integer grid to keep).
   std::uint8_t NearestRounded(float red, float green, float blue, int hint = -1) const;
 
   const MatchOptions& options() const { return options_; }
@@ -38,6 +38,7 @@ class Matcher {
 
   MatchOptions options_;
   PaletteSearch rgb_;
+  std::optional<PerceptualSearch> perceptual_;  // every metric but rgb
 };
 
 // BestFit of a target with integer channels against the base palette.

@@ -1,0 +1,44 @@
+// The nearest entry by one of the perceptual metrics (every metric but rgb), and the
+// plain loop that defines it: every entry tried in index order, the first of the
+// smallest distance kept. The search answers exactly what the plain loop answers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "matching/metric.h"
+#include "matching/palette_search.h"
+#include "workspace/workspace.h"
+
+namespace tintmill {
+
+using PaletteCoords = std::array<Coords, kColours>;
+
+PaletteCoords PaletteCoordsOf(const BasePalette& base, Metric metric);
+
+// The plain loop. Excluded entries are skipped; with all excluded, none is.
+std::uint8_t PlainNearest(const PaletteCoords& palette, Metric metric, const EntrySet& excluded, const Coords& target);
+
+class PerceptualSearch {
+ public:
+  PerceptualSearch(const BasePalette& base, Metric metric, const EntrySet& excluded);
+
+  // A target of 0..255 channels (clamped). hint: an entry probably near it, or -1.
+  std::uint8_t Nearest(double red, double green, double blue, int hint = -1) const;
+
+ private:
+  std::uint8_t NearestCiede2000(const Coords& target, int hint) const;
+
+  Metric metric_;
+  EntrySet excluded_;
+  PaletteCoords coords_;
+  // For CIEDE2000: the entries that may be chosen, sorted by lightness, with chroma.
+  struct Entry {
+    double L, a, b, chroma;
+    int index;
+  };
+  std::vector<Entry> byLightness_;
+};
+
+}  // namespace tintmill
