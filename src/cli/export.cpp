@@ -13,6 +13,7 @@
 #include "files/find_file.h"
 #include "files/pwad.h"
 #include "files/startup.h"
+#include "tables/fullbright.h"
 
 namespace tintmill::cli {
 namespace {
@@ -117,7 +118,8 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   ApplyOptions(options, ws, errors);
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
-  Rebuild(ws, palette, ui);
+  Rebuild(ws, palette, ui, MatchOptions{options.Match, options.Exclude});
+  KeepFullbright(FadeMapsOf(ws), options.Fullbright);
   if (!errors.location().empty()) return Failure{"internal error in " + errors.location()};
   return chosen;
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <iterator>
 
+#include "cli/entry_list.h"
 #include "cli/palette_file.h"
 #include "cli/setting_names.h"
 
@@ -84,6 +85,24 @@ CLI::Validator NamedValidator(const NamedValue (&names)[N], const std::string& w
       "");
 }
 
+CLI::Validator MetricValidator() {
+  return CLI::Validator(
+      [](std::string& value) {
+        return MetricNamed(value) ? std::string()
+                                  : "expected rgb, redmean, cie76, ciede2000 or oklab, got '" + value + "'";
+      },
+      "");
+}
+
+CLI::Validator EntryListValidator() {
+  return CLI::Validator(
+      [](std::string& value) {
+        return ParseEntryList(value) ? std::string()
+                                     : "expected palette entries 0..255 and ranges such as 176-191,208, got '" + value + "'";
+      },
+      "");
+}
+
 // A path option: an empty one would name the current folder or nothing, never what was meant.
 CLI::Validator PathValidator() {
   return CLI::Validator([](std::string& value) { return value.empty() ? "expected a path, got an empty one" : ""; }, "");
@@ -110,6 +129,7 @@ std::string BaseHelp(BaseFormat format) {
 // The parsed strings, converted once CLI11 has validated them.
 struct RawOptions {
   std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette;
+  std::string match, fullbright, exclude;
   std::string base[std::size(kBaseFormats)];
   bool reverse = false;
 };
@@ -141,6 +161,19 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
   command.add_flag("--reverse", raw.reverse, "swap the two ends of the range");
   command.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("COLOUR");
   command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")->check(ChannelsValidator())->type_name("COLOUR");
+  command.add_option("--match", raw.match,
+                     "how colours are fitted to the base palette in every table: rgb (default, the exact squared "
+                     "RGB distance), redmean, cie76, ciede2000 or oklab")
+      ->check(MetricValidator())
+      ->type_name("METRIC");
+  command.add_option("--fullbright", raw.fullbright,
+                     "entries that stay themselves in every fade map (colour maps 0 to 31), e.g. 176-191,208")
+      ->check(EntryListValidator())
+      ->type_name("LIST");
+  command.add_option("--exclude", raw.exclude,
+                     "entries never chosen as a fit in any table (each is still mapped itself), e.g. 112-127")
+      ->check(EntryListValidator())
+      ->type_name("LIST");
 }
 
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
@@ -216,6 +249,9 @@ ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   if (given("--pickup")) options.PickUp = ParseChannels(raw.pickUp);
   if (given("--radsuit")) options.RadSuit = ParseChannels(raw.radSuit);
   if (given("--lumps")) options.LumpsDir = raw.lumpsDir;
+  if (given("--match")) options.Match = *MetricNamed(raw.match);
+  if (given("--fullbright")) options.Fullbright = *ParseEntryList(raw.fullbright);
+  if (given("--exclude")) options.Exclude = *ParseEntryList(raw.exclude);
   return options;
 }
 
@@ -307,6 +343,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const CLI::App& command = render ? renderCommand : palette ? paletteCommand : exportCommand;
   if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
   result.options = Convert(command, raw);
+  if (result.options.Exclude.all()) return UsageError("--exclude: leaves no entry of the palette to choose");
   if (render && !IsPngName(result.options.Out))
     return UsageError(result.options.Out.string() + ": a sheet is written as PNG, so its name must end in .png");
   if (palette) {

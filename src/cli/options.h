@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/base_source.h"
+#include "matching/metric.h"
+#include "matching/palette_search.h"
 
 namespace tintmill::cli {
 
@@ -31,6 +33,9 @@ struct ExportOptions {
   std::optional<Channels> PickUp;
   std::optional<Channels> RadSuit;
   std::optional<std::filesystem::path> LumpsDir;
+  Metric Match = Metric::Rgb;  // how every table is fitted
+  EntrySet Fullbright;         // entries that map to themselves in every fade map
+  EntrySet Exclude;            // entries never chosen as a fit (still mapped themselves)
 };
 
 enum class Action { Export, Render, Palette, Help, Version, UsageError };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cli/entry_list.h"
 #include "cli/png_encode.h"
 #include "cli/sheet.h"
 #include "files/safe_write.h"
@@ -23,7 +24,7 @@ std::string DamageStyle(int mode) {
 std::vector<std::string> SettingsLines(const ExportOptions& options, const Workspace& ws) {
   const std::string base = options.Base ? options.Base->path.string() + " (" + std::string(BaseFormatName(options.Base->format)) + ")"
                                         : std::string("default (palette 0 of tintmill.dat)");
-  return {
+  std::vector<std::string> lines = {
       "Base palette: " + base,
       "Damage style: " + DamageStyle(ws.DamageMode),
       "Distance colour: " + Rgb(ws.DistanceColour),
@@ -32,6 +33,11 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
       "Pick-up colour: " + Rgb(ws.PickUpColour),
       "Radiation-suit colour: " + Rgb(ws.RadSuitColour),
   };
+  // How the tables were fitted, when not by the defaults.
+  if (options.Match != Metric::Rgb) lines.push_back("Colour match: " + std::string(MetricName(options.Match)));
+  if (options.Fullbright.any()) lines.push_back("Fullbright entries: " + EntryListText(options.Fullbright));
+  if (options.Exclude.any()) lines.push_back("Excluded entries: " + EntryListText(options.Exclude));
+  return lines;
 }
 
 ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {

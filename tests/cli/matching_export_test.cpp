@@ -1,0 +1,72 @@
+// --match, --fullbright and --exclude reach every table the export builds.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "builders/rounding.h"
+#include "cli/export.h"
+#include "matching/perceptual_search.h"
+#include "sample_files.h"
+#include "support/temp_dir.h"
+
+namespace tintmill::cli {
+namespace {
+
+class MatchingExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "data");
+    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(11));
+  }
+  std::unique_ptr<Workspace> Tables(const ExportOptions& options) {
+    auto ws = std::make_unique<Workspace>();
+    const ExportResult built = BuildTables(options, dir / "data", *ws);
+    EXPECT_TRUE(built.ok()) << built.error();
+    return ws;
+  }
+  test::TempDir dir;
+};
+
+TEST_F(MatchingExport, FadeMapsAreThePlainFitOfTheMetricWithFullbrightAndExcludedEntries) {
+  for (Metric metric : {Metric::Rgb, Metric::Ciede2000, Metric::Oklab}) {
+    SCOPED_TRACE(std::string(MetricName(metric)));
+    ExportOptions options;
+    options.Distance = Channels{40, 20, 90};
+    options.Match = metric;
+    for (int j = 96; j < 112; ++j) options.Exclude.set(j);
+    options.Exclude.set(0);
+    options.Fullbright.set(5).set(200).set(255);
+    const auto ws = Tables(options);
+    const PaletteCoords coords = PaletteCoordsOf(ws->BasePal, metric);
+    for (int level = 0; level < 32; ++level) {
+      for (int c = 0; c < kColours; ++c) {
+        const int got = ws->ColourMaps[level][c];
+        if (options.Fullbright[c]) {
+          ASSERT_EQ(got, c) << "map " << level;
+          continue;
+        }
+        if (level == 0) continue;
+        const PalEntry& base = ws->BasePal[c];
+        auto faded = [&](int v, int d) { return RoundDivHalfEven(32 * v + level * (d - v), 32); };
+        const int r = faded(base.Red, 40), g = faded(base.Green, 20), b = faded(base.Blue, 90);
+        ASSERT_EQ(got, PlainNearest(coords, metric, options.Exclude, MetricCoords(metric, r, g, b)))
+            << "map " << level << " colour " << c;
+      }
+    }
+    for (int c = 0; c < kColours; ++c) EXPECT_FALSE(options.Exclude[ws->ColourMaps[32][c]]) << "map 32 colour " << c;
+  }
+}
+
+TEST_F(MatchingExport, OnlyTheMetricChangesTheMaps) {
+  ExportOptions options;
+  const auto exact = Tables(options);
+  options.Match = Metric::Cie76;
+  const auto perceptual = Tables(options);
+  EXPECT_EQ(exact->PalTable, perceptual->PalTable);
+  EXPECT_EQ(exact->ColourMaps[0], perceptual->ColourMaps[0]);
+  EXPECT_EQ(exact->ColourMaps[33], perceptual->ColourMaps[33]);
+  EXPECT_NE(exact->ColourMaps, perceptual->ColourMaps);
+}
+
+}  // namespace
+}  // namespace tintmill::cli
