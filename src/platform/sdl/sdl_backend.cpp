@@ -12,8 +12,6 @@
 namespace tintmill::platform {
 namespace {
 
-constexpr int kWaitMilliseconds = 10;  // Pump(wait): longest sleep before looking again
-
 double SecondsSinceMidnightNow() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
@@ -99,7 +97,7 @@ bool SdlBackend::Open() {
   if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0) {
     refresh = mode.refresh_rate;
   }
-  presentInterval_ = frequency / static_cast<Uint64>(refresh);
+  pacer_.emplace(clock_, refresh);
   midnightOffset_ = SecondsSinceMidnightNow() - static_cast<double>(SDL_GetPerformanceCounter()) / frequency;
   return true;
 }
@@ -129,7 +127,7 @@ void SdlBackend::Pump(Machine& machine, bool wait) {
   SDL_Event event;
   if (wait) {
     PresentIfDue(machine);
-    if (SDL_WaitEventTimeout(&event, MillisecondsUntilPresentDue(machine))) {
+    if (SDL_WaitEventTimeout(&event, pacer_->WaitMilliseconds(machine.Revision()))) {
       buttonChanged = Handle(machine, event);
       input = true;
     }
@@ -139,13 +137,8 @@ void SdlBackend::Pump(Machine& machine, bool wait) {
     input = true;
   }
   PresentIfDue(machine);
-  if (!wait && !input) {
-    // A polling loop that comes straight back with nothing new sleeps for a moment, so
-    // that it never holds a whole core.
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (now - lastIdlePoll_ < SDL_GetPerformanceFrequency() / 1000) SDL_Delay(1);
-    lastIdlePoll_ = SDL_GetPerformanceCounter();
-  }
+  // A polling loop that comes straight back with nothing new sleeps for a moment.
+  if (!wait && !input) pacer_->IdlePoll();
 }
 
 bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
@@ -155,7 +148,7 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) machine.RequestClose();
-      presentForced_ = true;  // exposed, resized, restored...: draw again
+      pacer_->Force();  // exposed, resized, restored...: draw again
       break;
     case SDL_KEYDOWN:
       HandleKey(machine, event.key);
@@ -202,7 +195,7 @@ void SdlBackend::HandleKey(Machine& machine, const SDL_KeyboardEvent& key) {
     if (!key.repeat) {
       const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
       SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-      presentForced_ = true;
+      pacer_->Force();
     }
     swallowText_ = true;
     return;
@@ -222,23 +215,8 @@ void SdlBackend::MoveMouse(Machine& machine, int windowX, int windowY) {
 
 // --- Presenting --------------------------------------------------------------------
 
-int SdlBackend::MillisecondsUntilPresentDue(const Machine& machine) const {
-  if (!presentForced_ && machine.Revision() == presentedRevision_) return kWaitMilliseconds;
-  const Uint64 due = lastPresent_ + presentInterval_, now = SDL_GetPerformanceCounter();
-  if (now >= due) return 0;
-  const Uint64 ms = (due - now) * 1000 / SDL_GetPerformanceFrequency() + 1;
-  return ms < kWaitMilliseconds ? static_cast<int>(ms) : kWaitMilliseconds;
-}
-
 void SdlBackend::PresentIfDue(Machine& machine) {
-  const std::uint64_t revision = machine.Revision();
-  if (!presentForced_ && revision == presentedRevision_) return;
-  const Uint64 now = SDL_GetPerformanceCounter();
-  if (now - lastPresent_ < presentInterval_) return;  // at most once a display refresh
-  Present(machine);
-  presentedRevision_ = revision;
-  presentForced_ = false;
-  lastPresent_ = now;
+  pacer_->PresentIfDue(machine.Revision(), [&] { Present(machine); });
 }
 
 bool SdlBackend::PrepareTextures(int width, int height, const Box& box) {

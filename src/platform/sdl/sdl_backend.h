@@ -6,12 +6,22 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "platform/sdl/letterbox.h"
+#include "platform/sdl/present_pacer.h"
 
 namespace tintmill::platform {
+
+// SDL's performance counter and its sleep.
+class SdlPacerClock final : public PacerClock {
+ public:
+  std::uint64_t Ticks() override { return SDL_GetPerformanceCounter(); }
+  std::uint64_t TicksPerSecond() override { return SDL_GetPerformanceFrequency(); }
+  void Sleep(int milliseconds) override { SDL_Delay(static_cast<Uint32>(milliseconds)); }
+};
 
 class SdlBackend : public Backend {
  public:
@@ -35,7 +45,6 @@ class SdlBackend : public Backend {
   void PresentIfDue(Machine& machine);
   void Present(const Machine& machine);
   bool PrepareTextures(int width, int height, const Box& box);
-  int MillisecondsUntilPresentDue(const Machine& machine) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -43,11 +52,8 @@ class SdlBackend : public Backend {
   SDL_Texture* scaled_ = nullptr;  // that image at whole multiples, for sharp scaling
   int screenW_ = 0, screenH_ = 0, scaledW_ = 0, scaledH_ = 0;
   Image image_;
-  std::uint64_t presentedRevision_ = 0;
-  bool presentForced_ = true;
-  std::uint64_t lastPresent_ = 0;      // performance counter
-  std::uint64_t presentInterval_ = 0;  // counter ticks of one display refresh
-  std::uint64_t lastIdlePoll_ = 0;     // the last Pump(false) that found no input
+  SdlPacerClock clock_;
+  std::optional<PresentPacer> pacer_;  // made once the display's refresh rate is known
   double midnightOffset_ = 0;  // seconds since midnight at performance counter 0
   bool swallowText_ = false;  // text input of a key already delivered as Ctrl or Alt
   bool textRepeats_ = false;  // the key down before the next text input was a repeat
