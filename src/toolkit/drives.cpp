@@ -106,6 +106,20 @@ std::optional<std::string> ResolvePath(std::string_view path, const std::string&
   return Normal(p.is_absolute() ? p : fs::path(current) / p);
 }
 
+std::optional<std::string> ResolveFolder(std::string_view path, const std::string& current) {
+  if (!path.empty() && path.back() == ' ' && path.find_first_not_of(' ') != std::string_view::npos) {
+    // As it stands first: ResolvePath would drop the blank.
+    const fs::path p(std::string{path});
+    const std::string literal = Normal(p.is_absolute() ? p : fs::path(current) / p);
+    if (path.size() < 2 || path[1] != ':') {
+      if (IsFolder(literal)) return literal;
+    }
+  }
+  auto resolved = ResolvePath(path, current);
+  if (!resolved || !IsFolder(*resolved)) return std::nullopt;
+  return resolved;
+}
+
 bool MatchPattern(std::string_view name, std::string_view pattern) {
   while (true) {
     const std::size_t semi = pattern.find(';');

@@ -26,6 +26,11 @@ Drive DriveOf(const std::string& folder);
 // No value when the drive letter is unknown or the path is empty.
 std::optional<std::string> ResolvePath(std::string_view path, const std::string& current);
 
+// The folder a path given to a list names (see ResolvePath), or nothing when it names none.
+// The trailing blank is ignored only when the name with it is not a folder: a folder whose
+// name ends in a blank is taken as it is.
+std::optional<std::string> ResolveFolder(std::string_view path, const std::string& current);
+
 // Whether a file name matches a wildcard pattern ("*.WAD", "*.bmp;*.pcx", "*.*"), without
 // regard to letter case. "*" is any run of characters, "?" any one character; "*.*" and
 // "*" match every name.

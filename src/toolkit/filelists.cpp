@@ -38,8 +38,8 @@ void FileListBox::Read(const std::string& keep) {
 }
 
 bool FileListBox::SetPath(std::string_view path) {
-  const auto resolved = ResolvePath(path, path_);
-  if (!resolved || !IsFolder(*resolved)) return false;
+  const auto resolved = ResolveFolder(path, path_);
+  if (!resolved) return false;
   path_ = *resolved;
   Read({});
   return true;
@@ -100,8 +100,8 @@ void DirListBox::Refresh() {
 }
 
 bool DirListBox::SetPath(std::string_view path) {
-  const auto resolved = ResolvePath(path, path_);
-  if (!resolved || !IsFolder(*resolved)) return false;
+  const auto resolved = ResolveFolder(path, path_);
+  if (!resolved) return false;
   const bool changed = *resolved != path_;
   path_ = *resolved;
   Refresh();

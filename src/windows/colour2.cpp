@@ -2,10 +2,13 @@
 #include "windows/colour2.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "builders/builders.h"
 #include "display/display.h"
+#include "files/find_file.h"
+#include "files/startup.h"
 #include "screens/screens.h"
 #include "windows/rgb_select.h"
 
@@ -218,6 +221,12 @@ void ResetMisc_Click(Program& program) {
   SetSwatchColours(program.machine, program.workspace);
 }
 
+// The preview picture as the start-up found it: its name may differ in letter case.
+void Preview_Click(Program& program, std::int16_t mode) {
+  const auto found = FindFile(".", kPictureFileName);
+  ShowPreview(program.Screens(), mode, found ? found->filename().string() : std::string(kPictureFileName));
+}
+
 void Colour2_Load(Program& program, toolkit::Form& panel) {
   Workspace& ws = program.workspace;
   for (const SwatchColour& s : kSwatchColours) panel.Label(s.control).SetForeColour((ws.*s.setting).Attr);
@@ -252,9 +261,9 @@ void Build(Program& program, toolkit::Form& panel) {
   panel.OnClick("ResetDamage", [&panel](int) { ResetDamage_Click(panel); });
   panel.OnClick("ResetInv", [&panel](int) { ResetInv_Click(panel); });
   panel.OnClick("ResetMisc", [&program](int) { ResetMisc_Click(program); });
-  panel.OnClick("PreviewMisc", [&program](int) { ShowPreview(program.Screens(), 0); });
-  panel.OnClick("PreviewDamage", [&program](int) { ShowPreview(program.Screens(), 1); });
-  panel.OnClick("PreviewInv", [&program](int) { ShowPreview(program.Screens(), 2); });
+  panel.OnClick("PreviewMisc", [&program](int) { Preview_Click(program, 0); });
+  panel.OnClick("PreviewDamage", [&program](int) { Preview_Click(program, 1); });
+  panel.OnClick("PreviewInv", [&program](int) { Preview_Click(program, 2); });
   panel.OnClick("ViewTables", [&program](int) { ShowTables(program.Screens()); });
   panel.OnLoad = [&program, &panel] { Colour2_Load(program, panel); };
 }

@@ -213,6 +213,31 @@ TEST_F(LoadsaveTest, DirectoryListLeadsTheFileList) {
   EXPECT_EQ(FileName().Text(), dir + "/sub/e.wad");
 }
 
+// Names are kept as they are: a folder whose name ends in a blank opens like any other,
+// beside a folder of the same name without the blank.
+TEST_F(LoadsaveTest, AFolderWhoseNameEndsInABlankCanBeEntered) {
+  fs::create_directories(folder / "sub " / "deeper");
+  std::ofstream(folder / "sub " / "f.wad") << "x";
+  PrepareExport();
+  toolkit::DirListBox& dirs = Chooser().DirList("DirList");
+  const toolkit::Rect r = dirs.ScreenRect();
+  // Inside the border: the folder, "..", "sub", "sub ".
+  backend.DoubleClickCell(r.top + 4, r.left + 1);
+  backend.DoubleClickCell(FileRow(0).top, FileRow(0).left + 1);
+  Show();
+  EXPECT_EQ(dirs.Path(), dir + "/sub ");
+  EXPECT_EQ(dirs.List(1), "deeper");
+  EXPECT_EQ(Chooser().FileList("FileList").Path(), dir + "/sub ");
+  EXPECT_EQ(FileName().Text(), dir + "/sub /f.wad");
+  // A path given with a trailing blank names the folder with the blank where there is
+  // one, else the folder without it.
+  ASSERT_TRUE(dirs.SetPath(dir + "/sub "));
+  EXPECT_EQ(dirs.Path(), dir + "/sub ");
+  fs::remove_all(folder / "sub ");
+  ASSERT_TRUE(dirs.SetPath(dir + "/sub "));
+  EXPECT_EQ(dirs.Path(), dir + "/sub");
+}
+
 TEST_F(LoadsaveTest, ADriveThatIsNotReadySaysSoOnceAndTheListsStay) {
   const HomeSetting home("/nonexistent-tintmill-home");
   PrepareExport();

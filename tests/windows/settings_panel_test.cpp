@@ -313,6 +313,22 @@ TEST_F(SettingsPanel, TableViewerCopyRenamesTheBasePalette) {
   Run();
 }
 
+// The start-up finds the picture whatever the letter case of its name; so must the previews.
+TEST_F(SettingsPanel, APictureNamedInCapitalsIsShownByThePreviews) {
+  std::filesystem::rename("tintmill.pic", "TINTMILL.PIC");
+  CloseNotes();
+  backend.Then([&] { Click("Colour2", "PreviewDamage"); });
+  backend.Then([&] {
+    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics) << Screen();
+    Key(keys::kEsc);
+  });
+  backend.Then([&] {
+    EXPECT_EQ(MessageBox(), nullptr);
+    ExitByMenu();
+  });
+  Run();
+}
+
 TEST_F(SettingsPanel, WithoutThePicturePreviewsAreDisabled) {
   std::filesystem::remove("tintmill.pic");
   backend.Then([&] {
