@@ -9,6 +9,8 @@
 #include "builders/silent_progress.h"
 #include "cli/all_or_nothing.h"
 #include "cli/base_source.h"
+#include "cli/fog_check.h"
+#include "cli/standard_output.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/pwad.h"
@@ -95,6 +97,12 @@ fs::path Resolved(const fs::path& path) {
 
 }  // namespace
 
+ExportResult WithFogWarning(ExportResult result, const Workspace& ws) {
+  if (!result.ok()) return result;
+  if (auto warning = FogWarning(ws)) result->warning = std::move(*warning);
+  return result;
+}
+
 std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::vector<fs::path>& defaultDirs) {
   if (options.DataDir) return options.DataDir;
   for (const fs::path& dir : defaultDirs) {
@@ -148,11 +156,17 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     files.push_back({playpal, [playpal, palTable] { return WriteFileSafely(playpal, palTable); }});
     files.push_back({colormap, [colormap, colourMaps] { return WriteFileSafely(colormap, colourMaps); }});
   }
-  const Workspace& tables = *ws;
-  files.push_back({options.Out, [&] { return WritePwad(options.Out, tables); }});
+  const std::vector<std::uint8_t> pwad = BuildPwad(StandardLumps(*ws), options.NoSignature ? "" : LumpTrailer());
+  const bool toStandardOutput = IsStandardOutput(options.Out);
+  if (!toStandardOutput) files.push_back({options.Out, [&] { return WriteFileSafely(options.Out, pwad); }});
   const Result written = WriteAllOrNothing(files);
   if (!written.ok()) return Failure{written.error()};
-  return built;
+  // Standard output last: the files are complete by then, and a pipe cannot be taken back.
+  if (toStandardOutput) {
+    const Result sent = WriteOut(options.Out, pwad);
+    if (!sent.ok()) return Failure{OutName(options.Out) + ": " + sent.error()};
+  }
+  return WithFogWarning(built, *ws);
 }
 
 }  // namespace tintmill::cli

@@ -12,14 +12,17 @@
 
 namespace tintmill::cli {
 
-// What a command that succeeded adds: one line or none (a base palette file of fewer than
-// 256 colours).
+// What a command that succeeded adds: each one line or none.
 struct Exported {
-  std::string note;
+  std::string note;     // a base palette file of fewer than 256 colours
+  std::string warning;  // a distance fog the palette cannot give
 };
 
 // A failure's message is one line.
 using ExportResult = Expected<Exported>;
+
+// `result` with the fog warning for ws's tables, if they deserve one.
+ExportResult WithFogWarning(ExportResult result, const Workspace& ws);
 
 // The tables an export writes, computed into ws: the data file of dataDir read, the
 // settings panel's defaults, the options, then Rebuild with the chosen base palette.

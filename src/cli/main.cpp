@@ -1,5 +1,7 @@
 // tintmill-cli: builds PLAYPAL and COLORMAP as the program does and writes them into a PWAD,
 // draws them into a PNG sheet, or writes one palette for image editors.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "cli/options.h"
 #include "cli/palette_command.h"
 #include "cli/render_command.h"
+#include "cli/standard_output.h"
 
 int main(int argc, char** argv) {
   using namespace tintmill::cli;
@@ -28,13 +31,21 @@ int main(int argc, char** argv) {
   // The current folder first, then the installed data, then the source tree's data for a
   // build that was never installed.
   const std::vector<std::filesystem::path> dataDirs = {".", TINTMILL_DATA_INSTALL_DIR, TINTMILL_SOURCE_DATA_DIR};
-  const ExportResult result = command.action == Action::Render    ? RunRender(command.options, dataDirs)
-                              : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs)
-                                                                  : RunExport(command.options, dataDirs);
+  if (const auto refused = RefuseTerminal(command.options.Out, isatty(STDOUT_FILENO) == 1)) {
+    std::fprintf(stderr, "tintmill-cli: %s (see tintmill-cli --help)\n", refused->c_str());
+    return kExitUsage;
+  }
+  const ExportResult result =
+      command.action == Action::Render    ? RunRender(command.options, dataDirs)
+      : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat)
+                                          : RunExport(command.options, dataDirs);
   if (!result.ok()) {
     std::fprintf(stderr, "tintmill-cli: %s\n", result.error().c_str());
     return kExitFailed;
   }
-  if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());
+  if (!command.options.Quiet) {
+    if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());
+    if (!result->warning.empty()) std::fprintf(stderr, "tintmill-cli: warning: %s\n", result->warning.c_str());
+  }
   return kExitOk;
 }

@@ -128,10 +128,10 @@ std::string BaseHelp(BaseFormat format) {
 
 // The parsed strings, converted once CLI11 has validated them.
 struct RawOptions {
-  std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette;
+  std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette, format;
   std::string match, fullbright, exclude;
   std::string base[std::size(kBaseFormats)];
-  bool reverse = false;
+  bool reverse = false, noSignature = false, quiet = false;
 };
 
 // The options that decide what is built, the same for every command.
@@ -174,26 +174,38 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
                      "entries never chosen as a fit in any table (each is still mapped itself), e.g. 112-127")
       ->check(EntryListValidator())
       ->type_name("LIST");
+  command.add_flag("--quiet", raw.quiet, "print errors only: no notes or warnings");
 }
 
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
-  exportCommand.add_option("OUT", raw.out, "the PWAD file to write")->required()->check(PathValidator())->type_name("OUT.wad");
+  exportCommand.add_option("OUT", raw.out, "the PWAD file to write; - writes it to standard output")
+      ->required()
+      ->check(PathValidator())
+      ->type_name("OUT.wad");
   DescribeBuild(exportCommand, raw);
   exportCommand.add_option("--lumps", raw.lumpsDir,
                            "also write DIR/PLAYPAL.lmp (10752 bytes) and DIR/COLORMAP.lmp (8704 bytes), raw, without trailers")
       ->check(PathValidator())
       ->type_name("DIR");
+  exportCommand.add_flag("--no-signature", raw.noSignature,
+                         "write PLAYPAL and COLORMAP at their standard sizes (10752 and 8704 bytes), without the text "
+                         "naming this program after each");
   app.require_subcommand(1, 1);
 }
 
 void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {
-  renderCommand.add_option("OUT", raw.out, "the PNG file to write")->required()->check(PathValidator())->type_name("OUT.png");
+  renderCommand.add_option("OUT", raw.out, "the PNG file to write; - writes it to standard output")
+      ->required()
+      ->check(PathValidator())
+      ->type_name("OUT.png");
   DescribeBuild(renderCommand, raw);
 }
 
 void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
   paletteCommand
-      .add_option("OUT", raw.out, "the palette file to write: .pal (JASC-PAL), .gpl (GIMP palette) or .act (Adobe colour table)")
+      .add_option("OUT", raw.out,
+                  "the palette file to write: .pal (JASC-PAL), .gpl (GIMP palette) or .act (Adobe colour table); - "
+                  "writes it to standard output in the format --format names")
       ->required()
       ->check(PathValidator())
       ->type_name("OUT.pal|gpl|act");
@@ -201,6 +213,13 @@ void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
   paletteCommand.add_option("--palette", raw.palette, "which palette of PLAYPAL, 0..13 (default 0, the base palette)")
       ->check(IntegerValidator(0, 13))
       ->type_name("N");
+  paletteCommand.add_option("--format", raw.format, "the format for OUT -: pal, gpl or act")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            return value.find('.') == std::string::npos && PaletteFormatOf("-." + value) ? std::string() : "expected pal, gpl or act, got '" + value + "'";
+          },
+          ""))
+      ->type_name("FORMAT");
 }
 
 // "a and b", "a, b and c" (or another last joint).
@@ -252,6 +271,8 @@ ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   if (given("--match")) options.Match = *MetricNamed(raw.match);
   if (given("--fullbright")) options.Fullbright = *ParseEntryList(raw.fullbright);
   if (given("--exclude")) options.Exclude = *ParseEntryList(raw.exclude);
+  options.NoSignature = raw.noSignature;
+  options.Quiet = raw.quiet;
   return options;
 }
 
@@ -344,10 +365,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
   result.options = Convert(command, raw);
   if (result.options.Exclude.all()) return UsageError("--exclude: leaves no entry of the palette to choose");
-  if (render && !IsPngName(result.options.Out))
+  const bool toStandardOutput = result.options.Out == "-";
+  if (render && !toStandardOutput && !IsPngName(result.options.Out))
     return UsageError(result.options.Out.string() + ": a sheet is written as PNG, so its name must end in .png");
   if (palette) {
-    if (!PaletteFormatOf(result.options.Out))
+    const bool formatGiven = paletteCommand.count("--format") > 0;
+    if (toStandardOutput != formatGiven)
+      return UsageError(toStandardOutput ? "OUT - needs --format pal, gpl or act"
+                                         : "--format is only for OUT -: a file's extension names its format");
+    result.paletteFormat = toStandardOutput ? PaletteFormatOf("-." + raw.format) : PaletteFormatOf(result.options.Out);
+    if (!result.paletteFormat)
       return UsageError(result.options.Out.string() + ": a palette file must end in .pal, .gpl or .act");
     if (paletteCommand.count("--palette") > 0) result.palette = *DecimalIn(raw.palette, 0, 13);
   }

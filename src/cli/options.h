@@ -10,6 +10,7 @@
 #include "cli/base_source.h"
 #include "matching/metric.h"
 #include "matching/palette_search.h"
+#include "cli/palette_file.h"
 
 namespace tintmill::cli {
 
@@ -36,6 +37,8 @@ struct ExportOptions {
   Metric Match = Metric::Rgb;  // how every table is fitted
   EntrySet Fullbright;         // entries that map to themselves in every fade map
   EntrySet Exclude;            // entries never chosen as a fit (still mapped themselves)
+  bool NoSignature = false;  // export: lumps of the standard sizes, without the trailer text
+  bool Quiet = false;        // no notes or warnings, only errors
 };
 
 enum class Action { Export, Render, Palette, Help, Version, UsageError };
@@ -44,6 +47,7 @@ struct CommandLine {
   Action action = Action::UsageError;
   ExportOptions options;  // for Export, Render and Palette (which have no LumpsDir)
   int palette = 0;        // for Palette: which palette of PLAYPAL, 0..13
+  std::optional<PaletteFileFormat> paletteFormat;  // for Palette: the format OUT's extension or --format names
   std::string text;       // Help, Version: the text to print; UsageError: one line naming what is wrong
 };
 

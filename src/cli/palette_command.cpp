@@ -5,13 +5,14 @@
 
 #include "cli/palette_file.h"
 #include "cli/sheet.h"
-#include "files/safe_write.h"
+#include "cli/standard_output.h"
 
 namespace tintmill::cli {
 
 ExportResult RunPaletteExport(const ExportOptions& options, int palette,
-                              const std::vector<std::filesystem::path>& defaultDataDirs) {
-  const auto format = PaletteFormatOf(options.Out);
+                              const std::vector<std::filesystem::path>& defaultDataDirs,
+                              std::optional<PaletteFileFormat> format) {
+  if (!format) format = PaletteFormatOf(options.Out);
   if (!format) return Failure{options.Out.string() + ": a palette file must end in .pal, .gpl or .act"};
   if (palette < 0 || palette >= kPalettes) return Failure{"--palette must be 0 to 13"};
   auto ws = std::make_unique<Workspace>();
@@ -20,8 +21,8 @@ ExportResult RunPaletteExport(const ExportOptions& options, int palette,
 
   const std::string name = "Tintmill PLAYPAL " + std::to_string(palette) + " (" + PaletteLabel(palette) + ")";
   const auto bytes = PaletteFileBytes(*format, ws->PalTable[static_cast<std::size_t>(palette)], name);
-  const Result written = WriteFileSafely(options.Out, bytes);
-  if (!written.ok()) return Failure{options.Out.string() + ": " + written.error()};
+  const Result written = WriteOut(options.Out, bytes);
+  if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};
   return built;
 }
 

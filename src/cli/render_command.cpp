@@ -5,7 +5,7 @@
 #include "cli/entry_list.h"
 #include "cli/png_encode.h"
 #include "cli/sheet.h"
-#include "files/safe_write.h"
+#include "cli/standard_output.h"
 
 namespace tintmill::cli {
 namespace {
@@ -46,10 +46,10 @@ ExportResult RunRender(const ExportOptions& options, const std::vector<std::file
   if (!built.ok()) return built;
 
   const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));
-  if (!png.ok()) return Failure{options.Out.string() + ": " + png.error()};
-  const Result written = WriteFileSafely(options.Out, *png);
-  if (!written.ok()) return Failure{options.Out.string() + ": " + written.error()};
-  return built;
+  if (!png.ok()) return Failure{OutName(options.Out) + ": " + png.error()};
+  const Result written = WriteOut(options.Out, *png);
+  if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};
+  return WithFogWarning(built, *ws);
 }
 
 }  // namespace tintmill::cli

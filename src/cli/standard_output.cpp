@@ -1,0 +1,40 @@
+#include "cli/standard_output.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace tintmill::cli {
+
+bool IsStandardOutput(const std::filesystem::path& out) { return out == "-"; }
+
+std::optional<std::string> RefuseTerminal(const std::filesystem::path& out, bool outputIsTerminal) {
+  if (!IsStandardOutput(out) || !outputIsTerminal) return std::nullopt;
+  return "OUT - writes the file to standard output, which is a terminal here: redirect it to a file or pipe it "
+         "into another program";
+}
+
+std::string OutName(const std::filesystem::path& out) {
+  return IsStandardOutput(out) ? "standard output" : out.string();
+}
+
+Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return Failure{std::strerror(errno)};
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return {};
+}
+
+Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes) {
+  if (IsStandardOutput(out)) return WriteToDescriptor(STDOUT_FILENO, bytes);
+  return WriteFileSafely(out, bytes);
+}
+
+}  // namespace tintmill::cli

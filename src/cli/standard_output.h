@@ -1,0 +1,31 @@
+// OUT "-": the bytes go to standard output, so that a Makefile or a shell can pipe them.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "files/safe_write.h"
+
+namespace tintmill::cli {
+
+// True for the OUT that names standard output.
+bool IsStandardOutput(const std::filesystem::path& out);
+
+// Why OUT "-" is refused when standard output is a terminal (binary bytes would fill the
+// screen), or nothing.
+std::optional<std::string> RefuseTerminal(const std::filesystem::path& out, bool outputIsTerminal);
+
+// How messages name OUT: its path, or "standard output".
+std::string OutName(const std::filesystem::path& out);
+
+// Writes all of `bytes` to file descriptor `fd` (standard output: 1) and reports why not.
+Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes);
+
+// The file OUT as WriteFileSafely writes it, or standard output for "-". The reason
+// alone on failure: the caller names OUT.
+Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes);
+
+}  // namespace tintmill::cli
