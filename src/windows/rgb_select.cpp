@@ -35,13 +35,14 @@ constexpr ControlLayout kControls[] = {
      .width = 50, .fore = 0, .back = 7, .style = style::kCentred},
     Bar(2, 8),
     // The brackets joining the bars' ends, marked with the ends of the range. Their rows
-    // 0, 3 and 6 are the bars' rows.
+    // 0, 3 and 6 are the bars' rows. The right one is centred in its three columns, so that
+    // its single vertical lines stand under its corner and tees, and "255" under them.
     {.kind = ControlKind::Label, .name = "Label1",
      .text = "\xDA\xC4\n\xB3\n\xB3\n\xC3\xC4\n\xB3\n\xB3\n\xC3\xC4\n\xB3\n0", .top = 2, .left = 2, .height = 9,
      .width = 2, .fore = 8, .back = 7},
     {.kind = ControlKind::Label, .name = "LeftBarsLabel",
      .text = "\xC4\xBF\n\xB3\n\xB3\n\xC4\xB4\n\xB3\n\xB3\n\xC4\xB4\n\xB3\n255", .top = 2, .left = 56, .height = 9,
-     .width = 3, .fore = 8, .back = 7},
+     .width = 3, .fore = 8, .back = 7, .style = style::kCentred},
     {.kind = ControlKind::CommandButton, .name = "Pick", .text = "Pick from Palette", .top = 10, .left = 4,
      .height = 3, .width = 21},
     // The swatch: its colour is EditColour.Attr, set by LoadSelector.

@@ -45,8 +45,9 @@ TEST_F(RGBSelectTest, FirstOpenOnBlackShowsTheLayoutAndLabelsWithoutNumbers) {
   EXPECT_EQ(Text(11, 21, 50), Centred("Blue:", 50));
   // The brackets: their rows 0, 3 and 6 are the bars' rows 6, 9 and 12.
   const char* left[] = {"\xDA\xC4", "\xB3 ", "\xB3 ", "\xC3\xC4", "\xB3 ", "\xB3 ", "\xC3\xC4", "\xB3 ", "0 "};
-  const char* right[] = {"\xC4\xBF ", "\xB3  ", "\xB3  ", "\xC4\xB4 ", "\xB3  ",
-                         "\xB3  ",    "\xC4\xB4 ", "\xB3  ", "255"};
+  // Both join: the vertical lines stand in the column of the corner and the tees.
+  const char* right[] = {"\xC4\xBF ", " \xB3 ", " \xB3 ", "\xC4\xB4 ", " \xB3 ",
+                         " \xB3 ",    "\xC4\xB4 ", " \xB3 ", "255"};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(Text(6 + i, 18, 2), left[i]) << "row " << i;
     EXPECT_EQ(Text(6 + i, 72, 3), right[i]) << "row " << i;
