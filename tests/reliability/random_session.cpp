@@ -69,7 +69,9 @@ std::string KeyName(const std::string& key) {
 }  // namespace
 
 RandomUser::RandomUser(const SessionSettings& settings, const std::vector<std::uint8_t>& dataFile)
-    : settings_(settings), dataFile_(dataFile), random_(settings.seed) {}
+    : settings_(settings), dataFile_(dataFile), random_(settings.seed) {
+  input_.OnIdle = [this](platform::Machine& machine, platform::HeadlessBackend::Pumping how) { OnIdle(machine, how); };
+}
 
 void RandomUser::Attach(platform::Machine& machine, toolkit::Toolkit& kit, Workspace& ws) {
   machine_ = &machine;
@@ -113,39 +115,39 @@ std::string RandomUser::RecentEvents() const {
 
 // --- Input --------------------------------------------------------------------------------------
 
-void RandomUser::Pump(platform::Machine& machine, bool wait) {
-  if (settings_.meddle) settings_.meddle(delivered_, *ws_, machine);
-  if (Pending() == 0 && !machine.KeyWaiting()) {
-    if (wait) {
-      Check(true);
+// A poll meddles after its event is chosen, a pump before.
+void RandomUser::OnIdle(platform::Machine& machine, platform::HeadlessBackend::Pumping how) {
+  using Pumping = platform::HeadlessBackend::Pumping;
+  if (how == Pumping::Poll) {
+    if (input_.Idle(machine)) {
+      Check(false);
       if (Leaving()) {
         ChooseWayOut();
-      } else if (machine.Mode() == platform::VideoMode::Graphics) {
-        ChooseGraphicsEvent();
       } else {
-        ChooseTextModeEvent();
+        ChooseGraphicsEvent();
       }
       ++delivered_;
-    } else if (!Leaving() && Chance(0.1)) {
-      Check(false);
-      ChooseBusyEvent();
-      ++delivered_;
     }
+    if (settings_.meddle) settings_.meddle(delivered_, *ws_, machine);
+    return;
   }
-  HeadlessBackend::Pump(machine, wait);
-}
-
-void RandomUser::PumpForPoll(platform::Machine& machine) {
-  if (Pending() == 0 && !machine.KeyWaiting()) {
-    Check(false);
+  if (settings_.meddle) settings_.meddle(delivered_, *ws_, machine);
+  if (!input_.Idle(machine)) return;
+  if (how == Pumping::Wait) {
+    Check(true);
     if (Leaving()) {
       ChooseWayOut();
-    } else {
+    } else if (machine.Mode() == platform::VideoMode::Graphics) {
       ChooseGraphicsEvent();
+    } else {
+      ChooseTextModeEvent();
     }
     ++delivered_;
+  } else if (!Leaving() && Chance(0.1)) {
+    Check(false);
+    ChooseBusyEvent();
+    ++delivered_;
   }
-  HeadlessBackend::PumpForPoll(machine);
 }
 
 int RandomUser::ExitRow() const {
@@ -215,11 +217,11 @@ void RandomUser::ClickSomewhere(bool onControl, bool doubleClick) {
   }
   if (row == ExitRow()) row = (row + 1) % kTextRows;  // never on File, Exit
   if (doubleClick) {
-    DoubleClickCell(row, column);
+    input_.DoubleClickCell(row, column);
     Log("double click " + std::to_string(row) + "," + std::to_string(column));
   } else {
     const int button = Chance(0.05) ? 2 : 1;
-    ClickCell(row, column, button);
+    input_.ClickCell(row, column, button);
     Log((button == 1 ? "click " : "right click ") + std::to_string(row) + "," + std::to_string(column));
   }
 }
@@ -228,16 +230,16 @@ void RandomUser::ClickSomewhere(bool onControl, bool doubleClick) {
 void RandomUser::NameAFile(const toolkit::Form& chooser) {
   static constexpr char kNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-";
   const toolkit::Rect box = chooser.Get("FileName").ScreenRect();
-  ClickCell(box.top + box.height / 2, box.left + 1);
+  input_.ClickCell(box.top + box.height / 2, box.left + 1);
   std::string name;
   for (int n = Uniform(1, 12); n > 0; --n) name += kNameCharacters[Uniform(0, sizeof kNameCharacters - 2)];
   if (Chance(0.5)) name += Chance(0.5) ? ".WAD" : ".bmp";
-  Type(name);
+  input_.Type(name);
   if (Chance(0.2)) {
-    Key(keys::kEnter);
+    input_.Key(keys::kEnter);
   } else {
     const toolkit::Rect ok = chooser.Get("OK").ScreenRect();
-    ClickCell(ok.top + ok.height / 2, ok.left + ok.width / 2);
+    input_.ClickCell(ok.top + ok.height / 2, ok.left + ok.width / 2);
   }
   Log("names the file " + name);
 }
@@ -250,15 +252,15 @@ void RandomUser::Drag() {
   if (form != nullptr && form->HasMenuBar() && row == form->MenuBarRow()) ++row;
   int column = Uniform(0, kTextColumns - 1);
   std::string log = "drag on row " + std::to_string(row) + ": " + std::to_string(column);
-  MouseMoveToCell(row, column);
-  MouseDown(1);
+  input_.MouseMoveToCell(row, column);
+  input_.MouseDown(1);
   for (int n = Uniform(1, 4); n > 0; --n) {
     column = Uniform(0, kTextColumns - 1);
-    MouseMoveToCell(row, column);
-    if (Chance(0.3)) AdvanceClock(0.1);  // held: the scroll bar repeats
+    input_.MouseMoveToCell(row, column);
+    if (Chance(0.3)) input_.AdvanceClock(0.1);  // held: the scroll bar repeats
     log += " " + std::to_string(column);
   }
-  MouseUp(1);
+  input_.MouseUp(1);
   Log(log);
 }
 
@@ -268,7 +270,7 @@ void RandomUser::ChooseTextModeEvent() {
   // at its end for having reached it).
   if (top != nullptr && IsMessageBox(*top) && top->Caption() == "Homicidal Error") {
     const toolkit::Rect r = top->Get("OK").ScreenRect();
-    ClickCell(r.top + r.height / 2, r.left + r.width / 2);
+    input_.ClickCell(r.top + r.height / 2, r.left + r.width / 2);
     Log("OK on the internal-error dialog");
     return;
   }
@@ -276,7 +278,7 @@ void RandomUser::ChooseTextModeEvent() {
   if (kit_->MenuOpen()) {
     if (r < 70) {
       const std::string key = RandomKey(false);
-      Key(key);
+      input_.Key(key);
       Log("key " + KeyName(key));
     } else {
       ClickSomewhere(false, false);
@@ -295,14 +297,14 @@ void RandomUser::ChooseTextModeEvent() {
     Drag();
   } else if (r < 57) {
     const char letter = Chance(0.6) ? 'F' : 'H';
-    Key(keys::Alt(letter));
+    input_.Key(keys::Alt(letter));
     Log(std::string("Alt+") + letter);
   } else if (r < 58) {
-    AdvanceClock(Uniform(1, 100) / 100.0);
+    input_.AdvanceClock(Uniform(1, 100) / 100.0);
     Log("clock");
   } else {
     const std::string key = RandomKey(false);
-    Key(key);
+    input_.Key(key);
     Log("key " + KeyName(key));
   }
 }
@@ -310,28 +312,28 @@ void RandomUser::ChooseTextModeEvent() {
 void RandomUser::ChooseGraphicsEvent() {
   const int r = Uniform(0, 99);
   if (r < 25) {
-    Key(keys::kEnter);
+    input_.Key(keys::kEnter);
     Log("key Enter");
   } else if (r < 41) {
-    Key(keys::kSpace);
+    input_.Key(keys::kSpace);
     Log("key Space");
   } else if (r < 46) {
-    Key(keys::kEsc);
+    input_.Key(keys::kEsc);
     Log("key Esc");
   } else if (r < 66) {
     const std::string key = RandomKey(true);
-    Key(key);
+    input_.Key(key);
     Log("key " + KeyName(key));
   } else if (r < 84) {
-    AdvanceClock(Uniform(1, 60) / 100.0);
+    input_.AdvanceClock(Uniform(1, 60) / 100.0);
     Log("clock");
   } else if (r < 94) {
     const int x = Uniform(0, platform::kScreenWidth - 1), y = Uniform(0, platform::kScreenHeight - 1);
-    ClickPixel(x, y, Chance(0.1) ? 2 : 1);
+    input_.ClickPixel(x, y, Chance(0.1) ? 2 : 1);
     Log("click pixel " + std::to_string(x) + "," + std::to_string(y));
   } else {
     const int x = Uniform(0, platform::kScreenWidth - 1), y = Uniform(0, platform::kScreenHeight - 1);
-    MouseMoveToPixel(x, y);
+    input_.MouseMoveToPixel(x, y);
     Log("move to pixel " + std::to_string(x) + "," + std::to_string(y));
   }
 }
@@ -342,14 +344,14 @@ void RandomUser::ChooseBusyEvent() {
   if (progress != nullptr && progress->Visible() && Chance(0.3)) {
     if (const toolkit::Control* cancel = progress->Find("Cancel")) {
       const toolkit::Rect r = cancel->ScreenRect();
-      ClickCell(r.top + r.height / 2, r.left + r.width / 2);
+      input_.ClickCell(r.top + r.height / 2, r.left + r.width / 2);
       Log("Cancel on the progress window");
       return;
     }
   }
   if (Chance(0.5)) {
     const std::string key = RandomKey(false);
-    Key(key);
+    input_.Key(key);
     Log("busy: key " + KeyName(key));
   } else {
     ClickSomewhere(false, false);
@@ -363,16 +365,16 @@ void RandomUser::ChooseWayOut() {
   }
   auto press = [&](const toolkit::Form& form, std::string_view button) {
     const toolkit::Rect r = form.Get(button).ScreenRect();
-    ClickCell(r.top + r.height / 2, r.left + r.width / 2);
+    input_.ClickCell(r.top + r.height / 2, r.left + r.width / 2);
     Log("leaving: " + std::string(button) + " on " + form.Name());
   };
   if (machine_->Mode() == platform::VideoMode::Graphics) {
-    Key(keys::kEsc);
+    input_.Key(keys::kEsc);
     Log("leaving: Esc");
     return;
   }
   if (kit_->MenuOpen()) {
-    Key(keys::kEsc);
+    input_.Key(keys::kEsc);
     Log("leaving: Esc on the menu");
     return;
   }
@@ -381,8 +383,8 @@ void RandomUser::ChooseWayOut() {
   if (IsMessageBox(*top) || top->Name() == kInfoForm) return press(*top, "OK");
   if (top->Name() == kSelectorForm || top->Name() == kLoadsaveForm) return press(*top, "Cancel");
   // The main window and its settings panel: File, Exit.
-  Key(keys::Alt('F'));
-  Key("x");
+  input_.Key(keys::Alt('F'));
+  input_.Key("x");
   Log("leaving: File, Exit");
 }
 
@@ -459,7 +461,7 @@ std::string RandomUser::BrokenInvariant(bool idle) const {
 SessionOutcome RunRandomSession(const SessionSettings& settings, const std::vector<std::uint8_t>& dataFile) {
   SessionOutcome outcome;
   auto user = std::make_unique<RandomUser>(settings, dataFile);
-  platform::Machine machine(*user);
+  platform::Machine machine(user->Input());
   toolkit::Toolkit kit(machine);
   ProgressForm progress(kit);
   WatchedErrors errors(kit);

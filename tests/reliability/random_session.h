@@ -44,14 +44,15 @@ SessionOutcome RunRandomSession(const SessionSettings& settings,
 
 // The backend that feeds the random input and checks the invariants; exposed for tests of
 // the checks themselves.
-class RandomUser : public platform::HeadlessBackend {
+class RandomUser {
  public:
   RandomUser(const SessionSettings& settings, const std::vector<std::uint8_t>& dataFile);
+  RandomUser(const RandomUser&) = delete;
+  RandomUser& operator=(const RandomUser&) = delete;
 
+  // The machine's backend: the user's input goes into its queue.
+  platform::HeadlessBackend& Input() { return input_; }
   void Attach(platform::Machine& machine, toolkit::Toolkit& kit, Workspace& ws);
-
-  void Pump(platform::Machine& machine, bool wait) override;
-  void PumpForPoll(platform::Machine& machine) override;
 
   int Delivered() const { return delivered_; }
   bool Leaving() const { return delivered_ >= settings_.events; }
@@ -83,6 +84,10 @@ class RandomUser : public platform::HeadlessBackend {
   void Drag();
   void NameAFile(const toolkit::Form& chooser);
 
+  // Whenever the program pumps: the meddling, the checks and the next event(s).
+  void OnIdle(platform::Machine& machine, platform::HeadlessBackend::Pumping how);
+
+  platform::HeadlessBackend input_;
   SessionSettings settings_;
   std::vector<std::uint8_t> dataFile_;
   std::mt19937_64 random_;

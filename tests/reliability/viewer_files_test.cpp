@@ -22,20 +22,6 @@ namespace keys = platform::keys;
 using test::TempDir;
 using test::WriteBytes;
 
-// Runs `look` whenever the program waits with nothing queued; the look queues what comes next.
-class LookingBackend : public platform::HeadlessBackend {
- public:
-  std::function<void()> look;
-  void Pump(platform::Machine& machine, bool wait) override {
-    if (wait && Pending() == 0 && !machine.KeyWaiting() && look) {
-      auto next = std::move(look);
-      look = nullptr;
-      next();
-    }
-    HeadlessBackend::Pump(machine, wait);
-  }
-};
-
 class NoErrors : public ErrorReporter {
  public:
   void CodeError(std::string_view location) override { ADD_FAILURE() << "internal error in " << location; }
@@ -44,6 +30,12 @@ class NoErrors : public ErrorReporter {
 class ViewerFilesTest : public ::testing::Test {
  protected:
   ViewerFilesTest() {
+    backend.OnIdle = [this](platform::Machine& m, platform::HeadlessBackend::Pumping how) {
+      if (how != platform::HeadlessBackend::Pumping::Wait || !backend.Idle(m) || !look) return;
+      auto next = std::move(look);
+      look = nullptr;
+      next();
+    };
     machine.SetTextMode(80);
     machine.RemapAttributePalette();
     ApplyTextScheme(machine, kit, ws);
@@ -60,12 +52,12 @@ class ViewerFilesTest : public ::testing::Test {
   // so as many pages as the box has rows), checks the last screen, and closes with OK.
   void ShowAndPage(const std::string& path, const std::string& first, const std::string& last) {
     toolkit::Form& viewer = LoadInfo(program);
-    backend.look = [&, first, last] {
+    look = [&, first, last] {
       EXPECT_NE(Screen().find(first), std::string::npos) << Screen();
       backend.Key(keys::kTab);  // from OK to the text
       const int pages = viewer.TextBox("TextWin").LineCount() / 10 + 1;
       for (int i = 0; i < pages; ++i) backend.Key(keys::PageDown());
-      backend.look = [&, last] {
+      look = [&, last] {
         EXPECT_NE(Screen().find(last), std::string::npos) << Screen();
         const toolkit::Rect ok = viewer.Get("OK").ScreenRect();
         backend.ClickCell(ok.top + 1, ok.left + ok.width / 2);
@@ -76,8 +68,10 @@ class ViewerFilesTest : public ::testing::Test {
     EXPECT_EQ(viewer.TextBox("TextWin").Text(), "");
   }
 
-  LookingBackend backend;
+  platform::HeadlessBackend backend;
   platform::Machine machine{backend};
+  // Runs once when the program next waits with nothing queued; it queues what comes next.
+  std::function<void()> look;
   toolkit::Toolkit kit{machine};
   Workspace ws;
   ProgressForm progress{kit};

@@ -18,7 +18,7 @@ class Picker : public ::testing::Test {
     test::FillDistinctTables(rig.workspace);
     rig.workspace.EditColour = {1, 2, 3, 13};
   }
-  platform::HeadlessBackend& in() { return rig.script(); }
+  platform::HeadlessBackend& in() { return rig.backend; }
   test::ScreenRig rig;
 };
 
@@ -60,7 +60,7 @@ TEST_F(Picker, PicksTheSquareUnderThePointer) {
     test::ScreenRig fresh;
     test::FillDistinctTables(fresh.workspace);
     fresh.workspace.EditColour.Attr = 13;
-    c.input(fresh.script());
+    c.input(fresh.backend);
     PickFromBasePalette(fresh.Context());
     const PalEntry& picked = fresh.workspace.BasePal[c.index];
     EXPECT_EQ(fresh.host.calls,
@@ -71,7 +71,7 @@ TEST_F(Picker, PicksTheSquareUnderThePointer) {
                   "G SetSelectorValue 2 " + std::to_string(picked.Blue), "T ShowMainWindow",
                   "T ShowSelector"}))
         << c.what;
-    EXPECT_EQ(fresh.script().Pending(), 0u) << c.what;
+    EXPECT_EQ(fresh.backend.Pending(), 0u) << c.what;
   }
 }
 
@@ -80,7 +80,7 @@ TEST_F(Picker, DrawsTheGridAndTheReadoutWhereTheyBelong) {
   in().Nothing();
   in().Key(keys::kEsc);
   int polls = 0;
-  rig.backend.onPoll = [&](platform::Machine& m) {
+  rig.onPoll = [&](platform::Machine& m) {
     if (++polls != 3) return;  // the readout of index 43 is up
     for (int x = 0; x < 32; ++x)
       for (int y = 0; y < 8; ++y) {
@@ -114,7 +114,7 @@ TEST_F(Picker, AShorterNumberLeavesNoDigitOfALongerOne) {
   in().MouseMoveToPixel(0, 10);
   in().Key(keys::kEsc);
   std::vector<bool> redSeven;
-  rig.backend.onPoll = [&](platform::Machine& m) {
+  rig.onPoll = [&](platform::Machine& m) {
     redSeven.push_back(test::TextAt(m, 22, 5, "Red: 7   ", 15) &&
                        test::TextAt(m, 20, 13, "Attribute 1   ", 15));
   };
@@ -128,7 +128,7 @@ TEST_F(Picker, AClickBelowTheGridLeavesTheReadoutAlone) {
   in().Nothing();
   in().Key(keys::kEsc);
   int polls = 0;
-  rig.backend.onPoll = [&](platform::Machine& m) {
+  rig.onPoll = [&](platform::Machine& m) {
     if (++polls == 4) {
       EXPECT_EQ(m.Pixel(160, 127), 85);
       EXPECT_TRUE(test::TextAt(m, 20, 13, "Attribute 85  ", 15));

@@ -27,17 +27,17 @@ class Preview : public ::testing::Test {
     picture = (dir / "tintmill.pic").string();
     test::WriteBytes(picture, test::PictureBytes(64 * 8, 48, pixels));
     // Before each poll the DAC holds what the previous pass sent.
-    rig.backend.onPoll = [this](platform::Machine& machine) {
+    rig.onPoll = [this](platform::Machine& machine) {
       shown.push_back(test::ShownPalette(machine, rig.workspace));
     };
   }
 
   // Runs the preview over the queued input, which must end with Esc.
   void Run(std::int16_t mode) {
-    rig.script().Key(keys::kEsc);
+    rig.backend.Key(keys::kEsc);
     ShowPreview(rig.Context(), mode, picture);
   }
-  platform::HeadlessBackend& in() { return rig.script(); }
+  platform::HeadlessBackend& in() { return rig.backend; }
 
   test::ScreenRig rig;
   test::TempDir dir;
@@ -146,7 +146,7 @@ TEST_F(Preview, KeysAModeDoesNotUseChangeNothing) {
 TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
   const Workspace& ws = rig.workspace;
   std::vector<bool> invulnerable;
-  rig.backend.onPoll = [&](platform::Machine& machine) {
+  rig.onPoll = [&](platform::Machine& machine) {
     bool allMapped = true;
     for (int i = 0; i < kColours; ++i) {
       const PalEntry& c = ws.BasePal[ws.ColourMaps[32][i]];
@@ -168,14 +168,14 @@ TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
 
 TEST_F(Preview, DrawsThePictureAndTheHintsInColourFour) {
   in().Nothing();
-  rig.backend.onPoll = [this](platform::Machine& machine) {
+  rig.onPoll = [this](platform::Machine& machine) {
     if (machine.Mode() != platform::VideoMode::Graphics) return;
     EXPECT_EQ(machine.Pixel(0, 0), 0);
     EXPECT_EQ(machine.Pixel(63, 0), 63);
     EXPECT_EQ(machine.Pixel(0, 47), (47 * 64) % 256);
     EXPECT_EQ(machine.Pixel(64, 0), 0);  // beside the picture
     EXPECT_TRUE(test::TextAt(machine, 23, 11, "Press Enter to Die.", 4));
-    rig.backend.onPoll = nullptr;
+    rig.onPoll = nullptr;
   };
   Run(1);
 }
@@ -188,7 +188,7 @@ TEST_F(Preview, EachModeWritesItsHints) {
                         {2, 23, 3, "Press Space to toggle Invulnrability."}};
   for (const Hint& hint : hints) {
     bool seen = false;
-    rig.backend.onPoll = [&](platform::Machine& machine) {
+    rig.onPoll = [&](platform::Machine& machine) {
       seen = test::TextAt(machine, hint.row, hint.column, hint.text, 4);
     };
     Run(hint.mode);
@@ -210,7 +210,7 @@ TEST_F(Preview, ADamagedPictureIsRefusedBeforeTheScreenChanges) {
   }
   ShowPreview(rig.Context(), 0, (dir.path() / "missing.pic").string());
   EXPECT_NE(rig.host.calls.back().find("could not be read"), std::string::npos);
-  EXPECT_EQ(rig.script().Pending(), 0u);
+  EXPECT_EQ(rig.backend.Pending(), 0u);
 }
 
 TEST_F(Preview, AModeOutsideZeroToTwoIsAnInternalErrorOnTheTextScreen) {

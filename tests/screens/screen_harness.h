@@ -22,21 +22,6 @@
 
 namespace tintmill::test {
 
-// Forwards to the scripted backend; calls onPoll before every key poll delivers its event.
-class WatchedBackend : public platform::Backend {
- public:
-  void Pump(platform::Machine& machine, bool wait) override { script.Pump(machine, wait); }
-  void PumpForPoll(platform::Machine& machine) override {
-    if (onPoll) onPoll(machine);
-    script.PumpForPoll(machine);
-  }
-  double Now() override { return script.Now(); }
-  bool MousePresent() const override { return script.MousePresent(); }
-
-  platform::HeadlessBackend script;
-  std::function<void(platform::Machine&)> onPoll;
-};
-
 // Records what the screens ask of the windows, with the video mode at each call.
 class FakeHost : public ScreenHost, public ErrorReporter {
  public:
@@ -76,11 +61,17 @@ class FakeHost : public ScreenHost, public ErrorReporter {
 };
 
 struct ScreenRig {
-  ScreenRig() : machine(backend), kit(machine), host(machine) {}
+  ScreenRig() : machine(backend), kit(machine), host(machine) {
+    backend.OnIdle = [this](platform::Machine& m, platform::HeadlessBackend::Pumping how) {
+      if (how == platform::HeadlessBackend::Pumping::Poll && onPoll) onPoll(m);
+    };
+  }
   ScreenContext Context() { return {machine, kit, workspace, host}; }
-  platform::HeadlessBackend& script() { return backend.script; }
 
-  WatchedBackend backend;
+  platform::HeadlessBackend backend;  // scripted input, virtual clock
+  // Runs before every key poll delivers its event: a test sees what each pass of a
+  // polling loop left on the display.
+  std::function<void(platform::Machine&)> onPoll;
   platform::Machine machine;
   toolkit::Toolkit kit;
   Workspace workspace;

@@ -32,12 +32,12 @@ class ShippedData : public ::testing::Test {
     BuildUi ui = rig.host.Builds();
     Rebuild(ws, ws.BasePal, ui);
   }
-  platform::HeadlessBackend& in() { return rig.script(); }
+  platform::HeadlessBackend& in() { return rig.backend; }
   std::string Picture() const { return kDataDir + "/tintmill.pic"; }
 
   // Writes a screenshot at the given poll of the screen's loop.
   void ShootAtPoll(int poll, const std::string& name) {
-    rig.backend.onPoll = [poll, name, count = 0](platform::Machine& m) mutable {
+    rig.onPoll = [poll, name, count = 0](platform::Machine& m) mutable {
       if (++count == poll) test::MaybeWriteScreenshot(m, name);
     };
   }
@@ -105,7 +105,7 @@ TEST_F(ShippedData, PreviewsDrawTheShippedPictureAndHandBackTheTextScreen) {
     run.input(in());
     in().Key(keys::kEsc);
     bool pictureDrawn = false;
-    rig.backend.onPoll = [&, count = 0](platform::Machine& m) mutable {
+    rig.onPoll = [&, count = 0](platform::Machine& m) mutable {
       if (++count == run.shootAt) test::MaybeWriteScreenshot(m, run.name);
       pictureDrawn = true;
       for (int y = 0; y < read.picture->height; y += 7)
@@ -150,7 +150,7 @@ TEST_F(ShippedData, AWindowCloseLeavesEveryScreenAsEscDoesAndIsKeptForTheWindows
     in().Close();
     run();
     EXPECT_TRUE(rig.machine.CloseRequested());
-    EXPECT_EQ(rig.script().Pending(), 0u);
+    EXPECT_EQ(rig.backend.Pending(), 0u);
     for (const std::string& call : rig.host.calls)
       EXPECT_EQ(call.find("MessageBox"), std::string::npos) << call;
     ExpectTextScreenRestored(editedAttr, {DacValue(black.Red), DacValue(black.Green),

@@ -35,7 +35,7 @@ const std::string kQuestion =
 class Viewer : public ::testing::Test {
  protected:
   Viewer() { test::FillDistinctTables(rig.workspace); }
-  platform::HeadlessBackend& in() { return rig.script(); }
+  platform::HeadlessBackend& in() { return rig.backend; }
   void Keys(std::initializer_list<std::string> pressed) {
     for (const std::string& key : pressed) in().Key(key);
   }
@@ -46,7 +46,7 @@ TEST_F(Viewer, ArrowsWrapAroundAndOnlyAMapChangeRedrawsTheSquares) {
   Keys({keys::Down(), keys::Up(), keys::Left(), keys::Right(), keys::Right(), keys::Up(),
         keys::kEsc});
   std::vector<std::pair<int, int>> seen;  // (palette shown, map drawn) at each poll
-  rig.backend.onPoll = [&](platform::Machine& m) {
+  rig.onPoll = [&](platform::Machine& m) {
     seen.emplace_back(test::ShownPalette(m, rig.workspace), DrawnMap(m, rig.workspace));
   };
   ShowTables(rig.Context());
@@ -89,7 +89,7 @@ TEST_F(Viewer, CaptionsNameEveryPaletteAndMap) {
   for (int i = 0; i < kColourMaps; ++i) in().Key(keys::Right());
   in().Key(keys::kEsc);
   int poll = 0;
-  rig.backend.onPoll = [&](platform::Machine& m) {
+  rig.onPoll = [&](platform::Machine& m) {
     const int palette = poll <= kPalettes ? poll % kPalettes : 0;
     const int map = poll <= kPalettes ? 0 : (poll - kPalettes) % kColourMaps;
     EXPECT_TRUE(test::TextAt(m, 20, 1, PaletteRow(palette), 4)) << "poll " << poll;
@@ -122,7 +122,7 @@ TEST(ViewerNames, KeepTheirTrailingBlanks) {
 
 TEST_F(Viewer, WritesItsInstructionsInColourFour) {
   in().Key(keys::kEsc);
-  rig.backend.onPoll = [&](platform::Machine& m) {
+  rig.onPoll = [&](platform::Machine& m) {
     EXPECT_TRUE(test::TextAt(m, 13, 5, "Use Arrow keys to change palette", 4));
     EXPECT_TRUE(test::TextAt(m, 14, 7, "and colour table, Esc quits.", 4));
     EXPECT_TRUE(test::TextAt(m, 16, 4, "Press C to copy this table to the", 4));
@@ -146,7 +146,7 @@ TEST_F(Viewer, OnlyAnOrdinaryCEitherCaseAsksToCopy) {
     std::vector<std::string> expected = {"T HideMainWindow", "T ShowMainWindow"};
     if (c.asks) expected.push_back(kQuestion);
     EXPECT_EQ(rig.host.calls, expected) << "key " << c.key.size() << " chars";
-    EXPECT_EQ(rig.script().Pending(), 0u);
+    EXPECT_EQ(rig.backend.Pending(), 0u);
   }
 }
 
@@ -173,8 +173,8 @@ TEST_F(Viewer, ConfirmedCopyTakesThePaletteAndRebuildsEverything) {
   for (const int palette : {3, 0}) {
     test::ScreenRig fresh;
     test::FillDistinctTables(fresh.workspace);
-    for (int i = 0; i < palette; ++i) fresh.script().Key(keys::Up());
-    fresh.script().Key("c");
+    for (int i = 0; i < palette; ++i) fresh.backend.Key(keys::Up());
+    fresh.backend.Key("c");
     const Palette copied = fresh.workspace.PalTable[palette];
 
     Workspace expected = fresh.workspace;

@@ -23,8 +23,8 @@ class ExportMatch : public Session, public ::testing::WithParamInterface<Change>
  public:
   // Opens the selector from a swatch or its label and sets the three bars with the keys.
   void Edit(std::string control, int red, int green, int blue) {
-    backend.Then([this, control] { Click("Colour2", control); });
-    backend.Then([this, red, green, blue] {
+    Then([this, control] { Click("Colour2", control); });
+    Then([this, red, green, blue] {
       toolkit::Form& selector = FormNamed("RGBSelect");
       const int values[] = {red, green, blue};
       for (int i = 0; i < 3; ++i) {
@@ -35,7 +35,7 @@ class ExportMatch : public Session, public ::testing::WithParamInterface<Change>
         for (int n = 0; n < values[i] % 10; ++n) Key(keys::Right());
       }
     });
-    backend.Then([this, red, green, blue] {
+    Then([this, red, green, blue] {
       toolkit::Form& selector = FormNamed("RGBSelect");
       EXPECT_EQ(selector.ScrollBar("ScrollBars", 0).Value(), red);
       EXPECT_EQ(selector.ScrollBar("ScrollBars", 1).Value(), green);
@@ -44,35 +44,35 @@ class ExportMatch : public Session, public ::testing::WithParamInterface<Change>
     });
   }
   void Damage(int option) {
-    backend.Then([this, option] { Click("Colour2", "DamageOp", option); });
-    backend.Then([this] { Answer(true); });  // the multiplayer note
+    Then([this, option] { Click("Colour2", "DamageOp", option); });
+    Then([this] { Answer(true); });  // the multiplayer note
   }
   void Range(int steps) {
-    backend.Then([this, steps] {
+    Then([this, steps] {
       const toolkit::Rect r = FormNamed("Colour2").Get("RangeSB").ScreenRect();
       for (int i = 0; i < steps; ++i) backend.ClickCell(r.top, r.Right());
     });
   }
   void Reverse() {
-    backend.Then([this] { Click("Colour2", "Reverse"); });
+    Then([this] { Click("Colour2", "Reverse"); });
   }
 };
 
 TEST_P(ExportMatch, EqualsTheBatchExport) {
   const Change& change = GetParam();
-  backend.Then([this] { Click("Info", "OK"); });
+  CloseNotes();
   change.steps(*this);
   // The rebuild: File, Reset Base Palette, OK.
-  backend.Then([this] { Menu('F', 'R'); });
-  backend.Then([this] { Answer(true); });
-  backend.Then([this] { Menu('F', 'E'); });
-  backend.Then([this] {
+  Then([this] { Menu('F', 'R'); });
+  Then([this] { Answer(true); });
+  Then([this] { Menu('F', 'E'); });
+  Then([this] {
     Click("Loadsave", "FileName");
     Type("gui.wad");
     Click("Loadsave", "OK");
   });
-  backend.Then([this] { Answer(true); });  // the reminder
-  backend.Then([this] { ExitByMenu(); });
+  Then([this] { Answer(true); });  // the reminder
+  Then([this] { ExitByMenu(); });
   Run();
 
   std::vector<std::string> args{"export", "cli.wad", "--data", "."};

@@ -33,27 +33,10 @@ std::string WithoutBlanks(std::string text) {
 
 class MainWindow : public Session {
  protected:
-  // The notes shown at start-up, closed.
-  void CloseNotes() {
-    backend.Then([&] {
-      ASSERT_TRUE(Showing("Info"));
-      Click("Info", "OK");
-    });
-  }
-  // File, Export to WAD (or Import), the name typed into the chooser, then OK.
-  void ChooseFile(char item, const std::string& name) {
-    backend.Then([this, item] { Menu('F', item); });
-    backend.Then([this, name] {
-      ASSERT_TRUE(Showing("Loadsave"));
-      Click("Loadsave", "FileName");
-      Type(name);
-      Click("Loadsave", "OK");
-    });
-  }
   // Expects a message box with that title and text and answers it.
   // A text too long for one row may be broken inside a word: compare without the blanks.
   void ExpectMessage(std::string title, std::string text, bool ok = true, bool blanksAsBreaks = false) {
-    backend.Then([this, title, text, ok, blanksAsBreaks] {
+    Then([this, title, text, ok, blanksAsBreaks] {
       ASSERT_NE(MessageBox(), nullptr) << "expected \"" << text << "\"\n" << Screen();
       EXPECT_EQ(MessageBox()->Caption(), title);
       EXPECT_EQ(blanksAsBreaks ? WithoutBlanks(MessageText()) : MessageText(),
@@ -65,14 +48,11 @@ class MainWindow : public Session {
     ExpectMessage("Just Prodding Your Memory",
                   "If you find the WAD useful, you are suppost to send me a postcard. ;)");
   }
-  void ThenExit() {
-    backend.Then([&] { ExitByMenu(); });
-  }
   std::string PalLabel() const { return FormNamed("Colour2").Label("PalLabel").Caption(); }
 };
 
 TEST_F(MainWindow, StartsWithTheNotesThenShowsTheWindowAndExits) {
-  backend.Then([&] {
+  Then([&] {
     ASSERT_TRUE(Showing("Info"));
     EXPECT_EQ(FormNamed("Info").Caption(), "Read This NOW!");
     EXPECT_TRUE(ScreenHas(" Read This NOW! "));
@@ -80,7 +60,7 @@ TEST_F(MainWindow, StartsWithTheNotesThenShowsTheWindowAndExits) {
     EXPECT_TRUE(Showing("Colour2"));
     Click("Info", "OK");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_FALSE(Showing("Info"));
     EXPECT_NE(Row(0).find(" " + std::string(ProgramTitle) + " "), std::string::npos) << Row(0);
     EXPECT_EQ(Row(1).substr(0, 14), "\xB3  File  Help ");
@@ -104,7 +84,7 @@ TEST_F(MainWindow, WithoutAMouseTheProgramStopsBeforeAnyWindow) {
 }
 
 TEST_F(MainWindow, ClosingTheWindowActsAsExit) {
-  backend.Then([&] { backend.Close(); });
+  Then([&] { backend.Close(); });
   Run();
   EXPECT_TRUE(out.str().ends_with("Thanks for using Tintmill.\n"));
   EXPECT_FALSE(Showing("Colour"));
@@ -112,8 +92,8 @@ TEST_F(MainWindow, ClosingTheWindowActsAsExit) {
 
 TEST_F(MainWindow, ClosingTheWindowDuringTheChooserWritesNothing) {
   CloseNotes();
-  backend.Then([&] { Menu('F', 'E'); });
-  backend.Then([&] {
+  Then([&] { Menu('F', 'E'); });
+  Then([&] {
     Click("Loadsave", "FileName");
     Type("typed.wad");
     backend.Close();
@@ -126,7 +106,7 @@ TEST_F(MainWindow, ClosingTheWindowDuringTheChooserWritesNothing) {
 
 TEST_F(MainWindow, FileMenuSeparatorsCannotBeChosen) {
   CloseNotes();
-  backend.Then([&] {
+  Then([&] {
     const toolkit::Form& colour = FormNamed("Colour");
     const std::vector<toolkit::MenuItem*>& items = colour.Menu("FileMenuBar").Items();
     std::vector<std::string> captions;
@@ -149,14 +129,14 @@ TEST_F(MainWindow, FileMenuSeparatorsCannotBeChosen) {
 
 TEST_F(MainWindow, AboutThenGeneralHelpShowsOnlyTheHelpText) {
   CloseNotes();
-  backend.Then([&] { Menu('H', 'A'); });
-  backend.Then([&] {
+  Then([&] { Menu('H', 'A'); });
+  Then([&] {
     ASSERT_TRUE(Showing("Info"));
     EXPECT_EQ(FormNamed("Info").Caption(), "About the program");
     Click("Info", "OK");
   });
-  backend.Then([&] { Menu('H', 'H'); });
-  backend.Then([&] {
+  Then([&] { Menu('H', 'H'); });
+  Then([&] {
     ASSERT_TRUE(Showing("Info"));
     EXPECT_EQ(FormNamed("Info").Caption(), "How to use the program");
     std::ifstream doc("tintmill.doc");
@@ -181,15 +161,15 @@ TEST_F(MainWindow, ExportWritesTheWorkspaceAfterTheReminder) {
 // The same settings made in the windows and given to tintmill-cli give the same file.
 TEST_F(MainWindow, ExportAfterARebuildMatchesTheBatchExporter) {
   CloseNotes();
-  backend.Then([&] { Click("Colour2", "DamageOp", 2); });
-  backend.Then([&] { Answer(true); });  // the cheating note
-  backend.Then([&] {
+  Then([&] { Click("Colour2", "DamageOp", 2); });
+  Then([&] { Answer(true); });  // the cheating note
+  Then([&] {
     const toolkit::Rect range = FormNamed("Colour2").Get("RangeSB").ScreenRect();
     for (int i = 0; i < 5; ++i) backend.ClickCell(range.top, range.Right());
     Click("Colour2", "Reverse");
     Menu('F', 'R');
   });
-  backend.Then([&] { Answer(true); });  // Just Checking: the rebuild
+  Then([&] { Answer(true); });  // Just Checking: the rebuild
   ChooseFile('E', "mine.wad");
   ExpectReminder();
   ThenExit();
@@ -209,8 +189,8 @@ TEST_F(MainWindow, ExportAfterARebuildMatchesTheBatchExporter) {
 
 TEST_F(MainWindow, ExportCancelledWritesNothingButStillReminds) {
   CloseNotes();
-  backend.Then([&] { Menu('F', 'E'); });
-  backend.Then([&] {
+  Then([&] { Menu('F', 'E'); });
+  Then([&] {
     ASSERT_TRUE(Showing("Loadsave"));
     EXPECT_EQ(FormNamed("Loadsave").Caption(), "Save Settings to WAD");
     EXPECT_FALSE(FormNamed("Loadsave").Option("FileType", 0).Visible());
@@ -283,8 +263,8 @@ TEST_F(MainWindow, ExportRefusesToReplaceTheProgramsOwnFiles) {
 TEST_F(MainWindow, AFailedExportShowsControlCharactersInTheNameEscaped) {
   std::filesystem::create_directory("odd\x1b\nname");
   CloseNotes();
-  backend.Then([&] { Menu('F', 'E'); });
-  backend.Then([&] {
+  Then([&] { Menu('F', 'E'); });
+  Then([&] {
     // As a double-click on the folder in the directory list opens it.
     ASSERT_TRUE(FormNamed("Loadsave").DirList("DirList").SetPath("odd\x1b\nname"));
     Click("Loadsave", "FileName");
@@ -302,8 +282,8 @@ TEST_F(MainWindow, AFailedExportShowsControlCharactersInTheNameEscaped) {
 TEST_F(MainWindow, ImportTakesTheBmpColoursAndRebuilds) {
   WriteBytes("pal.bmp", EightBitBmp());
   CloseNotes();
-  backend.Then([&] { Menu('F', 'I'); });
-  backend.Then([&] {
+  Then([&] { Menu('F', 'I'); });
+  Then([&] {
     toolkit::Form& chooser = FormNamed("Loadsave");
     ASSERT_TRUE(chooser.Visible());
     EXPECT_EQ(chooser.Caption(), "Import Palette from Bitmap");
@@ -313,14 +293,14 @@ TEST_F(MainWindow, ImportTakesTheBmpColoursAndRebuilds) {
     const toolkit::Rect list = chooser.Get("FileList").ScreenRect();
     backend.ClickCell(list.top + 1, list.left + 2);  // inside its border
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(FormNamed("Loadsave").FileList("FileList").FileName(), "pal.bmp") << Screen();
     Click("Loadsave", "OK");
   });
   ExpectMessage("Rebuild Imminent",
                 "Are you sure you want to change the Base Palette - This will require a complete "
                 "rebuild which will take some time (depending on your CPU)");
-  backend.Then([&] {
+  Then([&] {
     EXPECT_FALSE(Showing("Loadsave"));
     EXPECT_EQ(PalLabel(), "Current Base Palette: pal.bmp");
     for (int i = 0; i < 256; ++i) {
@@ -359,7 +339,7 @@ TEST_P(ImportRejection, LeavesWorkspaceAndLabelAlone) {
   WriteBytes(c.name, c.bytes);
   CloseNotes();
   ChooseFile('I', c.name);
-  backend.Then([&] {
+  Then([&] {
     ws.BasePal[0].Red = 77;  // what the workspace holds before the import; it must stay
     Answer(true);            // Rebuild Imminent
   });
@@ -374,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ImportRejection, ::testing::Values(0, 1, 2));
 
 TEST_F(MainWindow, ResetBasePaletteAsksThenReadsTheDataFileAgain) {
   CloseNotes();
-  backend.Then([&] {
+  Then([&] {
     ws.BasePal[5].Red = 1;
     Menu('F', 'R');
   });
@@ -382,13 +362,13 @@ TEST_F(MainWindow, ResetBasePaletteAsksThenReadsTheDataFileAgain) {
                 "Are you sure you wish to reset the Base Palette to the default DOOM palette? A "
                 "complete Rebuild is required.",
                 false);
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(ws.BasePal[5].Red, 1);  // Cancel changed nothing
     FormNamed("Colour2").Label("PalLabel").SetCaption("Current Base Palette: other.bmp");
     Menu('F', 'R');
   });
-  backend.Then([&] { Answer(true); });
-  backend.Then([&] {
+  Then([&] { Answer(true); });
+  Then([&] {
     const auto stored = ReadDefaultPalette();
     ASSERT_TRUE(stored.ok());
     for (int i = 0; i < 256; ++i) ASSERT_EQ(ws.BasePal[i].Red, (*stored)[i].Red) << i;
@@ -400,12 +380,12 @@ TEST_F(MainWindow, ResetBasePaletteAsksThenReadsTheDataFileAgain) {
 
 TEST_F(MainWindow, ResetWithTheDataFileShrunkSaysWhyAndChangesNothing) {
   CloseNotes();
-  backend.Then([&] {
+  Then([&] {
     std::filesystem::resize_file("tintmill.dat", 100);
     ws.BasePal[5].Red = 1;
     Menu('F', 'R');
   });
-  backend.Then([&] { Answer(true); });
+  Then([&] { Answer(true); });
   ExpectMessage("Error", "The default palette cannot be read: Data file corrupt");
   ThenExit();
   Run();

@@ -19,25 +19,25 @@ class ScreensSession : public Session {
 };
 
 TEST_F(ScreensSession, TheClickThatEndsThePickerDoesNotPressTheButtonUnderIt) {
-  backend.Then([&] { Click("Info", "OK"); });
-  backend.Then([&] { Click("Colour2", "PickUpCol"); });
-  backend.Then([&] {
+  CloseNotes();
+  Then([&] { Click("Colour2", "PickUpCol"); });
+  Then([&] {
     ClickWhere("RGBSelect", "Done", row, column);
     Click("RGBSelect", "Pick");
   });
   // Done lies below the grid: the click there picks colour 0 (no colour was shown yet).
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
     backend.ClickCell(row, column);
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
     ASSERT_TRUE(Showing("RGBSelect")) << Screen();
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[0].Red);
     EXPECT_EQ(ws.PickUpColour.Red, 215);
     Click("RGBSelect", "Cancel");
   });
-  backend.Then([&] { ExitByMenu(); });
+  Then([&] { ExitByMenu(); });
   Run();
 }
 
@@ -45,15 +45,15 @@ TEST_F(ScreensSession, TheClickThatEndsThePickerDoesNotPressTheButtonUnderIt) {
 // land on the selector, where the Red bar's left arrow lies under the pointer.
 TEST_F(ScreensSession, TheSecondPressOfADoubleClickInThePickerIsNotDeliveredAfterIt) {
   int chosen = 0;
-  backend.Then([&] { Click("Info", "OK"); });
-  backend.Then([&] { Click("Colour2", "PickUpCol"); });
-  backend.Then([&] {
+  CloseNotes();
+  Then([&] { Click("Colour2", "PickUpCol"); });
+  Then([&] {
     const toolkit::Rect bar = FormNamed("RGBSelect").Get("ScrollBars", 0).ScreenRect();
     row = bar.top;
     column = bar.left;  // the left arrow: a press there takes 1 off the red
     Click("RGBSelect", "Pick");
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
     const int x = column * 8 / 2, y = row * 8;  // the same place in pixels
     chosen = y / 10 + 8 * (x / 10);
@@ -64,28 +64,28 @@ TEST_F(ScreensSession, TheSecondPressOfADoubleClickInThePickerIsNotDeliveredAfte
     backend.MouseDown(1, true);
     backend.MouseUp(1);
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
     ASSERT_TRUE(Showing("RGBSelect")) << Screen();
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[chosen].Red);
     // A fresh click there is taken as usual.
     backend.ClickCell(row, column);
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[chosen].Red - 1);
     Click("RGBSelect", "Cancel");
   });
-  backend.Then([&] { ExitByMenu(); });
+  Then([&] { ExitByMenu(); });
   Run();
 }
 
 // Esc held in the picker: its first press ends the picker, and its repeats must not reach
 // the selector, whose Cancel answers Esc.
 TEST_F(ScreensSession, TheRepeatsOfEscHeldInThePickerDoNotCancelTheSelector) {
-  backend.Then([&] { Click("Info", "OK"); });
-  backend.Then([&] { Click("Colour2", "PickUpCol"); });
-  backend.Then([&] { Click("RGBSelect", "Pick"); });
-  backend.Then([&] {
+  CloseNotes();
+  Then([&] { Click("Colour2", "PickUpCol"); });
+  Then([&] { Click("RGBSelect", "Pick"); });
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
     Key(keys::kEsc);
     for (int k = 0; k < 20; ++k) {
@@ -93,14 +93,14 @@ TEST_F(ScreensSession, TheRepeatsOfEscHeldInThePickerDoNotCancelTheSelector) {
       backend.KeyRepeat(keys::kEsc);
     }
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
     ASSERT_TRUE(Showing("RGBSelect")) << Screen();
     // Esc before the pointer reached the grid hands over colour 0.
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[0].Red);
     Key(keys::kEsc);  // a fresh Esc is the selector's Cancel
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_FALSE(Showing("RGBSelect"));
     EXPECT_EQ(ws.PickUpColour.Red, 215);
     ExitByMenu();
@@ -109,27 +109,27 @@ TEST_F(ScreensSession, TheRepeatsOfEscHeldInThePickerDoNotCancelTheSelector) {
 }
 
 TEST_F(ScreensSession, ClicksDuringAPreviewOrTheViewerAreNotDeliveredAfterIt) {
-  backend.Then([&] { Click("Info", "OK"); });
+  CloseNotes();
   for (const char* screen : {"PreviewDamage", "ViewTables"}) {
-    backend.Then([&, screen] {
+    Then([&, screen] {
       toolkit::Form& panel = FormNamed("Colour2");
       const toolkit::Rect r = panel.Get("DamageOp", 2).ScreenRect();
       row = r.top;
       column = r.left + 1;
       Click("Colour2", screen);
     });
-    backend.Then([&] {
+    Then([&] {
       ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
       backend.ClickCell(row, column);  // where option 2 will be once the panel is back
       Key(keys::kEsc);
     });
-    backend.Then([&, screen] {
+    Then([&, screen] {
       ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
       EXPECT_EQ(MessageBox(), nullptr) << screen;
       EXPECT_EQ(ws.DamageMode, 0) << screen;
     });
   }
-  backend.Then([&] { ExitByMenu(); });
+  Then([&] { ExitByMenu(); });
   Run();
 }
 

@@ -22,13 +22,13 @@ class Screenshot : public Session {
 };
 
 TEST_F(Screenshot, MainWindowWithTheFileMenuOpen) {
-  backend.Then([&] { Click("Info", "OK"); });
-  backend.Then([&] {
+  CloseNotes();
+  Then([&] {
     Key(keys::Alt('f'));
     Key(keys::Down());
     Key(keys::Down());
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_TRUE(kit.MenuOpen());
     Save("toolkit-menu.png");
     EXPECT_TRUE(MatchesGolden(machine, GoldenFile("file-menu-third-item")));
@@ -39,11 +39,11 @@ TEST_F(Screenshot, MainWindowWithTheFileMenuOpen) {
 
 TEST_F(Screenshot, ProgressWindowOverThePanel) {
   bool seen = false;
-  backend.Then([&] { Click("Info", "OK"); });
-  backend.Then([&] { Click("Colour2", "Distance"); });
-  backend.Then([&] {
+  CloseNotes();
+  Then([&] { Click("Colour2", "Distance"); });
+  Then([&] {
     // The fade is built at Done once the colour has moved; the look is at its tenth point.
-    backend.WhileBusy([&, point = 0]() mutable {
+    WhileBusy([&, point = 0]() mutable {
       if (!Showing("Progress") || ++point != 10) return;
       seen = true;
       EXPECT_TRUE(progress.Visible());
@@ -53,7 +53,7 @@ TEST_F(Screenshot, ProgressWindowOverThePanel) {
     backend.ClickCell(bar.top, bar.Right() - 2);
     Click("RGBSelect", "Done");
   });
-  backend.Then([&] { backend.Close(); });
+  Then([&] { backend.Close(); });
   Run();
   EXPECT_TRUE(seen);
 }

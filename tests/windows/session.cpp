@@ -17,35 +17,43 @@ DataFolder::~DataFolder() {
   std::filesystem::current_path(previous_, ignored);
 }
 
-// A step that only looks queues nothing; the next one follows at once.
-void ScriptedBackend::NextStepIfIdle(const platform::Machine& machine) {
-  while (Pending() == 0 && !machine.KeyWaiting() && !steps_.empty()) {
+Session::Session()
+    : machine(backend),
+      kit(machine),
+      progress(kit),
+      errors(kit, [] { throw ProgramEnded(); }),
+      program(machine, kit, ws, progress, errors, out) {
+  using Pumping = platform::HeadlessBackend::Pumping;
+  backend.OnIdle = [this](platform::Machine& m, Pumping how) {
+    if (how != Pumping::Busy) NextStepIfIdle(m);
+    if (how != Pumping::Wait && whileBusy_) whileBusy_();  // a poll does not wait either
+  };
+}
+
+void Session::NextStepIfIdle(const platform::Machine& m) {
+  while (backend.Idle(m) && !steps_.empty()) {
     Step step = std::move(steps_.front());
     steps_.pop_front();
     step();
   }
 }
 
-void ScriptedBackend::Pump(platform::Machine& machine, bool wait) {
-  if (wait) {
-    NextStepIfIdle(machine);
-  } else if (whileBusy_) {
-    whileBusy_();
-  }
-  HeadlessBackend::Pump(machine, wait);
+void Session::CloseNotes() {
+  Then([this] {
+    ASSERT_TRUE(Showing("Info"));
+    Click("Info", "OK");
+  });
 }
 
-void ScriptedBackend::PumpForPoll(platform::Machine& machine) {
-  NextStepIfIdle(machine);
-  HeadlessBackend::PumpForPoll(machine);
+void Session::ChooseFile(char item, const std::string& name) {
+  Then([this, item] { Menu('F', item); });
+  Then([this, name] {
+    ASSERT_TRUE(Showing("Loadsave"));
+    Click("Loadsave", "FileName");
+    Type(name);
+    Click("Loadsave", "OK");
+  });
 }
-
-Session::Session()
-    : machine(backend),
-      kit(machine),
-      progress(kit),
-      errors(kit, [] { throw ProgramEnded(); }),
-      program(machine, kit, ws, progress, errors, out) {}
 
 void Session::Run() {
   Console console{out, [] {}, "."};
@@ -53,10 +61,10 @@ void Session::Run() {
   try {
     RunWindowed(program);
   } catch (const platform::InputStarved& starved) {
-    FAIL() << starved.what() << " with " << backend.StepsLeft() << " steps of the script left\n"
+    FAIL() << starved.what() << " with " << StepsLeft() << " steps of the script left\n"
            << Screen();
   }
-  EXPECT_EQ(backend.StepsLeft(), 0u) << "the program ended before the script did";
+  EXPECT_EQ(StepsLeft(), 0u) << "the program ended before the script did";
 }
 
 toolkit::Form& Session::FormNamed(std::string_view name) const {

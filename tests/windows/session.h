@@ -54,31 +54,28 @@ class DataFolder {
   std::filesystem::path previous_;
 };
 
-// The headless machine with a script: whenever the program waits for input (or a graphics
-// screen polls) and nothing is queued, the next step runs.
-class ScriptedBackend : public platform::HeadlessBackend {
- public:
-  using Step = std::function<void()>;
-  void Then(Step step) { steps_.push_back(std::move(step)); }
-  std::size_t StepsLeft() const { return steps_.size(); }
-  // Runs at every event pump that does not wait: the progress points of a long build.
-  void WhileBusy(Step look) { whileBusy_ = std::move(look); }
-
-  void Pump(platform::Machine& machine, bool wait) override;
-  void PumpForPoll(platform::Machine& machine) override;
-
- private:
-  void NextStepIfIdle(const platform::Machine& machine);
-  std::deque<Step> steps_;
-  Step whileBusy_;
-};
-
 class Session : public ::testing::Test {
  protected:
   Session();
 
   // The console phase, then the windowed start-up and the event loop until the program ends.
   void Run();
+
+  // --- The script: whenever the program waits for input (or a graphics screen polls) and
+  // nothing is queued, the next step runs; a step that only looks queues nothing, and the
+  // next one follows at once.
+  using Step = std::function<void()>;
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  std::size_t StepsLeft() const { return steps_.size(); }
+  // Runs at every event pump that does not wait: the progress points of a long build.
+  void WhileBusy(Step look) { whileBusy_ = std::move(look); }
+  // Steps that many scripts share.
+  void CloseNotes();  // the notes shown at start-up, closed with OK
+  // File, then Export to WAD (E) or Import (I), the name typed into the chooser, then OK.
+  void ChooseFile(char item, const std::string& name);
+  void ThenExit() {
+    Then([this] { ExitByMenu(); });
+  }
 
   // --- Looking ------------------------------------------------------------------------------
   toolkit::Form& FormNamed(std::string_view name) const;
@@ -100,7 +97,7 @@ class Session : public ::testing::Test {
   void ExitByMenu() { Menu('F', 'X'); }
 
   DataFolder folder;
-  ScriptedBackend backend;
+  platform::HeadlessBackend backend;
   platform::Machine machine;
   toolkit::Toolkit kit;
   ProgressForm progress;
@@ -108,7 +105,11 @@ class Session : public ::testing::Test {
   Workspace ws;
   std::ostringstream out;
   Program program;
-  int steps = 0;
+
+ private:
+  void NextStepIfIdle(const platform::Machine& machine);
+  std::deque<Step> steps_;
+  Step whileBusy_;
 };
 
 }  // namespace tintmill::test

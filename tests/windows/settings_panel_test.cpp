@@ -17,12 +17,6 @@ struct NoErrors : ErrorReporter {
 
 class SettingsPanel : public Session {
  protected:
-  void CloseNotes() {
-    backend.Then([&] { Click("Info", "OK"); });
-  }
-  void ThenExit() {
-    backend.Then([&] { ExitByMenu(); });
-  }
   toolkit::Form& Panel() const { return FormNamed("Colour2"); }
   platform::DacEntry Dac(int index) const { return machine.Dac(index); }
   static platform::DacEntry DacOf(const ColourRec& c) {
@@ -56,12 +50,12 @@ class SettingsPanel : public Session {
 };
 
 TEST_F(SettingsPanel, LoadStepSetsTheDefaultsAndShowsThemBelowTheMenuBar) {
-  backend.Then([&] {
+  Then([&] {
     Console console{out, [] {}, "."};
     InitWorkspace(fromDataFile, console);
     Click("Info", "OK");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Row(3).substr(3, 16), "\xDA" "Distance Fade\xC4\xC4");
     EXPECT_EQ(Row(4).substr(3, 34), "\xB3 \xD6\xE4 Distance Colour to fade into ");
     EXPECT_EQ(Row(8).substr(5, 38), "( ) Keep Details - Doesn't lose bright");
@@ -105,22 +99,22 @@ TEST_F(SettingsPanel, LoadStepSetsTheDefaultsAndShowsThemBelowTheMenuBar) {
 TEST_F(SettingsPanel, DamageOptionsWarnRebuildAndShowTheNote) {
   CloseNotes();
   for (int option : {1, 2, 3}) {
-    backend.Then([this, option] { Click("Colour2", "DamageOp", option); });
-    backend.Then([this, option] {
+    Then([this, option] { Click("Colour2", "DamageOp", option); });
+    Then([this, option] {
       ASSERT_NE(MessageBox(), nullptr) << option;
       EXPECT_EQ(MessageBox()->Caption(), "Note");
       EXPECT_EQ(MessageText(), "Do not use this for multiplayer games.");
       EXPECT_EQ(Panel().Label("CheatLabel").ForeColour(), 4);
       Answer(true);
     });
-    backend.Then([this, option] {
+    Then([this, option] {
       EXPECT_EQ(ws.DamageMode, option);
       const Workspace expected = Built([&](Workspace& w) { CalcDamage(w, std::int16_t(option), noErrors); });
       for (int p = 1; p <= 8; ++p) EXPECT_EQ(ws.PalTable[p], expected.PalTable[p]) << option << " " << p;
       // The damage reset goes back to option 0 without a question.
       Click("Colour2", "ResetDamage");
     });
-    backend.Then([this] {
+    Then([this] {
       EXPECT_EQ(MessageBox(), nullptr);
       EXPECT_EQ(ws.DamageMode, 0);
       EXPECT_EQ(Panel().Label("CheatLabel").ForeColour(), 7);
@@ -134,8 +128,8 @@ TEST_F(SettingsPanel, DamageOptionsWarnRebuildAndShowTheNote) {
 
 TEST_F(SettingsPanel, BuiltInRangeReverseAndBuild) {
   CloseNotes();
-  backend.Then([&] { ClickRangeRightArrow(); });
-  backend.Then([&] {
+  Then([&] { ClickRangeRightArrow(); });
+  Then([&] {
     EXPECT_EQ(Panel().ScrollBar("RangeSB").Value(), 1);
     EXPECT_EQ(ws.LightEnd.Red, 255);
     EXPECT_EQ(ws.LightEnd.Blue, 115);
@@ -148,7 +142,7 @@ TEST_F(SettingsPanel, BuiltInRangeReverseAndBuild) {
     EXPECT_NE(Screen().find("(Range not Built)"), std::string::npos);
     Click("Colour2", "Reverse");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(ws.LightEnd.Red, 115);
     EXPECT_EQ(ws.DarkEnd.Blue, 115);
     EXPECT_EQ(ws.LightEnd.Attr, 11);
@@ -156,7 +150,7 @@ TEST_F(SettingsPanel, BuiltInRangeReverseAndBuild) {
     EXPECT_EQ(Dac(11), DacOf(ws.LightEnd));
     Click("Colour2", "BuildRange");
   });
-  backend.Then([&] {
+  Then([&] {
     const Workspace expected = Built([&](Workspace& w) { CalcInvulMap(w, silent, nullptr); });
     EXPECT_EQ(ws.ColourMaps[32], expected.ColourMaps[32]);
     EXPECT_TRUE(ws.RangeBuilt);
@@ -165,7 +159,7 @@ TEST_F(SettingsPanel, BuiltInRangeReverseAndBuild) {
     // The range reset applies range 0 and marks the range not built even so.
     Click("Colour2", "ResetInv");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Panel().ScrollBar("RangeSB").Value(), 0);
     EXPECT_EQ(ws.LightEnd.Red, 0);
     EXPECT_EQ(ws.DarkEnd.Red, 255);
@@ -180,8 +174,8 @@ class DistanceSelector : public SettingsPanel, public ::testing::WithParamInterf
 TEST_P(DistanceSelector, DoneStoresAndRebuildsCancelRestores) {
   const bool done = GetParam();
   CloseNotes();
-  backend.Then([&] { Click("Colour2", "Distance"); });
-  backend.Then([&] {
+  Then([&] { Click("Colour2", "Distance"); });
+  Then([&] {
     ASSERT_TRUE(Showing("RGBSelect"));
     EXPECT_EQ(FormNamed("RGBSelect").Caption(), "RGB Colour Selector - Colour in Distance");
     EXPECT_EQ(ws.EditColour.Attr, 13);
@@ -190,12 +184,12 @@ TEST_P(DistanceSelector, DoneStoresAndRebuildsCancelRestores) {
     backend.ClickCell(bar.top, bar.Right() - 2);
     backend.ClickCell(bar.top, bar.Right() - 2);
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), 20);
     EXPECT_EQ(Dac(13), (platform::DacEntry{5, 0, 0}));  // the panel's swatch follows at once
     Click("RGBSelect", done ? "Done" : "Cancel");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_FALSE(Showing("RGBSelect"));
     ExitByMenu();
   });
@@ -219,17 +213,17 @@ INSTANTIATE_TEST_SUITE_P(DoneOrCancel, DistanceSelector, ::testing::Bool());
 
 TEST_F(SettingsPanel, PickUpColourPickedFromTheBasePalette) {
   CloseNotes();
-  backend.Then([&] { Click("Colour2", "PickUpCol"); });
-  backend.Then([&] {
+  Then([&] { Click("Colour2", "PickUpCol"); });
+  Then([&] {
     ASSERT_TRUE(Showing("RGBSelect"));
     EXPECT_EQ(FormNamed("RGBSelect").Caption(), "RGB Colour Selector - Item Pick-up");
     Click("RGBSelect", "Pick");
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
     backend.ClickPixel(5 * 10 + 4, 3 * 10 + 4);  // the square of colour 43
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
     EXPECT_TRUE(Showing("Colour"));
     ASSERT_TRUE(Showing("RGBSelect"));
@@ -237,7 +231,7 @@ TEST_F(SettingsPanel, PickUpColourPickedFromTheBasePalette) {
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 1).Value(), ws.BasePal[43].Green);
     Click("RGBSelect", "Done");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(ws.PickUpColour.Red, ws.BasePal[43].Red);
     EXPECT_EQ(ws.PickUpColour.Green, ws.BasePal[43].Green);
     EXPECT_EQ(ws.PickUpColour.Blue, ws.BasePal[43].Blue);
@@ -252,7 +246,7 @@ TEST_F(SettingsPanel, PickUpColourPickedFromTheBasePalette) {
 TEST_F(SettingsPanel, DistanceAndMiscResetsChangeSwatchesOnly) {
   CloseNotes();
   Workspace before;
-  backend.Then([&] {
+  Then([&] {
     before = ws;
     ws.DistanceColour.Red = 200;
     ws.RadSuitColour.Green = 9;
@@ -260,7 +254,7 @@ TEST_F(SettingsPanel, DistanceAndMiscResetsChangeSwatchesOnly) {
     Click("Colour2", "ResetDist");
     Click("Colour2", "ResetMisc");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(ws.PalTable, before.PalTable);
     EXPECT_EQ(ws.ColourMaps, before.ColourMaps);
     EXPECT_EQ(ws.DistanceColour.Red, 0);
@@ -277,13 +271,13 @@ TEST_F(SettingsPanel, DistanceAndMiscResetsChangeSwatchesOnly) {
 TEST_F(SettingsPanel, EveryGraphicsScreenReturnsToThePanel) {
   CloseNotes();
   for (const char* button : {"PreviewMisc", "PreviewDamage", "PreviewInv", "ViewTables"}) {
-    backend.Then([this, button] { Click("Colour2", button); });
-    backend.Then([this, button] {
+    Then([this, button] { Click("Colour2", button); });
+    Then([this, button] {
       EXPECT_EQ(machine.Mode(), platform::VideoMode::Graphics) << button;
       EXPECT_FALSE(Showing("Colour")) << button;
       Key(keys::kEsc);
     });
-    backend.Then([this, button] {
+    Then([this, button] {
       EXPECT_EQ(machine.Mode(), platform::VideoMode::Text) << button;
       EXPECT_TRUE(Showing("Colour")) << button;
       EXPECT_NE(Row(3).find("Distance Fade"), std::string::npos) << button << "\n" << Screen();
@@ -295,17 +289,17 @@ TEST_F(SettingsPanel, EveryGraphicsScreenReturnsToThePanel) {
 
 TEST_F(SettingsPanel, TableViewerCopyRenamesTheBasePalette) {
   CloseNotes();
-  backend.Then([&] { Click("Colour2", "ViewTables"); });
-  backend.Then([&] {
+  Then([&] { Click("Colour2", "ViewTables"); });
+  Then([&] {
     Key(keys::Up());  // palette 1
     Key("c");
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_NE(MessageBox(), nullptr);
     EXPECT_EQ(MessageBox()->Caption(), "Just Checking");
     Answer(true);
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Panel().Label("PalLabel").Caption(), "Current Base Palette: Grabbed from palette table");
     EXPECT_TRUE(RangeShownBuilt());
     ExitByMenu();
@@ -317,12 +311,12 @@ TEST_F(SettingsPanel, TableViewerCopyRenamesTheBasePalette) {
 TEST_F(SettingsPanel, APictureNamedInCapitalsIsShownByThePreviews) {
   std::filesystem::rename("tintmill.pic", "TINTMILL.PIC");
   CloseNotes();
-  backend.Then([&] { Click("Colour2", "PreviewDamage"); });
-  backend.Then([&] {
+  Then([&] { Click("Colour2", "PreviewDamage"); });
+  Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics) << Screen();
     Key(keys::kEsc);
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(MessageBox(), nullptr);
     ExitByMenu();
   });
@@ -331,7 +325,7 @@ TEST_F(SettingsPanel, APictureNamedInCapitalsIsShownByThePreviews) {
 
 TEST_F(SettingsPanel, WithoutThePicturePreviewsAreDisabled) {
   std::filesystem::remove("tintmill.pic");
-  backend.Then([&] {
+  Then([&] {
     for (const char* button : {"PreviewMisc", "PreviewDamage", "PreviewInv"}) {
       EXPECT_FALSE(Panel().Button(button).Enabled()) << button;
     }

@@ -55,6 +55,10 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
   using Session::Key;
   using Session::Answer;
   using Session::errors;
+  using Session::Then;
+  using Session::WhileBusy;
+  using Session::CloseNotes;
+  using Session::ChooseFile;
 
   // HOME as it was: a look may change it.
   Tour() {
@@ -87,36 +91,24 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
     }
     return text;
   }
-  void CloseNotes() {
-    backend.Then([&] { Click("Info", "OK"); });
-  }
   void ThenClick(std::string form, std::string control, int index = -1) {
-    backend.Then([=, this] { Click(form, control, index); });
+    Then([=, this] { Click(form, control, index); });
   }
   void ThenMenu(char title, char item) {
-    backend.Then([=, this] { Menu(title, item); });
+    Then([=, this] { Menu(title, item); });
   }
   void ThenAnswer(bool ok) {
-    backend.Then([=, this] { Answer(ok); });
-  }
-  // File, Export (E) or Import (I), a name typed into the chooser, then OK.
-  void ThenChoose(char item, std::string name) {
-    ThenMenu('F', item);
-    backend.Then([=, this] {
-      Click("Loadsave", "FileName");
-      Type(name);
-      Click("Loadsave", "OK");
-    });
+    Then([=, this] { Answer(ok); });
   }
   void ThenMoveRange() {
-    backend.Then([this] {
+    Then([this] {
       const toolkit::Rect r = FormNamed("Colour2").Get("RangeSB").ScreenRect();
       backend.ClickCell(r.top, r.Right());
     });
   }
   // At the build's progress point `point`, the screen is kept for the look.
   void LookWhileBuilding(int point) {
-    backend.WhileBusy([this, point, seen = 0]() mutable {
+    WhileBusy([this, point, seen = 0]() mutable {
       if (Showing("Progress") && ++seen == point) Check();
     });
   }
@@ -167,9 +159,9 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
 TEST_P(Tour, ShowsEveryText) {
   const Look& look = GetParam();
   look.reach(*this);
-  if (!look.whileBuilding) backend.Then([this] { Check(); });
+  if (!look.whileBuilding) Then([this] { Check(); });
   if (look.leave) look.leave(*this);
-  backend.Then([this] { backend.Close(); });
+  Then([this] { backend.Close(); });
   Run();
   EXPECT_TRUE(checked);
 }
@@ -178,7 +170,7 @@ std::string Caption(std::string_view text) { return " " + std::string(text) + " 
 
 // A graphics screen is left with Esc.
 void LeaveByEsc(Tour& t) {
-  t.backend.Then([&t] { t.Key(keys::kEsc); });
+  t.Then([&t] { t.Key(keys::kEsc); });
 }
 
 // A BMP of 8 bits per pixel, or of `bits`.
@@ -245,13 +237,13 @@ const Look kLooks[] = {
     {.name = "file-menu",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.backend.Then([&t] { t.Key(keys::Alt('F')); });
+       t.Then([&t] { t.Key(keys::Alt('F')); });
      },
      .shown = {"Import Base Palette", "Reset Base Palette", "Export to WAD", "Exit"}},
     {.name = "help-menu",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.backend.Then([&t] { t.Key(keys::Alt('H')); });
+       t.Then([&t] { t.Key(keys::Alt('H')); });
      },
      .shown = {"About ", "General Help"}},
     {.name = "about",
@@ -284,14 +276,14 @@ const Look kLooks[] = {
     {.name = "export-reminder",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.ThenChoose('E', "");
+       t.ChooseFile('E', "");
      },
      .message = {{"Just Prodding Your Memory",
                   "If you find the WAD useful, you are suppost to send me a postcard. ;)"}}},
     {.name = "export-failed",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.ThenChoose('E', "/nonexistent-tintmill-folder/a.wad");
+       t.ChooseFile('E', "/nonexistent-tintmill-folder/a.wad");
      },
      .message = {{"Error", "Could not write /nonexistent-tintmill-folder/a.wad: No such file or directory"}}},
     {.name = "import-chooser",
@@ -303,7 +295,7 @@ const Look kLooks[] = {
     {.name = "rebuild-imminent",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.ThenChoose('I', "some.bmp");
+       t.ChooseFile('I', "some.bmp");
      },
      .message = {{"Rebuild Imminent",
                   "Are you sure you want to change the Base Palette - This will require a complete rebuild "
@@ -311,7 +303,7 @@ const Look kLooks[] = {
     {.name = "not-a-bmp",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.ThenChoose('I', "tintmill.txt");
+       t.ChooseFile('I', "tintmill.txt");
        t.ThenAnswer(true);
      },
      .message = {{"Error", "Not a BMP file"}}},
@@ -319,7 +311,7 @@ const Look kLooks[] = {
      .reach = [](Tour& t) {
        WriteBytes("deep.bmp", Bmp(24));
        t.CloseNotes();
-       t.ThenChoose('I', "deep.bmp");
+       t.ChooseFile('I', "deep.bmp");
        t.ThenAnswer(true);
      },
      .message = {{"Error", "BMP not 8bit, can only read 8bit BMPs"}}},
@@ -328,7 +320,7 @@ const Look kLooks[] = {
        WriteBytes("grey.bmp", Bmp());
        t.CloseNotes();
        t.ThenMenu('F', 'I');
-       t.backend.Then([&t] {
+       t.Then([&t] {
          const toolkit::Rect list = t.FormNamed("Loadsave").Get("FileList").ScreenRect();
          t.backend.ClickCell(list.top + 1, list.left + 2);  // the one BMP
          t.Click("Loadsave", "OK");
@@ -396,7 +388,7 @@ const Look kLooks[] = {
      .reach = [](Tour& t) {
        t.CloseNotes();
        t.ThenClick("Colour2", "Distance");
-       t.backend.Then([&t] {
+       t.Then([&t] {
          t.LookWhileBuilding(5);
          const toolkit::Rect bar = t.FormNamed("RGBSelect").Get("ScrollBars", 0).ScreenRect();
          t.backend.ClickCell(bar.top, bar.Right() - 2);
@@ -409,7 +401,7 @@ const Look kLooks[] = {
      .reach = [](Tour& t) {
        t.CloseNotes();
        t.ThenMoveRange();
-       t.backend.Then([&t] {
+       t.Then([&t] {
          t.LookWhileBuilding(3);
          t.Click("Colour2", "BuildRange");
        });
@@ -419,7 +411,7 @@ const Look kLooks[] = {
     {.name = "internal-error",
      .reach = [](Tour& t) {
        t.CloseNotes();
-       t.backend.Then([&t] { t.errors.CodeError("Done_Click"); });
+       t.Then([&t] { t.errors.CodeError("Done_Click"); });
      },
      .message = {{"Homicidal Error", CodeErrorDialog::Text("Done_Click")}},
      .leave = [](Tour& t) { t.ThenAnswer(true); }},
@@ -459,7 +451,7 @@ const Look kLooks[] = {
        setenv("HOME", "/nonexistent-tintmill-home", 1);  // the drive list reads it when it is made
        t.CloseNotes();
        t.ThenMenu('F', 'E');
-       t.backend.Then([&t] {
+       t.Then([&t] {
          const toolkit::Rect r = t.FormNamed("Loadsave").Get("DriveList").ScreenRect();
          t.backend.ClickCell(r.top, r.left + 1);      // opens the drop-down
          t.backend.ClickCell(r.top + 2, r.left + 1);  // h:
@@ -480,8 +472,8 @@ TEST(Farewell, ExitLeavesTheLineOnTheTextScreen) {
   struct Exit : Session {
     void TestBody() override {}
     void Go() {
-      backend.Then([this] { Click("Info", "OK"); });
-      backend.Then([this] { ExitByMenu(); });
+      CloseNotes();
+      Then([this] { ExitByMenu(); });
       Run();
       EXPECT_EQ(machine.RowText(0), "Thanks for using Tintmill." + std::string(54, ' '));
       EXPECT_EQ(out.str().substr(out.str().size() - 27), "Thanks for using Tintmill.\n");

@@ -48,35 +48,35 @@ class ToolkitEvents : public Session {
 };
 
 TEST_F(ToolkitEvents, MenusFocusScrollBarAndMessageBoxRaiseExactlyTheirEvents) {
-  backend.Then([&] {
+  Then([&] {
     Record("Colour");
     Record("Colour2");
     Click("Info", "OK");
   });
   // The mouse opens the Help menu; a click on its first item chooses About.
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Events(), Events_{});
     const toolkit::Rect bar = FormNamed("Colour").WindowRect();
     const int helpColumn = static_cast<int>(Row(1).find("Help"));
     ASSERT_GT(helpColumn, 0) << Row(1);
     backend.ClickCell(bar.top + 1, helpColumn);
   });
-  backend.Then([&] {
+  Then([&] {
     ASSERT_TRUE(kit.MenuOpen()) << Screen();
     EXPECT_EQ(Events(), Events_{"HelpMenuBar.Click"});
     backend.ClickCell(3, static_cast<int>(Row(3).find("About")));
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Events(), Events_{"AboutMenu.Click"});
     ASSERT_TRUE(Showing("Info"));
     Click("Info", "OK");
   });
   // Alt + H, then the access letter H, chooses General Help.
-  backend.Then([&] {
+  Then([&] {
     EXPECT_FALSE(Showing("Info"));
     Menu('H', 'h');
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Events(), (Events_{"HelpMenuBar.Click", "HelpMenu.Click"}));
     ASSERT_TRUE(Showing("Info"));
     Click("Info", "OK");
@@ -85,19 +85,19 @@ TEST_F(ToolkitEvents, MenusFocusScrollBarAndMessageBoxRaiseExactlyTheirEvents) {
   // disabled Build Range is passed over. Focus moves raise no events.
   std::vector<std::string> tabbed;
   for (int i = 0; i < 12; ++i) {
-    backend.Then([&] {
+    Then([&] {
       tabbed.push_back(Focused());
       Key(keys::kTab);
     });
   }
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(tabbed, (Events_{"ResetMisc", "DamageOp(0)", "ResetDist", "PreviewMisc", "PreviewDamage",
                                "ResetDamage", "ResetInv", "PreviewInv", "RangeSB", "ViewTables",
                                "Reverse", "ResetMisc"}));
     EXPECT_EQ(Events(), Events_{});
     for (int i = 0; i < 4; ++i) Key(keys::ShiftTab());  // back past the start to RangeSB
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Focused(), "RangeSB");
     EXPECT_EQ(RangeSB().Value(), 0);
     // The right arrow by click, then Right, Left, Left and Left again at the minimum, and
@@ -110,7 +110,7 @@ TEST_F(ToolkitEvents, MenusFocusScrollBarAndMessageBoxRaiseExactlyTheirEvents) {
     Key(keys::Left());
     Key(keys::Home());
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Events(), Events_(4, "RangeSB.Change"));
     EXPECT_EQ(RangeSB().Value(), 0);
     // Assigning the value it already has raises nothing; a different one raises the change
@@ -124,14 +124,14 @@ TEST_F(ToolkitEvents, MenusFocusScrollBarAndMessageBoxRaiseExactlyTheirEvents) {
     // Option 1 by click: its click, then the "Note" box, which OK answers.
     Click("Colour2", "DamageOp", 1);
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Events(), Events_{"DamageOp(1).Click"});
     ASSERT_NE(MessageBox(), nullptr);
     EXPECT_EQ(MessageBox()->Caption(), "Note");
     EXPECT_EQ(MessageText(), "Do not use this for multiplayer games.");
     Answer(true);
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(MessageBox(), nullptr);
     EXPECT_EQ(ws.DamageMode, 1);
     EXPECT_EQ(Events(), Events_{});
@@ -141,7 +141,7 @@ TEST_F(ToolkitEvents, MenusFocusScrollBarAndMessageBoxRaiseExactlyTheirEvents) {
     Click("Colour2", "ResetDamage");
     Click("Colour2", "ResetDamage");
   });
-  backend.Then([&] {
+  Then([&] {
     EXPECT_EQ(Events(), (Events_{"ResetDamage.Click", "DamageOp(0).Click", "ResetDamage.Click"}));
     EXPECT_EQ(ws.DamageMode, 0);
     ExitByMenu();

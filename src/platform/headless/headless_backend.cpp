@@ -5,6 +5,17 @@
 namespace tintmill::platform {
 
 void HeadlessBackend::Pump(Machine& machine, bool wait) {
+  if (OnIdle) OnIdle(machine, wait ? Pumping::Wait : Pumping::Busy);
+  TakeEvent(machine, wait);
+}
+
+void HeadlessBackend::PumpForPoll(Machine& machine) {
+  if (OnIdle) OnIdle(machine, Pumping::Poll);
+  if (Idle(machine)) Starve(machine);
+  TakeEvent(machine, false);
+}
+
+void HeadlessBackend::TakeEvent(Machine& machine, bool wait) {
   if (queue_.empty()) {
     if (wait) Starve(machine);
     return;
@@ -12,11 +23,6 @@ void HeadlessBackend::Pump(Machine& machine, bool wait) {
   Event event = std::move(queue_.front());
   queue_.pop_front();
   Deliver(machine, event);
-}
-
-void HeadlessBackend::PumpForPoll(Machine& machine) {
-  if (queue_.empty() && !machine.KeyWaiting()) Starve(machine);
-  Pump(machine, false);
 }
 
 void HeadlessBackend::Starve(const Machine& machine) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -15,6 +16,15 @@ class HeadlessBackend : public Backend {
   static constexpr double kStartTime = 36000.0;  // 10 o'clock in the morning
 
   explicit HeadlessBackend(double startTime = kStartTime) : now_(startTime) {}
+
+  // How the program pumped: waiting for input, letting input in during a long job, or
+  // polling a key.
+  enum class Pumping { Wait, Busy, Poll };
+  // Runs at the start of every pump, before its event is taken (and before an empty queue
+  // starves a wait or a poll): a test looks at the machine here and may queue what the
+  // user does next. Idle() tells whether anything is still to be delivered.
+  std::function<void(Machine& machine, Pumping how)> OnIdle;
+  bool Idle(const Machine& machine) const { return queue_.empty() && !machine.KeyWaiting(); }
 
   // One queued event is delivered per call. With wait set and nothing queued, throws
   // InputStarved naming machine.Waiter(); without wait an empty queue does nothing.
@@ -57,6 +67,7 @@ class HeadlessBackend : public Backend {
   struct CloseEvent {};
   using Event = std::variant<KeyEvent, WheelEvent, MoveEvent, ButtonEvent, ClockEvent, IdleEvent, CloseEvent>;
 
+  void TakeEvent(Machine& machine, bool wait);
   [[noreturn]] static void Starve(const Machine& machine);
   void Deliver(Machine& machine, const Event& event);
 
