@@ -10,23 +10,14 @@
 
 namespace tintmill::cli {
 
-struct Lab {
-  double L = 0, a = 0, b = 0;
-};
-
-// CIELAB (D65 white) of an sRGB colour with channels 0..255 (fractions allowed).
-Lab ToLab(double red, double green, double blue);
-
-// CIE76 colour difference: the straight distance in CIELAB.
-double DeltaE(const Lab& x, const Lab& y);
-
-// About four just-noticeable differences: the realised fog is plainly another colour. Black
+// CIE76 colour difference (the straight distance in CIELAB) above which the warning shows:
+// about four just-noticeable differences: the realised fog is plainly another colour. Black
 // and greys come out below 2 on DOOM's palette, 80,96,128 at 20 and 80,96,112 at 11.
 inline constexpr double kFogWarningDeltaE = 10.0;
 
 struct RealisedFog {
   double Red = 0, Green = 0, Blue = 0;  // the base palette under colour map 31, averaged
-  double DeltaE = 0;                    // from the distance colour asked for
+  double DeltaE = 0;                    // CIE76, from the distance colour asked for
 };
 
 // What the farthest distance level really fades into, from ws's built tables.

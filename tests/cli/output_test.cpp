@@ -126,18 +126,6 @@ TEST(FogCheck, BlackAndGreysStayFarBelowTheThreshold) {
     EXPECT_LT(FogOnDoomPalette(grey).DeltaE, kFogWarningDeltaE / 4) << grey.Red;
 }
 
-TEST(FogCheck, LabDistancesOfKnownColours) {
-  const Lab white = ToLab(255, 255, 255), black = ToLab(0, 0, 0);
-  EXPECT_NEAR(white.L, 100, 0.01);
-  EXPECT_NEAR(white.a, 0, 0.01);
-  EXPECT_NEAR(white.b, 0, 0.01);
-  EXPECT_NEAR(DeltaE(white, black), 100, 0.01);
-  const Lab red = ToLab(255, 0, 0);  // sRGB red: L 53.24, a 80.09, b 67.20
-  EXPECT_NEAR(red.L, 53.24, 0.05);
-  EXPECT_NEAR(red.a, 80.09, 0.05);
-  EXPECT_NEAR(red.b, 67.20, 0.05);
-}
-
 TEST_F(Output, FogWarningNamesBothColoursAndQuietSilencesIt) {
   const std::string data = TINTMILL_SOURCE_DATA_DIR;
   const Outcome warned = RunCli(dir, {"export", "fog.wad", "--data", data, "--distance", "#506080"});
