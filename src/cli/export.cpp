@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "builders/damage.h"
+#include "builders/panel_defaults.h"
 #include "builders/ranges.h"
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
@@ -14,7 +15,6 @@
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/pwad.h"
-#include "files/startup.h"
 #include "tables/fullbright.h"
 
 namespace tintmill::cli {
@@ -36,21 +36,6 @@ using tintmill::SetChannels;
 
 void SetChannels(ColourRec& colour, const Channels& channels) {
   SetChannels(colour, channels.Red, channels.Green, channels.Blue);
-}
-
-// What the program has after its windows have loaded: the swatch attributes, and the
-// settings panel's resets in the order its load step runs them.
-void ApplyPanelDefaults(Workspace& ws, ErrorReporter& errors) {
-  SetSwatchAttributes(ws);
-  SetChannels(ws.DistanceColour, 0, 0, 0);
-  ws.DamageMode = kDamageNormal;
-  CalcDamage(ws, kDamageNormal, errors);
-  ApplyBuiltInRange(ws, 1, errors);
-  ApplyBuiltInRange(ws, 0, errors);
-  RangeNotBuilt(ws, nullptr);
-  SetChannels(ws.RadSuitColour, 0, 255, 0);
-  SetChannels(ws.PickUpColour, 215, 187, 69);
-  ws.RangeBuilt = true;
 }
 
 // The options, in the order the interface gives them: range before its ends, the ends
@@ -122,6 +107,8 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   if (!chosen.ok()) return chosen;
 
   RecordingErrors errors;
+  // What the program has after its windows have loaded.
+  SetSwatchAttributes(ws);
   ApplyPanelDefaults(ws, errors);
   ApplyOptions(options, ws, errors);
   SilentProgress progress;

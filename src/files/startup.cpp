@@ -43,14 +43,6 @@ void RequireMouse(bool mousePresent, Console& console) {
   if (!mousePresent) Stop(console, "This program requires a mouse. Dont you hate that");
 }
 
-void SetSwatchAttributes(Workspace& workspace) {
-  workspace.RadSuitColour.Attr = 9;
-  workspace.PickUpColour.Attr = 10;
-  workspace.LightEnd.Attr = 11;
-  workspace.DarkEnd.Attr = 12;
-  workspace.DistanceColour.Attr = 13;
-}
-
 void InitWorkspace(Workspace& workspace, Console& console) {
   SetSwatchAttributes(workspace);
   LoadDataFile(workspace, console);

@@ -26,11 +26,7 @@ void LoadDataFile(Workspace& workspace, Console& console);
 // (function 0) reported. Without a mouse prints the line and throws ConsoleStop.
 void RequireMouse(bool mousePresent, Console& console);
 
-// Gives each colour setting its swatch's attribute: the text colour, and DAC entry, that
-// the swatch is drawn in (9 to 13).
-void SetSwatchAttributes(Workspace& workspace);
-
-// SetSwatchAttributes, then LoadDataFile.
+// SetSwatchAttributes (workspace.h), then LoadDataFile.
 void InitWorkspace(Workspace& workspace, Console& console);
 
 }  // namespace tintmill

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "builders/builders.h"
+#include "builders/panel_defaults.h"
 #include "display/display.h"
 #include "files/find_file.h"
 #include "files/startup.h"
@@ -37,7 +38,7 @@ constexpr ControlLayout kControls[] = {
     {.kind = kFrame, .name = "DistFrame", .text = "Distance Fade",
      .top = 1, .left = 2, .height = 3, .width = 74, .fore = 2, .back = 7},
     {.kind = kLabel, .name = "DistanceCol", .container = "DistFrame", .text = "\xD6\xE4",
-     .top = 0, .left = 1, .height = 1, .width = 2, .fore = 13, .back = 7},
+     .top = 0, .left = 1, .height = 1, .width = 2, .fore = kDistanceAttr, .back = 7},
     {.kind = kLabel, .name = "Distance", .container = "DistFrame",
      .text = "Distance Colour to fade into",
      .top = 0, .left = 4, .height = 1, .width = 29, .fore = 1, .back = 7},
@@ -73,11 +74,11 @@ constexpr ControlLayout kControls[] = {
     {.kind = kLabel, .name = "Label1", .container = "InvFrame", .text = "Current Colour Range",
      .top = 0, .left = 1, .height = 1, .width = 20, .fore = 2, .back = 7},
     {.kind = kLabel, .name = "LightLabel", .container = "InvFrame", .text = "\xD6\xDB\xE4",
-     .top = 1, .left = 3, .height = 1, .width = 3, .fore = 11, .back = 7},
+     .top = 1, .left = 3, .height = 1, .width = 3, .fore = kLightEndAttr, .back = 7},
     {.kind = kLabel, .name = "arrow", .container = "InvFrame", .text = "\xC4\xC4\x10",
      .top = 1, .left = 9, .height = 1, .width = 4, .fore = 1, .back = 7},
     {.kind = kLabel, .name = "DarkLabel", .container = "InvFrame", .text = "\xD6\xDB\xE4",
-     .top = 1, .left = 15, .height = 1, .width = 3, .fore = 12, .back = 7},
+     .top = 1, .left = 15, .height = 1, .width = 3, .fore = kDarkEndAttr, .back = 7},
     {.kind = kButton, .name = "BuildRange", .container = "InvFrame", .text = "Build Range",
      .top = 2, .left = 4, .height = 1, .width = 13, .back = 7},
     {.kind = kLabel, .name = "BuildWarning", .container = "InvFrame", .text = "(Range not Built)",
@@ -89,7 +90,7 @@ constexpr ControlLayout kControls[] = {
      .style = style::kCentred},
     {.kind = ControlKind::HScrollBar, .name = "RangeSB", .container = "InvFrame",
      .top = 3, .left = 30, .height = 1, .width = 14,
-     .min = 0, .max = 11, .smallChange = 1, .largeChange = 1, .value = 0},
+     .min = 0, .max = 11, .smallChange = 1, .largeChange = 1, .value = kDefaultRange},
     {.kind = kLabel, .name = "Label3", .container = "InvFrame", .text = "\xB3\n\xB3\n\xB3\n\xB3",
      .top = 0, .left = 49, .height = 4, .width = 1, .fore = 8, .back = 7},
     {.kind = kButton, .name = "Reverse", .container = "InvFrame", .text = "Reverse the Range",
@@ -102,11 +103,11 @@ constexpr ControlLayout kControls[] = {
     {.kind = kFrame, .name = "MiscFrame", .text = "Miscelaneous ",
      .top = 16, .left = 2, .height = 3, .width = 74, .fore = 0, .back = 7},
     {.kind = kLabel, .name = "RadSuitCol", .container = "MiscFrame", .text = "\xD6\xE4",
-     .top = 0, .left = 1, .height = 1, .width = 2, .fore = 9, .back = 7},
+     .top = 0, .left = 1, .height = 1, .width = 2, .fore = kRadSuitAttr, .back = 7},
     {.kind = kLabel, .name = "RadSuit", .container = "MiscFrame", .text = "Radiation Suit Colour",
      .top = 0, .left = 4, .height = 1, .width = 23, .fore = 1, .back = 7},
     {.kind = kLabel, .name = "PickUpCol", .container = "MiscFrame", .text = "\xD6\xE4",
-     .top = 0, .left = 28, .height = 1, .width = 2, .fore = 10, .back = 7},
+     .top = 0, .left = 28, .height = 1, .width = 2, .fore = kPickUpAttr, .back = 7},
     {.kind = kLabel, .name = "ItemPickUp", .container = "MiscFrame", .text = "Item Pick-up Colour",
      .top = 0, .left = 31, .height = 1, .width = 20, .fore = 1, .back = 7},
     {.kind = kButton, .name = "PreviewMisc", .container = "MiscFrame", .text = "Preview",
@@ -203,21 +204,22 @@ void Reverse_Click(Program& program) {
 }
 
 void ResetDist_Click(Program& program) {
-  SetChannels(program.workspace.DistanceColour, 0, 0, 0);
+  SetChannels(program.workspace.DistanceColour, kDefaultDistanceColour);
   SetSwatchColours(program.machine, program.workspace);
 }
 
-void ResetDamage_Click(toolkit::Form& panel) { panel.Option("DamageOp", 0).SetSelected(true); }
+void ResetDamage_Click(toolkit::Form& panel) { panel.Option("DamageOp", kDefaultDamageMode).SetSelected(true); }
 
 void ResetInv_Click(toolkit::Form& panel) {
+  // Away and back, so that Change runs even when the bar is at the default already.
   toolkit::HScrollBar& range = panel.ScrollBar("RangeSB");
-  range.SetValue(1);
-  range.SetValue(0);
+  range.SetValue(kDefaultRange + 1);
+  range.SetValue(kDefaultRange);
 }
 
 void ResetMisc_Click(Program& program) {
-  SetChannels(program.workspace.RadSuitColour, 0, 255, 0);
-  SetChannels(program.workspace.PickUpColour, 215, 187, 69);
+  SetChannels(program.workspace.RadSuitColour, kDefaultRadSuitColour);
+  SetChannels(program.workspace.PickUpColour, kDefaultPickUpColour);
   SetSwatchColours(program.machine, program.workspace);
 }
 
@@ -227,14 +229,14 @@ void Preview_Click(Program& program, std::int16_t mode) {
   ShowPreview(program.Screens(), mode, found ? found->filename().string() : std::string(kPictureFileName));
 }
 
+// The controls already show the defaults (Build); the settings take them here, as the
+// batch export's do, and the swatches, the cheating note and the range state follow.
 void Colour2_Load(Program& program, toolkit::Form& panel) {
   Workspace& ws = program.workspace;
   for (const SwatchColour& s : kSwatchColours) panel.Label(s.control).SetForeColour((ws.*s.setting).Attr);
-  ResetDist_Click(program);
-  ResetDamage_Click(panel);
-  ResetInv_Click(panel);
-  ResetMisc_Click(program);
-  ws.RangeBuilt = true;
+  ApplyPanelDefaults(ws, program.errors);
+  SetSwatchColours(program.machine, ws);
+  panel.Label("CheatLabel").SetForeColour(kCheatHidden);
   ShowRangeState(panel, true);
   if (!ws.PreviewsAvailable) {
     for (std::string_view name : {"PreviewMisc", "PreviewDamage", "PreviewInv"}) {
@@ -247,6 +249,9 @@ void Build(Program& program, toolkit::Form& panel) {
   panel.Setup(kForm);
   panel.Add(kControls);
   panel.SetFocusOrder(kFocusOrder);
+  // The load step's damage mode, chosen before the handlers are attached: the load step
+  // sets the settings themselves (ApplyPanelDefaults). RangeSB starts at kDefaultRange.
+  panel.Option("DamageOp", kDefaultDamageMode).SetSelected(true);
 
   for (const SwatchTarget& target : kSwatchTargets) {
     panel.OnClick(target.control, [&program, &target](int) { OpenSelector(program, target); });

@@ -90,23 +90,23 @@ void Done_Click(Program& program, toolkit::Form& form) {
   // The swatch already shows the new colour: nothing is reprogrammed here.
   BuildUi builds = program.Builds();
   switch (ws.EditColour.Attr) {
-    case 9:
+    case kRadSuitAttr:
       ws.RadSuitColour = ws.EditColour;
       CalcRadSuit(ws);
       break;
-    case 10:
+    case kPickUpAttr:
       ws.PickUpColour = ws.EditColour;
       CalcPickUp(ws);
       break;
-    case 11:
+    case kLightEndAttr:
       ws.LightEnd = ws.EditColour;
       RangeNotBuilt(ws, builds.range);
       break;
-    case 12:
+    case kDarkEndAttr:
       ws.DarkEnd = ws.EditColour;
       RangeNotBuilt(ws, builds.range);
       break;
-    case 13:
+    case kDistanceAttr:
       ws.DistanceColour = ws.EditColour;
       CalcFadeMaps(ws, builds.progress);
       break;

@@ -60,6 +60,17 @@ struct Workspace {
 // The process-wide instance, all zero at program start.
 Workspace& TheWorkspace();
 
+// Each colour setting's swatch attribute: the text colour, and DAC entry, its swatch is
+// drawn in.
+inline constexpr std::int16_t kRadSuitAttr = 9;
+inline constexpr std::int16_t kPickUpAttr = 10;
+inline constexpr std::int16_t kLightEndAttr = 11;
+inline constexpr std::int16_t kDarkEndAttr = 12;
+inline constexpr std::int16_t kDistanceAttr = 13;
+
+// Gives each colour setting its swatch attribute.
+void SetSwatchAttributes(Workspace& workspace);
+
 // A VGA DAC value from a 0..255 channel: the remainder of the division by 4 is dropped.
 constexpr std::uint8_t DacValue(int channel) { return static_cast<std::uint8_t>(channel / 4); }
 

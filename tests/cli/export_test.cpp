@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builders/damage.h"
+#include "builders/panel_defaults.h"
 #include "builders/ranges.h"
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
@@ -21,12 +22,6 @@ struct NoErrors : ErrorReporter {
   void CodeError(std::string_view location) override { ADD_FAILURE() << location; }
 };
 
-void Set(ColourRec& colour, int red, int green, int blue) {
-  colour.Red = static_cast<std::int16_t>(red);
-  colour.Green = static_cast<std::int16_t>(green);
-  colour.Blue = static_cast<std::int16_t>(blue);
-}
-
 // The program's state after its windows have loaded, built step by step through the
 // library, then the options as the settings panel would set them, then Rebuild.
 std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, const BasePalette* bmp,
@@ -34,11 +29,11 @@ std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, co
   auto ws = std::make_unique<Workspace>();
   EXPECT_TRUE(ReadDataFile(dataFile, *ws).ok());
   NoErrors errors;
-  Set(ws->DistanceColour, 0, 0, 0);
-  CalcDamage(*ws, 0, errors);
-  ApplyBuiltInRange(*ws, 0, errors);
-  Set(ws->RadSuitColour, 0, 255, 0);
-  Set(ws->PickUpColour, 215, 187, 69);
+  SetChannels(ws->DistanceColour, kDefaultDistanceColour);
+  CalcDamage(*ws, kDefaultDamageMode, errors);
+  ApplyBuiltInRange(*ws, kDefaultRange, errors);
+  SetChannels(ws->RadSuitColour, kDefaultRadSuitColour);
+  SetChannels(ws->PickUpColour, kDefaultPickUpColour);
   ws->RangeBuilt = true;
   if (settings) settings(*ws, errors);
   BasePalette palette = bmp ? *bmp : ReadDefaultPalette(dataFile.parent_path()).value();
@@ -87,12 +82,12 @@ TEST_F(Export, EveryOptionMatchesTheLibrary) {
   ASSERT_EQ(ReadBmpPalette(dir / "base.bmp", bmp), BmpOutcome::Read);
   const auto expected = ExpectedPwad(dir / "data" / "tintmill.dat", &bmp, [](Workspace& ws, ErrorReporter& errors) {
     ws.DamageMode = 1;
-    Set(ws.DistanceColour, 10, 20, 30);
+    SetChannels(ws.DistanceColour, 10, 20, 30);
     ApplyBuiltInRange(ws, 4, errors);
-    Set(ws.LightEnd, 250, 240, 230);
+    SetChannels(ws.LightEnd, 250, 240, 230);
     ReverseRange(ws);
-    Set(ws.PickUpColour, 1, 2, 3);
-    Set(ws.RadSuitColour, 4, 5, 6);
+    SetChannels(ws.PickUpColour, 1, 2, 3);
+    SetChannels(ws.RadSuitColour, 4, 5, 6);
   });
   EXPECT_EQ(test::ReadBytes(dir / "out.wad"), expected);
 }

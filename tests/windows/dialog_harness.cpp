@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "builders/panel_defaults.h"
 #include "display/display.h"
 #include "files/data_file.h"
 #include "platform/headless/png_writer.h"
@@ -10,11 +11,11 @@
 namespace tintmill {
 
 DialogTest::DialogTest() {
-  ws.RadSuitColour = {0, 255, 0, 9};
-  ws.PickUpColour = {215, 187, 69, 10};
-  ws.LightEnd = {0, 0, 0, 11};
-  ws.DarkEnd = {255, 255, 255, 12};
-  ws.DistanceColour = {0, 0, 0, 13};
+  SetSwatchAttributes(ws);
+  SetChannels(ws.RadSuitColour, kDefaultRadSuitColour);
+  SetChannels(ws.PickUpColour, kDefaultPickUpColour);
+  SetChannels(ws.DarkEnd, 255, 255, 255);
+  SetChannels(ws.DistanceColour, kDefaultDistanceColour);
   const Result read = ReadDataFile(TINTMILL_SOURCE_DATA_DIR "/tintmill.dat", ws);
   EXPECT_TRUE(read.ok()) << read.error();
   ws.RangeBuilt = true;
