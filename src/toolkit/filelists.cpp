@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "toolkit/cut_text.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
 
@@ -116,9 +117,8 @@ void DirListBox::Open(int index) {
 }
 
 void DirListBox::PaintHeader(Canvas& canvas, const Rect& row) const {
-  std::string shown = path_;
-  if (static_cast<int>(shown.size()) > row.width) shown = "<" + shown.substr(shown.size() - (row.width - 1));
-  canvas.Text(row.top, row.left, shown, Attr(BackColour(), ForeColour()));
+  // The end of a long path is the folder shown: its start is cut away.
+  canvas.Text(row.top, row.left, CutStart(path_, row.width), Attr(BackColour(), ForeColour()));
 }
 
 PropertyValue DirListBox::Get(std::string_view property) const {
@@ -210,7 +210,7 @@ void DriveListBox::Paint(Canvas& canvas) const {
       ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
       : TextAttr();
   canvas.Fill(Rect{r.top, r.left, 1, r.width}, ' ', attr);
-  canvas.Text(r.top, r.left, std::string_view(DriveText()).substr(0, std::max(0, r.width - 1)), attr);
+  canvas.Text(r.top, r.left, CutEnd(DriveText(), r.width - 1), attr);
   canvas.Put(r.top, r.Right(), glyph::kArrowDown,
              Attr(slots.Colour(kSlotScrollFore), slots.Colour(kSlotScrollBack)));
 }
@@ -224,7 +224,7 @@ void DriveListBox::PaintOverlay(Canvas& canvas) const {
         ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
         : Attr(slots.Colour(kSlotMenuText), slots.Colour(kSlotMenuBack));
     canvas.Fill(Rect{d.top + i, d.left, 1, d.width}, ' ', a);
-    canvas.Text(d.top + i, d.left, std::string_view(drives_[i].Text()).substr(0, d.width), a);
+    canvas.Text(d.top + i, d.left, CutEnd(drives_[i].Text(), d.width), a);
   }
 }
 

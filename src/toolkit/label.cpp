@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/cut_text.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
 
@@ -54,9 +55,15 @@ void Label::Paint(Canvas& canvas) const {
     rows.push_back(text.substr(0, std::min(text.find_first_of("\r\n"), text.size())));
   } else {
     rows = WrapText(Caption(), r.width);
+    // Rows beyond the label's are cut away: its last row shows the mark.
+    if (static_cast<int>(rows.size()) > r.height && r.height > 0) {
+      std::string& last = rows[r.height - 1];
+      if (static_cast<int>(last.size()) >= r.width) last.resize(r.width - 1);
+      last += glyph::kCutEnd;
+    }
   }
   for (int i = 0; i < r.height && i < static_cast<int>(rows.size()); ++i) {
-    const std::string row = rows[i].substr(0, r.width);
+    const std::string row = CutEnd(rows[i], r.width);
     const int spare = r.width - static_cast<int>(row.size());
     const int offset = align_ == Align::Centre ? spare / 2 : align_ == Align::Right ? spare : 0;
     canvas.Text(r.top + i, r.left + offset, row, attr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "toolkit/cut_text.h"
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
 
@@ -64,7 +65,7 @@ void ListBase::Paint(Canvas& canvas) const {
                      : Attr(BackColour(), ForeColour());
     }
     canvas.Fill(Rect{first + i, inner.left, 1, width}, ' ', a);
-    canvas.Text(first + i, inner.left, std::string_view(ItemText(item)).substr(0, width), a);
+    canvas.Text(first + i, inner.left, CutEnd(ItemText(item), width), a);
   }
   if (bar) {
     const std::uint8_t b = Attr(slots.Colour(kSlotScrollFore), slots.Colour(kSlotScrollBack));

@@ -1,6 +1,7 @@
 // Message boxes: a modal form made for the one question and thrown away afterwards.
 #include <algorithm>
 
+#include "toolkit/cut_text.h"
 #include "toolkit/label.h"
 #include "toolkit/toolkit.h"
 
@@ -27,7 +28,13 @@ void Toolkit::DestroyTransient(Form& form) {
 int Toolkit::MsgBox(std::string_view text, MsgButtons buttons, std::string_view title) {
   const int maxRows = platform::kTextRows - 8;
   std::vector<std::string> rows = WrapText(text, kMaxTextWidth);
-  if (static_cast<int>(rows.size()) > maxRows) rows.resize(maxRows);
+  if (static_cast<int>(rows.size()) > maxRows) {
+    // Too long for the screen: the middle goes, marked where it was cut, so that both the
+    // start and the end (where a message gives its reason) show.
+    const int head = (maxRows - 1) / 2 + 1, tail = maxRows - head;
+    rows.erase(rows.begin() + head, rows.end() - tail);
+    rows[head - 1] += glyph::kCutEnd;
+  }
   int textWidth = 0;
   for (const std::string& r : rows) textWidth = std::max(textWidth, static_cast<int>(r.size()));
   const int count = buttons == MsgButtons::OkCancel ? 2 : 1;

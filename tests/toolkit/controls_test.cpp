@@ -151,7 +151,7 @@ TEST_F(ControlsTest, LabelsWrapAtBlanksAndCentre) {
   EXPECT_EQ(Text(kTop + 4, kLeft, 2), "\xDA\xC4");
   EXPECT_EQ(Text(kTop + 5, kLeft, 2), "\xB3 ");
   EXPECT_EQ(Text(kTop + 6, kLeft, 2), "0 ");
-  EXPECT_EQ(Text(kTop + 8, kLeft, 21), "Current Base Palette ");  // cut at its width
+  EXPECT_EQ(Text(kTop + 8, kLeft, 21), "Current Base Palett\xAF ");  // cut at its width, marked
   int clicks = 0;
   f.Label("Cheat").OnClick = [&] { ++clicks; };
   backend.ClickCell(kTop + 1, kLeft + 3);

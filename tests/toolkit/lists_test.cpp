@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "toolkit/cut_text.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::toolkit {
@@ -80,6 +81,40 @@ TEST_F(ListsTest, FileListShowsMatchingVisibleFilesAndFollowsPatternAndPath) {
   EXPECT_EQ(files.FileName(), "");
   EXPECT_FALSE(files.SetPath((root_ / "missing").string()));
   EXPECT_EQ(files.Path(), root_.string());
+}
+
+TEST(CutTextTest, ACutIsMarkedWhereTheTextWasCut) {
+  const struct { std::string text; int width; std::string end, start; } cases[] = {
+      {"short.wad", 9, "short.wad", "short.wad"},
+      {"longer-name.wad", 9, "longer-n\xAF", "\xAE" "name.wad"},
+      {"ab", 1, "\xAF", "\xAE"},
+      {"", 3, "", ""},
+      {"abc", 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CutEnd(c.text, c.width), c.end) << c.text << " in " << c.width;
+    EXPECT_EQ(CutStart(c.text, c.width), c.start) << c.text << " in " << c.width;
+  }
+}
+
+// The file list's long names and the directory list's long path carry the same marks.
+TEST_F(ListsTest, LongNamesInTheListsAreMarkedAsCut) {
+  const std::string longName = "a-name-longer-than-the-list.wad";
+  std::ofstream(root_ / longName) << "x";
+  fs::create_directories(root_ / "a-folder-name-too-long-for-it");
+  Form& f = Chooser();
+  f.FileList("FileList").SetPath(root_.string());
+  f.FileList("FileList").SetPattern("*.wad");
+  f.DirList("DirList").SetPath(root_.string());
+  f.Show();
+  kit.Refresh();
+  // Inside the borders: the file list's 18 columns from screen column 29, the directory
+  // list's 19 from column 51 (its first row is the folder).
+  EXPECT_EQ(Text(7, 29, 18), "a-name-longer-tha\xAF");
+  EXPECT_EQ(Text(8, 29, 18), "A.WAD             ");
+  ASSERT_GT(root_.string().size(), 19u);
+  EXPECT_EQ(Text(7, 51, 19), "\xAE" + root_.string().substr(root_.string().size() - 18));
+  EXPECT_EQ(Text(9, 51, 18), "a-folder-name-too\xAF");  // beside the list's scroll bar
 }
 
 TEST_F(ListsTest, FileListClickSelectsAndDoubleClickRaisesItsEvent) {

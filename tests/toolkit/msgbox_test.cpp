@@ -53,6 +53,27 @@ TEST_F(MsgBoxTest, ShowsTitleAndWrappedTextAndTakesMouseClicks) {
   EXPECT_EQ(backend.Pending(), 0u);
 }
 
+// A message too long for the screen loses its middle, marked, never its end: the reason
+// after a path deeper than the screen can show stays readable.
+TEST_F(MsgBoxTest, ATooLongMessageKeepsItsStartAndItsReason) {
+  std::string path;
+  for (int i = 0; i < 400; ++i) path += "/folder" + std::to_string(i);
+  const std::string text = "Could not write " + path + "/out.wad: File name too long";
+  try {
+    kit.MsgBox(text, MsgButtons::Ok, "Error");
+    FAIL();
+  } catch (const platform::InputStarved&) {
+  }
+  EXPECT_GE(Where("Could not write").first, 0);
+  const int reason = Where("File name too long").first;
+  EXPECT_GE(reason, 0) << "the reason must show";
+  const int cut = Where("\xAF").first;
+  ASSERT_GE(cut, 0) << "the cut must be marked";
+  EXPECT_LT(Where("Could not write").first, cut);
+  EXPECT_LT(cut, reason);
+  EXPECT_GE(Where("folder399/out.wad:").first, 0);
+}
+
 TEST_F(MsgBoxTest, LeavesTheScreenAsItWas) {
   Dialog("Under").Show();
   kit.Refresh();
