@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "matching/perceptual_search.h"
+
 namespace tintmill::plain {
 namespace {
 
@@ -56,7 +58,7 @@ void Damage(Workspace& ws) {
 
 }  // namespace
 
-void PlainFadeMaps(Workspace& ws) {
+void PlainFadeMaps(Workspace& ws, Metric metric) {
   std::vector<std::array<std::array<std::int16_t, 3>, 256>> fade(32);
   const int DR = ws.DistanceColour.Red, DG = ws.DistanceColour.Green, DB = ws.DistanceColour.Blue;
   for (int c = 0; c < 256; c++) {
@@ -72,12 +74,20 @@ void PlainFadeMaps(Workspace& ws) {
       fade[L][c][2] = (std::int16_t)Round(vB);
     }
   }
+  if (metric != Metric::Rgb) {
+    const PaletteCoords coords = PaletteCoordsOf(ws.BasePal, metric);
+    for (int L = 1; L <= 31; L++)
+      for (int c = 0; c < 256; c++)
+        ws.ColourMaps[L][c] =
+            PlainNearest(coords, metric, {}, MetricCoords(metric, fade[L][c][0], fade[L][c][1], fade[L][c][2]));
+    return;
+  }
   for (int L = 1; L <= 31; L++)
     for (int c = 0; c < 256; c++)
       ws.ColourMaps[L][c] = (std::uint8_t)PlainBestFit(ws.BasePal, fade[L][c][0], fade[L][c][1], fade[L][c][2]);
 }
 
-void PlainInvulMap(Workspace& ws) {
+void PlainInvulMap(Workspace& ws, Metric metric) {
   int ramp[768];
   const ColourRec& light = ws.LightEnd;
   const ColourRec& dark = ws.DarkEnd;
@@ -85,8 +95,10 @@ void PlainInvulMap(Workspace& ws) {
   float sG = (float)(dark.Green - light.Green) / 768.0f;
   float sB = (float)(dark.Blue - light.Blue) / 768.0f;
   float tR = light.Red, tG = light.Green, tB = light.Blue;
+  const PaletteCoords coords = PaletteCoordsOf(ws.BasePal, metric);
   for (int i = 0; i <= 767; i++) {
-    ramp[767 - i] = PlainBestFitRounded(ws.BasePal, tR, tG, tB);
+    ramp[767 - i] = metric == Metric::Rgb ? PlainBestFitRounded(ws.BasePal, tR, tG, tB)
+                                          : PlainNearest(coords, metric, {}, MetricCoords(metric, tR, tG, tB));
     tR = tR + sR;
     tG = tG + sG;
     tB = tB + sB;
@@ -139,7 +151,7 @@ int PlainBestFitRounded(const BasePalette& base, float red, float green, float b
   return result;
 }
 
-void PlainRebuild(Workspace& ws, const BasePalette& palette) {
+void PlainRebuild(Workspace& ws, const BasePalette& palette, Metric metric) {
   ws.RangeBuilt = false;
   const BasePalette colours = palette;
   for (int c = 0; c < 256; c++) {
@@ -149,8 +161,8 @@ void PlainRebuild(Workspace& ws, const BasePalette& palette) {
     Store(ws.PalTable[0][c], colours[c].Red, colours[c].Green, colours[c].Blue);
   }
   Damage(ws);
-  PlainFadeMaps(ws);
-  PlainInvulMap(ws);
+  PlainFadeMaps(ws, metric);
+  PlainInvulMap(ws, metric);
   for (int i = 1; i <= 4; i++) Tint(ws, 8 + i, ws.PickUpColour, i);
   Tint(ws, 13, ws.RadSuitColour, 1);
 }

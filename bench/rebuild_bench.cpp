@@ -72,28 +72,29 @@ struct NoErrors : ErrorReporter {
   void CodeError(std::string_view) override {}
 };
 
-void FastRebuild(Workspace& ws, const BasePalette& colours) {
+void FastRebuild(Workspace& ws, const BasePalette& colours, Metric metric = Metric::Rgb) {
   SilentProgress progress;
   NoErrors errors;
   BuildUi ui{progress, errors, nullptr};
-  Rebuild(ws, colours, ui);
+  Rebuild(ws, colours, ui, MatchOptions{metric, {}});
 }
 
 // Several settings per palette, so that every builder's arithmetic is compared.
-bool TablesAgree(const std::vector<NamedPalette>& palettes) {
+bool TablesAgree(const std::vector<NamedPalette>& palettes, Metric metric = Metric::Rgb, int variants = 4) {
   bool agree = true;
   for (const NamedPalette& palette : palettes) {
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 0; variant < variants; ++variant) {
       Workspace ws = DefaultWorkspace();
       ws.DamageMode = static_cast<std::int16_t>(variant);
       NoErrors errors;
       ApplyBuiltInRange(ws, static_cast<std::int16_t>(variant * 3 + 1), errors);
       if (variant > 0) ws.DistanceColour = {static_cast<std::int16_t>(variant * 80), 40, 255, 13};
       Workspace expected = ws;
-      plain::PlainRebuild(expected, palette.colours);
-      FastRebuild(ws, palette.colours);
+      plain::PlainRebuild(expected, palette.colours, metric);
+      FastRebuild(ws, palette.colours, metric);
       if (ws.PalTable != expected.PalTable || ws.ColourMaps != expected.ColourMaps) {
-        std::fprintf(stderr, "tables differ for palette %s, settings %d\n", palette.name.c_str(), variant);
+        std::fprintf(stderr, "tables differ for palette %s, settings %d, metric %s\n", palette.name.c_str(), variant,
+                     std::string(MetricName(metric)).c_str());
         agree = false;
       }
     }
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   const std::vector<NamedPalette> palettes = Palettes();
   if (!TablesAgree(palettes)) return 1;
+  if (!TablesAgree(palettes, Metric::Ciede2000, 2)) return 1;
 
   for (const NamedPalette& palette : palettes) {
     Register("rebuild/fast/" + palette.name, [&palette](benchmark::State& state) {
@@ -161,6 +163,23 @@ int main(int argc, char** argv) {
       Workspace ws = DefaultWorkspace();
       for (auto _ : state) {
         plain::PlainRebuild(ws, palette.colours);
+        benchmark::DoNotOptimize(ws.ColourMaps);
+      }
+    });
+  }
+  // The same rebuild fitted by CIEDE2000, against the plain loop of that metric.
+  for (const NamedPalette& palette : palettes) {
+    Register("ciede2000/fast/" + palette.name, [&palette](benchmark::State& state) {
+      Workspace ws = DefaultWorkspace();
+      for (auto _ : state) {
+        FastRebuild(ws, palette.colours, Metric::Ciede2000);
+        benchmark::DoNotOptimize(ws.ColourMaps);
+      }
+    });
+    Register("ciede2000/plain/" + palette.name, [&palette](benchmark::State& state) {
+      Workspace ws = DefaultWorkspace();
+      for (auto _ : state) {
+        plain::PlainRebuild(ws, palette.colours, Metric::Ciede2000);
         benchmark::DoNotOptimize(ws.ColourMaps);
       }
     });
@@ -202,6 +221,17 @@ int main(int argc, char** argv) {
   if (!ratios.empty()) {
     std::sort(ratios.begin(), ratios.end());
     std::printf("rebuild speedup over plain loop: %.1f\n", ratios[ratios.size() / 2]);
+  }
+  std::vector<double> perceptual;
+  for (const NamedPalette& palette : palettes) {
+    const double ratio = reporter.Ratio("ciede2000/plain/" + palette.name, "ciede2000/fast/" + palette.name);
+    if (ratio == 0) continue;
+    std::printf("palette %-10s ciede2000 rebuild speedup %.1f\n", palette.name.c_str(), ratio);
+    perceptual.push_back(ratio);
+  }
+  if (!perceptual.empty()) {
+    std::sort(perceptual.begin(), perceptual.end());
+    std::printf("ciede2000 rebuild speedup over plain loop: %.1f\n", perceptual[perceptual.size() / 2]);
   }
   return 0;
 }

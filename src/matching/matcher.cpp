@@ -8,12 +8,19 @@ Matcher::Matcher(const BasePalette& base, const MatchOptions& options)
 }
 
 std::uint8_t Matcher::Nearest(int red, int green, int blue, int hint) const {
-  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint);
+  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint, RgbSeed(red, green, blue, hint));
   return rgb_.Nearest(IntegerTarget(red, green, blue), hint);
 }
 
 std::uint8_t Matcher::NearestRounded(float red, float green, float blue, int hint) const {
-  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint);
+  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint, RgbSeed(red, green, blue, hint));
+  return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
+}
+
+// The nearest entry by RGB is usually near by the perceptual metrics too, and the RGB
+// search is quick: a good first bound for their search.
+int Matcher::RgbSeed(float red, float green, float blue, int hint) const {
+  if (options_.metric != Metric::Ciede2000) return -1;
   return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
 }
 

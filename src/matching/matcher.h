@@ -34,6 +34,7 @@ class Matcher {
   const MatchOptions& options() const { return options_; }
 
  private:
+  int RgbSeed(float red, float green, float blue, int hint) const;
   static EntrySet Usable(const EntrySet& excluded) { return excluded.all() ? EntrySet() : excluded; }
 
   MatchOptions options_;

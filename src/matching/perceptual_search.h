@@ -24,11 +24,12 @@ class PerceptualSearch {
  public:
   PerceptualSearch(const BasePalette& base, Metric metric, const EntrySet& excluded);
 
-  // A target of 0..255 channels (clamped). hint: an entry probably near it, or -1.
-  std::uint8_t Nearest(double red, double green, double blue, int hint = -1) const;
+  // A target of 0..255 channels (clamped). hint and seed: entries probably near it (the
+  // answer for a similar target, the nearest by RGB), or -1; they only shorten the search.
+  std::uint8_t Nearest(double red, double green, double blue, int hint = -1, int seed = -1) const;
 
  private:
-  std::uint8_t NearestCiede2000(const Coords& target, int hint) const;
+  std::uint8_t NearestCiede2000(const Coords& target, int hint, int seed) const;
 
   Metric metric_;
   EntrySet excluded_;

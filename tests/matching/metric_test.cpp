@@ -141,8 +141,15 @@ TEST(Matcher, EveryMetricMatchesItsPlainLoop) {
   std::uniform_int_distribution<int> hint(-1, 255);
   for (Metric metric : kMetrics) {
     if (metric == Metric::Rgb) continue;
-    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
-      const BasePalette palette = seed == 6 ? testing::GreyPalette() : testing::RandomPalette(seed, seed % 2 == 0);
+    for (std::uint32_t seed = 1; seed <= 7; ++seed) {
+      BasePalette palette = seed == 6 ? testing::GreyPalette() : testing::RandomPalette(seed, seed % 2 == 0);
+      if (seed == 7) {  // blues and violets, where CIEDE2000's rotation term is largest
+        for (PalEntry& entry : palette) {
+          entry.Red = static_cast<std::int16_t>(random() % 120);
+          entry.Green = static_cast<std::int16_t>(random() % 80);
+          entry.Blue = static_cast<std::int16_t>(128 + random() % 128);
+        }
+      }
       MatchOptions options{metric, {}};
       if (seed >= 3) {
         for (int j = 0; j < kColours; ++j) options.excluded[j] = random() % 3 == 0;
