@@ -10,6 +10,7 @@ namespace {
 constexpr Rgb kBackground = {40, 40, 40};
 constexpr Rgb kText = {224, 224, 224};
 constexpr Rgb kHeading = {255, 208, 64};
+constexpr Rgb kRuler = {150, 150, 150};
 constexpr int kLabelGap = 4;     // between a label and what it labels
 constexpr int kHeadingGap = 20;  // from a section heading's top to the first label's top
 constexpr int kTitleLines = 1;
@@ -17,6 +18,14 @@ constexpr int kTitleLines = 1;
 // Number and meaning, the number right-aligned in two columns.
 std::string Numbered(int n, const std::string& meaning) {
   return (n < 10 ? " " : "") + std::to_string(n) + " " + meaning;
+}
+
+// `value` in upper-case hexadecimal, `digits` wide.
+std::string Hex(int value, int digits) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value /= 16) text[static_cast<std::size_t>(i)] = kDigits[value % 16];
+  return text;
 }
 
 std::string CutToFit(const std::string& line) {
@@ -46,22 +55,24 @@ std::string MapLabel(int map) {
 }
 
 int SheetLayout::GridX(int palette) const {
-  return kMargin + (palette % kPalettesPerRow) * (kGrid + kGridGap);
+  return kMargin + kRowRulerWidth + (palette % kPalettesPerRow) * (kGrid + kGridGap);
 }
 
 int SheetLayout::GridY(int palette) const {
-  const int cell = kGlyphSize + kLabelGap + kGrid + kGridGap;
-  return PalettesTop(*this) + kHeadingGap + (palette / kPalettesPerRow) * cell + kGlyphSize + kLabelGap;
+  const int cell = kGlyphSize + kLabelGap + kColumnRuler + kGrid + kGridGap;
+  return PalettesTop(*this) + kHeadingGap + (palette / kPalettesPerRow) * cell + kGlyphSize + kLabelGap + kColumnRuler;
 }
 
 int SheetLayout::MapX() const { return kMargin + kMapLabelWidth; }
 
 int SheetLayout::MapY(int map) const {
   const int headingY = GridY(kPalettesPerRow) + kGrid + kGridGap;
-  return headingY + kHeadingGap + map * kMapRowHeight;
+  return headingY + kHeadingGap + kMapRuler + map * kMapRowHeight;
 }
 
-int SheetLayout::Height() const { return MapY(kColourMaps) + kMargin; }
+int SheetLayout::NoteY() const { return MapY(kColourMaps) + kLabelGap; }
+
+int SheetLayout::Height() const { return NoteY() + kLineHeight + kMargin; }
 
 SheetLayout LayoutFor(const std::vector<std::string>& settings) {
   SheetLayout layout;
@@ -84,14 +95,27 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
   DrawText(sheet, m, PalettesTop(layout), "PLAYPAL", kHeading);
   for (int p = 0; p < kPalettes; ++p) {
     const int x = layout.GridX(p), y = layout.GridY(p);
-    DrawText(sheet, x, y - kLabelGap - kGlyphSize, Numbered(p, PaletteLabel(p)), kText);
+    DrawText(sheet, x, y - SheetLayout::kColumnRuler - kLabelGap - kGlyphSize, Numbered(p, PaletteLabel(p)), kText);
+    for (int column = 0; column < 16; ++column)
+      DrawText(sheet, x + column * SheetLayout::kSwatch, y - SheetLayout::kColumnRuler, Hex(column, 1), kRuler);
+    if (p % SheetLayout::kPalettesPerRow == 0) {
+      for (int row = 0; row < 16; ++row)
+        DrawText(sheet, m, y + row * SheetLayout::kSwatch, "0x" + Hex(row * 16, 2), kRuler);
+    }
     for (int c = 0; c < kColours; ++c) {
       const int sx = x + (c % 16) * SheetLayout::kSwatch, sy = y + (c / 16) * SheetLayout::kSwatch;
       sheet.Fill(sx, sy, SheetLayout::kSwatch - 1, SheetLayout::kSwatch - 1, ws.PalTable[p][c]);
     }
   }
 
-  DrawText(sheet, m, layout.MapY(0) - kHeadingGap, "COLORMAP (drawn in palette 0)", kHeading);
+  DrawText(sheet, m, layout.MapY(0) - SheetLayout::kMapRuler - kHeadingGap, "COLORMAP (drawn in palette 0)", kHeading);
+  // A label over every 16th entry, with a tick down to the first row and between the rows.
+  for (int c = 0; c < kColours; c += 16) {
+    const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
+    DrawText(sheet, x, layout.MapY(0) - SheetLayout::kMapRuler, "0x" + Hex(c, 2), kRuler);
+    sheet.Fill(x, layout.MapY(0) - 3, 1, 3, kRuler);
+    for (int map = 0; map + 1 < kColourMaps; ++map) sheet.Fill(x, layout.MapY(map + 1) - 2, 1, 2, kRuler);
+  }
   for (int map = 0; map < kColourMaps; ++map) {
     const int y = layout.MapY(map);
     DrawText(sheet, m, y, Numbered(map, MapLabel(map)), kText);
@@ -101,6 +125,7 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
                  SheetLayout::kMapRowHeight - 2, colour);
     }
   }
+  DrawText(sheet, m, layout.NoteY(), "Map 33 is not used by the engine: DOOM draws with maps 0 to 32 only.", kText);
   return sheet;
 }
 

@@ -1,6 +1,7 @@
 // The palette sheet: every palette of PLAYPAL as a 16 x 16 grid of swatches and every colour
 // map of COLORMAP as a row of 256 swatches drawn in the base palette, each labelled, with
-// the settings that made them in the top right corner.
+// the settings that made them in the top right corner. Rulers give the palette indices: 0..F
+// across and 0x00..0xF0 down each grid, a tick every 16 entries along the colour maps.
 #pragma once
 
 #include <string>
@@ -26,13 +27,18 @@ struct SheetLayout {
   static constexpr int kMapSwatchWidth = 4;
   static constexpr int kMapRowHeight = 10;  // 8 pixels drawn, 2 left as a gap
   static constexpr int kMapLabelWidth = 160;
-  static constexpr int kWidth = 2 * kMargin + kPalettesPerRow * kGrid + (kPalettesPerRow - 1) * kGridGap;
+  static constexpr int kRowRulerWidth = 36;  // "0xF0" and a gap, left of each row of grids
+  static constexpr int kColumnRuler = 10;    // the 0..F line above each grid
+  static constexpr int kMapRuler = 12;       // the 0x00..0xF0 line above the colour maps
+  static constexpr int kWidth =
+      2 * kMargin + kRowRulerWidth + kPalettesPerRow * kGrid + (kPalettesPerRow - 1) * kGridGap;
 
   int settingsLines = 0;
   int GridX(int palette) const;    // top left of palette's swatch grid
   int GridY(int palette) const;
   int MapX() const;                // left of the first swatch of every map row
   int MapY(int map) const;         // top of map's row
+  int NoteY() const;               // the note under the colour maps
   int Height() const;
 };
 

@@ -77,7 +77,7 @@ TEST(SheetTest, SwatchesShowTheTablesAndMapsUseTheBasePalette) {
   }
   // Labels in the display's font: "13 Radiation suit" above palette 13, "33 Map 33" left of map 33.
   const Rgb ink = {224, 224, 224};
-  const int labelY = layout.GridY(13) - 12;
+  const int labelY = layout.GridY(13) - SheetLayout::kColumnRuler - 12;
   EXPECT_TRUE(ShowsGlyph(sheet, layout.GridX(13), labelY, '1', ink));
   EXPECT_TRUE(ShowsGlyph(sheet, layout.GridX(13) + 24, labelY, 'R', ink));
   EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin + 24, layout.MapY(33), 'M', ink));
@@ -93,6 +93,36 @@ TEST(SheetTest, LongSettingsAreCutAtTheFrontAndStayOnTheSheet) {
   EXPECT_TRUE(ShowsGlyph(sheet, right - 8 * static_cast<int>(kSettingsColumns), SheetLayout::kMargin, '.', ink));
 }
 
+TEST(SheetTest, RulersGiveTheIndicesAndANoteNamesTheUnusedMap) {
+  const auto ws = PatternWorkspace();
+  const Raster sheet = RenderSheet(*ws, kSettings);
+  const SheetLayout layout = LayoutFor(kSettings);
+  const Rgb ruler = {150, 150, 150};
+  // Text along a line, one glyph every `pitch` pixels.
+  const auto shows = [&](int x, int y, const std::string& text, int pitch, Rgb ink) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!ShowsGlyph(sheet, x + static_cast<int>(i) * pitch, y, static_cast<unsigned char>(text[i]), ink)) return false;
+    return true;
+  };
+  for (int p = 0; p < kPalettes; ++p)
+    EXPECT_TRUE(shows(layout.GridX(p), layout.GridY(p) - SheetLayout::kColumnRuler, "0123456789ABCDEF",
+                      SheetLayout::kSwatch, ruler))
+        << "palette " << p;
+  for (int p : {0, 7})
+    for (int row : {0, 10, 15}) {
+      const std::string label = row == 0 ? "0x00" : row == 10 ? "0xA0" : "0xF0";
+      EXPECT_TRUE(shows(SheetLayout::kMargin, layout.GridY(p) + row * SheetLayout::kSwatch, label, 8, ruler)) << label;
+    }
+  for (int c : {0, 16, 128, 240}) {
+    const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
+    const char* label = c == 0 ? "0x00" : c == 16 ? "0x10" : c == 128 ? "0x80" : "0xF0";
+    EXPECT_TRUE(shows(x, layout.MapY(0) - SheetLayout::kMapRuler, label, 8, ruler)) << label;
+    for (int m : {1, 20, 33}) EXPECT_EQ(sheet.At(x, layout.MapY(m) - 1), ruler) << "tick before map " << m << " at " << c;
+    EXPECT_NE(sheet.At(x + 1, layout.MapY(1) - 1), ruler);  // one pixel wide
+  }
+  EXPECT_TRUE(shows(SheetLayout::kMargin, layout.NoteY(), "Map 33 is not used by the engine", 8, {224, 224, 224}));
+}
+
 // The golden sheet: this render was looked at by eye when the layout was made (set
 // TINTMILL_SHEET_OUT to a file name to see it again). A change of layout, colours or font
 // changes the checksum; look at the new picture before taking its value.
@@ -104,9 +134,9 @@ TEST(SheetTest, MatchesTheGoldenSheet) {
     ASSERT_TRUE(png.ok()) << png.error();
     ASSERT_TRUE(WriteFileSafely(out, (*png)).ok());
   }
-  EXPECT_EQ(sheet.width, 1248);
-  EXPECT_EQ(sheet.height, 828);
-  EXPECT_EQ(Fnv1a(sheet.rgb), 0xb2c582e42e34f004ull) << std::hex << Fnv1a(sheet.rgb);
+  EXPECT_EQ(sheet.width, 1284);
+  EXPECT_EQ(sheet.height, 874);
+  EXPECT_EQ(Fnv1a(sheet.rgb), 0xacc556b55efc4ab2ull) << std::hex << Fnv1a(sheet.rgb);
 }
 
 }  // namespace
