@@ -15,14 +15,6 @@ struct FadeValues {
   std::int16_t Value[kFadeLevels + 1][kColours][3];
 };
 
-// The running values step by (D - v) / 32 from v in floats; every one of them is a
-// multiple of 1/32 below 512, which a float holds exactly, so after L steps the value is
-// exactly v + L * (D - v) / 32. That is computed here in integers and rounded once, to
-// the nearest with ties to even: the same results, without a float rounding per value.
-std::int16_t Faded(int value, int distance, int level) {
-  return static_cast<std::int16_t>(RoundDivHalfEven(32 * value + level * (distance - value), 32));
-}
-
 void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, FadeValues& fade) {
   for (int c = 0; c < kColours; ++c) {
     const PalEntry& base = ws.BasePal[c];
@@ -35,6 +27,14 @@ void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, Fad
 }
 
 }  // namespace
+
+// The running values step by (D - v) / 32 from v in floats; every one of them is a
+// multiple of 1/32 below 512, which a float holds exactly, so after L steps the value is
+// exactly v + L * (D - v) / 32. That is computed here in integers and rounded once, to
+// the nearest with ties to even: the same results, without a float rounding per value.
+std::int16_t Faded(int value, int distance, int level) {
+  return static_cast<std::int16_t>(RoundDivHalfEven(32 * value + level * (distance - value), 32));
+}
 
 void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& match) {
   const int distR = ws.DistanceColour.Red;

@@ -12,6 +12,7 @@
 #include "cli/base_source.h"
 #include "cli/fog_check.h"
 #include "cli/standard_output.h"
+#include "cli/extra_tables.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/pwad.h"
@@ -131,19 +132,21 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
   if (!built.ok()) return built;
 
+  const ExtraTables extras = BuildExtraTables(options, *ws);
   std::vector<PlannedFile> files;
   if (options.LumpsDir) {
-    const fs::path playpal = *options.LumpsDir / "PLAYPAL.lmp";
-    const fs::path colormap = *options.LumpsDir / "COLORMAP.lmp";
+    // Every table raw, under its lump name.
+    std::vector<Lump> raw = StandardLumps(*ws);
+    raw.insert(raw.end(), extras.ColourMaps.begin(), extras.ColourMaps.end());
+    if (extras.TranMap) raw.push_back(*extras.TranMap);
     const fs::path out = Resolved(options.Out);
-    if (out == Resolved(playpal) || out == Resolved(colormap))
-      return Failure{options.Out.string() + ": is also one of the --lumps files"};
-    const auto palTable = PlaypalLump(*ws);
-    const auto colourMaps = ColormapLump(*ws);
-    files.push_back({playpal, [playpal, palTable] { return WriteFileSafely(playpal, palTable); }});
-    files.push_back({colormap, [colormap, colourMaps] { return WriteFileSafely(colormap, colourMaps); }});
+    for (Lump& lump : raw) {
+      const fs::path path = *options.LumpsDir / (lump.Name + ".lmp");
+      if (out == Resolved(path)) return Failure{options.Out.string() + ": is also one of the --lumps files"};
+      files.push_back({path, [path, bytes = std::move(lump.Data)] { return WriteFileSafely(path, bytes); }});
+    }
   }
-  const std::vector<std::uint8_t> pwad = BuildPwad(StandardLumps(*ws), options.NoSignature ? "" : LumpTrailer());
+  const std::vector<std::uint8_t> pwad = BuildPwad(WadLumps(*ws, extras), options.NoSignature ? "" : LumpTrailer());
   const bool toStandardOutput = IsStandardOutput(options.Out);
   if (!toStandardOutput) files.push_back({options.Out, [&] { return WriteFileSafely(options.Out, pwad); }});
   const Result written = WriteAllOrNothing(files);

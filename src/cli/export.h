@@ -38,8 +38,8 @@ std::optional<std::filesystem::path> ChooseDataDir(const ExportOptions& options,
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
                             Workspace& ws);
 
-// The whole export. Every output is checked before any is written; on failure none of
-// OUT, PLAYPAL.lmp and COLORMAP.lmp is created or changed.
+// The whole export. Every output is checked before any is written; on failure none of the
+// outputs (OUT, and the --lumps files) is created or changed.
 ExportResult RunExport(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs);
 
 }  // namespace tintmill::cli

@@ -11,6 +11,7 @@
 #include "cli/palette_command.h"
 #include "cli/render_command.h"
 #include "cli/standard_output.h"
+#include "cli/tranmap_command.h"
 
 int main(int argc, char** argv) {
   using namespace tintmill::cli;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     case Action::Export:
     case Action::Render:
     case Action::Palette:
+    case Action::TranMap:
       break;
   }
   // The current folder first, then the installed data, then the source tree's data for a
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
   const ExportResult result =
       command.action == Action::Render    ? RunRender(command.options, dataDirs)
       : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat)
+      : command.action == Action::TranMap ? RunTranMap(command.options, dataDirs)
                                           : RunExport(command.options, dataDirs);
   if (!result.ok()) {
     std::fprintf(stderr, "tintmill-cli: %s\n", result.error().c_str());

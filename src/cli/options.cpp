@@ -10,6 +10,7 @@
 #include "cli/entry_list.h"
 #include "cli/palette_file.h"
 #include "cli/setting_names.h"
+#include "cli/table_options.h"
 
 namespace tintmill::cli {
 namespace {
@@ -132,6 +133,7 @@ struct RawOptions {
   std::string match, fullbright, exclude;
   std::string base[std::size(kBaseFormats)];
   bool reverse = false, noSignature = false, quiet = false;
+  RawTableOptions tables;
 };
 
 // The options that decide what is built, the same for every command.
@@ -184,13 +186,24 @@ void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
       ->type_name("OUT.wad");
   DescribeBuild(exportCommand, raw);
   exportCommand.add_option("--lumps", raw.lumpsDir,
-                           "also write DIR/PLAYPAL.lmp (10752 bytes) and DIR/COLORMAP.lmp (8704 bytes), raw, without trailers")
+                           "also write DIR/PLAYPAL.lmp (10752 bytes), DIR/COLORMAP.lmp (8704 bytes) and every extra table as DIR/NAME.lmp, raw, without trailers")
       ->check(PathValidator())
       ->type_name("DIR");
   exportCommand.add_flag("--no-signature", raw.noSignature,
                          "write PLAYPAL and COLORMAP at their standard sizes (10752 and 8704 bytes), without the text "
                          "naming this program after each");
+  DescribeExportTables(exportCommand, raw.tables);
   app.require_subcommand(1, 1);
+}
+
+void DescribeTranMap(CLI::App& tranMapCommand, RawOptions& raw) {
+  tranMapCommand
+      .add_option("OUT", raw.out, "the table to write: .lmp the raw 65536 bytes, .wad a PWAD holding the lump")
+      ->required()
+      ->check(PathValidator())
+      ->type_name("OUT.lmp|wad");
+  DescribeBuild(tranMapCommand, raw);
+  DescribeTranMapCommand(tranMapCommand, raw.tables);
 }
 
 void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {
@@ -243,13 +256,14 @@ std::optional<std::string> BaseConflict(const CLI::App& command) {
   return Listed(given) + " cannot be used together: give one base palette";
 }
 
-// A name ending in .png, in any letter case.
-bool IsPngName(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".png";
+// A name ending in `extension` (".png"), in any letter case.
+bool HasExtension(const std::filesystem::path& path, std::string_view extension) {
+  std::string own = path.extension().string();
+  std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return own == extension;
 }
+
+bool IsPngName(const std::filesystem::path& path) { return HasExtension(path, ".png"); }
 
 ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   ExportOptions options;
@@ -290,7 +304,7 @@ std::string Footer() {
          NameTable(kRangeNames, std::size(kRangeNames));
 }
 
-// The subcommands' names: "export, render or palette".
+// The subcommands' names: "export, render, palette or tranmap".
 std::string CommandNames(const CLI::App& app) {
   std::vector<std::string> names;
   for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
@@ -319,6 +333,8 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
+std::optional<Channels> ParseColour(std::string_view text) { return ParseChannels(text); }
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App app("Builds DOOM's PLAYPAL and COLORMAP lumps and writes them into a PWAD, a PNG sheet or a palette file.",
                "tintmill-cli");
@@ -331,10 +347,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App& paletteCommand = *app.add_subcommand(
       "palette", "build the lumps and write one palette of PLAYPAL as OUT, in the format its extension names "
                  "(.pal, .gpl or .act, in any letter case)");
+  CLI::App& tranMapCommand = *app.add_subcommand(
+      "tranmap", "build the lumps and write the translucency table of the base palette as OUT: for each background "
+                 "and foreground colour (entry background x 256 + foreground, as the engines read it) the entry "
+                 "that shows the foreground drawn over the background");
   RawOptions raw;
   Describe(app, exportCommand, raw);
   DescribeRender(renderCommand, raw);
   DescribePalette(paletteCommand, raw);
+  DescribeTranMap(tranMapCommand, raw);
 
   if (args.empty()) return UsageError("a command is required: " + CommandNames(app));
   if (!args[0].empty() && args[0][0] != '-' && !HasCommand(app, args[0]))
@@ -360,12 +381,25 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string text = OneLine(error.what());
     return UsageError(text.empty() ? "invalid command line" : text);
   }
-  const bool render = renderCommand.parsed(), palette = paletteCommand.parsed();
-  const CLI::App& command = render ? renderCommand : palette ? paletteCommand : exportCommand;
+  const bool render = renderCommand.parsed(), palette = paletteCommand.parsed(), tranMap = tranMapCommand.parsed();
+  const CLI::App& command = render ? renderCommand : palette ? paletteCommand : tranMap ? tranMapCommand : exportCommand;
   if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
   result.options = Convert(command, raw);
   if (result.options.Exclude.all()) return UsageError("--exclude: leaves no entry of the palette to choose");
   const bool toStandardOutput = result.options.Out == "-";
+  if (tranMap || (!render && !palette)) {
+    const Result tables = ConvertTableOptions(command, raw.tables, tranMap, result.options);
+    if (!tables.ok()) return UsageError(tables.error());
+  }
+  if (tranMap) {
+    const bool wad = HasExtension(result.options.Out, ".wad");
+    if (!toStandardOutput && !wad && !HasExtension(result.options.Out, ".lmp"))
+      return UsageError(result.options.Out.string() + ": a table is written as .lmp (raw) or .wad (a PWAD)");
+    if (!wad && tranMapCommand.count("--lump-name") > 0)
+      return UsageError("--lump-name names the lump in a .wad; a .lmp or - holds the table alone");
+    result.action = Action::TranMap;
+    return result;
+  }
   if (render && !toStandardOutput && !IsPngName(result.options.Out))
     return UsageError(result.options.Out.string() + ": a sheet is written as PNG, so its name must end in .png");
   if (palette) {

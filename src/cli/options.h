@@ -11,12 +11,24 @@
 #include "matching/metric.h"
 #include "matching/palette_search.h"
 #include "cli/palette_file.h"
+#include "tables/blend.h"
+#include "tables/extra_map.h"
 
 namespace tintmill::cli {
 
 struct Channels {
   int Red = 0, Green = 0, Blue = 0;
   bool operator==(const Channels&) const = default;
+};
+
+// R,G,B (decimal channels 0..255) or #RRGGBB: a colour as options take it.
+std::optional<Channels> ParseColour(std::string_view text);
+
+// One --colormap NAME=SPEC.
+struct NamedColourMap {
+  std::string Name;  // 1 to 8 of A-Z, 0-9, _ and -
+  ExtraMapSettings Settings;
+  bool operator==(const NamedColourMap&) const = default;
 };
 
 // What `export` (or `render`, `palette`) was asked to do. Unset options keep the settings
@@ -39,9 +51,12 @@ struct ExportOptions {
   EntrySet Exclude;            // entries never chosen as a fit (still mapped themselves)
   bool NoSignature = false;  // export: lumps of the standard sizes, without the trailer text
   bool Quiet = false;        // no notes or warnings, only errors
+  std::optional<BlendSettings> TranMap;  // export --tranmap; always set for the tranmap command
+  std::string TranMapLump = "TRANMAP";   // the tranmap command's --lump-name
+  std::vector<NamedColourMap> ColourMaps;
 };
 
-enum class Action { Export, Render, Palette, Help, Version, UsageError };
+enum class Action { Export, Render, Palette, TranMap, Help, Version, UsageError };
 
 struct CommandLine {
   Action action = Action::UsageError;

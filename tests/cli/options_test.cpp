@@ -31,8 +31,8 @@ TEST_P(UsageErrors, GiveOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
-    ::testing::Values(UsageCase{{}, "command is required: export, render or palette"},
-                      UsageCase{{"bogus", "a.wad"}, "unknown command 'bogus'; the commands are export, render or palette"},
+    ::testing::Values(UsageCase{{}, "command is required: export, render, palette or tranmap"},
+                      UsageCase{{"bogus", "a.wad"}, "unknown command 'bogus'; the commands are export, render, palette or tranmap"},
                       UsageCase{{"render", "sheet.jpg"}, "sheet.jpg: a sheet is written as PNG"},
                       UsageCase{{"render", "sheet"}, "sheet: a sheet"},
                       UsageCase{{"export", "a.wad", "--damage", "keep_details"}, "1 keep-details"},

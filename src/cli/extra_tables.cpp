@@ -1,0 +1,36 @@
+#include "cli/extra_tables.h"
+
+#include "tables/extra_map.h"
+#include "tables/tranmap.h"
+
+namespace tintmill::cli {
+
+Matcher TableMatcher(const ExportOptions&, const Workspace& ws) { return Matcher(ws.BasePal); }
+
+Lump TranMapLump(const ExportOptions& options, const Workspace& ws) {
+  return {options.TranMapLump, BuildTranMap(ws.BasePal, *options.TranMap, TableMatcher(options, ws))};
+}
+
+ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws) {
+  ExtraTables extras;
+  if (!options.ColourMaps.empty()) {
+    const Matcher matcher = TableMatcher(options, ws);
+    for (const NamedColourMap& map : options.ColourMaps)
+      extras.ColourMaps.push_back({map.Name, BuildExtraMap(ws.BasePal, ws.ColourMaps[32], map.Settings, matcher)});
+  }
+  if (options.TranMap) extras.TranMap = TranMapLump(options, ws);
+  return extras;
+}
+
+std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras) {
+  std::vector<Lump> lumps = StandardLumps(ws);
+  if (!extras.ColourMaps.empty()) {
+    lumps.push_back({"C_START", {}});
+    lumps.insert(lumps.end(), extras.ColourMaps.begin(), extras.ColourMaps.end());
+    lumps.push_back({"C_END", {}});
+  }
+  if (extras.TranMap) lumps.push_back(*extras.TranMap);
+  return lumps;
+}
+
+}  // namespace tintmill::cli

@@ -1,0 +1,26 @@
+#include "cli/tranmap_command.h"
+
+#include <memory>
+
+#include "cli/extra_tables.h"
+#include "cli/standard_output.h"
+#include "files/pwad.h"
+
+namespace tintmill::cli {
+
+ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
+  if (!options.TranMap) return Failure{"internal error in RunTranMap: no blend"};
+  auto ws = std::make_unique<Workspace>();
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
+  if (!built.ok()) return built;
+
+  const Lump table = TranMapLump(options, *ws);
+  std::string extension = options.Out.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::vector<Lump> lumps = {table};
+  const Result written = WriteOut(options.Out, extension == ".wad" ? BuildPwad(lumps, LumpTrailer()) : table.Data);
+  if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};
+  return built;
+}
+
+}  // namespace tintmill::cli

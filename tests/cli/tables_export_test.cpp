@@ -1,0 +1,138 @@
+// Exports that add extra colour maps and a TRANMAP, and the tranmap command's files.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "cli/export.h"
+#include "cli/tranmap_command.h"
+#include "files/pwad.h"
+#include "sample_files.h"
+#include "support/temp_dir.h"
+#include "tables/tranmap.h"
+
+namespace tintmill::cli {
+namespace {
+
+using test::TempDir;
+
+struct Entry {
+  std::string name;
+  std::vector<std::uint8_t> data;  // the recorded size's bytes, trailer included
+};
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+  std::int32_t v;
+  std::memcpy(&v, b.data() + at, 4);
+  return v;
+}
+
+// A PWAD read back by its header and directory alone.
+std::vector<Entry> ReadWad(const std::vector<std::uint8_t>& wad) {
+  std::vector<Entry> entries;
+  EXPECT_EQ(std::string(wad.begin(), wad.begin() + 4), "PWAD");
+  const int count = Int32At(wad, 4);
+  const std::size_t directory = Int32At(wad, 8);
+  EXPECT_EQ(wad.size(), directory + 16 * count);
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = directory + 16 * i;
+    const std::size_t offset = Int32At(wad, at), size = Int32At(wad, at + 4);
+    std::string name(reinterpret_cast<const char*>(wad.data() + at + 8), 8);
+    name = name.substr(0, name.find('\0'));
+    entries.push_back({name, std::vector<std::uint8_t>(wad.begin() + offset, wad.begin() + offset + size)});
+  }
+  return entries;
+}
+
+std::vector<std::uint8_t> Table(const Entry& entry, std::size_t size) {
+  EXPECT_EQ(entry.data.size(), size + LumpTrailer().size()) << entry.name;
+  return std::vector<std::uint8_t>(entry.data.begin(), entry.data.begin() + size);
+}
+
+class TablesExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(dir / "data");
+    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
+  }
+  ExportOptions Options(const std::string& out) {
+    ExportOptions options;
+    options.Out = dir / out;
+    options.DataDir = dir / "data";
+    return options;
+  }
+  TempDir dir;
+};
+
+TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
+  ASSERT_TRUE(RunExport(Options("plain.wad"), {}).ok());
+  ExportOptions options = Options("all.wad");
+  options.ColourMaps = {{"FOGMAP", {{0, 0, 0}, std::nullopt}}, {"WATERMAP", {{16, 32, 64}, MapTint{{32, 64, 160}, 35}}}};
+  options.TranMap = BlendSettings{Blend::Alpha, 50, false};
+  std::filesystem::create_directory(dir / "lumps");
+  options.LumpsDir = dir / "lumps";
+  const ExportResult result = RunExport(options, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+
+  const auto plain = ReadWad(test::ReadBytes(dir / "plain.wad"));
+  const auto all = ReadWad(test::ReadBytes(dir / "all.wad"));
+  std::vector<std::string> names;
+  for (const Entry& e : all) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"PLAYPAL", "COLORMAP", "C_START", "FOGMAP", "WATERMAP", "C_END", "TRANMAP"}));
+  EXPECT_EQ(all[0].data, plain[0].data);  // PLAYPAL and COLORMAP as without the extras
+  EXPECT_EQ(all[1].data, plain[1].data);
+  EXPECT_TRUE(all[2].data.empty());
+  EXPECT_TRUE(all[5].data.empty());
+
+  const auto colormap = Table(all[1], 8704);
+  const auto fog = Table(all[3], 8704);
+  // Fading to black as the main maps do: maps 1..31 equal COLORMAP's; 32 is its
+  // invulnerability map; 33 is black: the first of the darkest base colours.
+  EXPECT_TRUE(std::equal(fog.begin() + 256, fog.begin() + 32 * 256, colormap.begin() + 256));
+  EXPECT_TRUE(std::equal(fog.begin() + 32 * 256, fog.begin() + 33 * 256, colormap.begin() + 32 * 256));
+  const auto playpal = Table(all[0], 10752);
+  auto brightness = [&](int c) { return playpal[3 * c] * playpal[3 * c] + playpal[3 * c + 1] * playpal[3 * c + 1] + playpal[3 * c + 2] * playpal[3 * c + 2]; };
+  int black = 0;
+  for (int c = 1; c < 256; ++c)
+    if (brightness(c) < brightness(black)) black = c;
+  EXPECT_EQ(std::count(fog.begin() + 33 * 256, fog.end(), black), 256);
+  const auto water = Table(all[4], 8704);
+  EXPECT_NE(water, fog);
+  EXPECT_TRUE(std::equal(water.begin() + 32 * 256, water.end(), fog.begin() + 32 * 256));
+
+  // The raw lumps beside: each table without its trailer.
+  EXPECT_EQ(test::ReadBytes(dir / "lumps" / "WATERMAP.lmp"), water);
+  EXPECT_EQ(test::ReadBytes(dir / "lumps" / "TRANMAP.lmp"), Table(all[6], 65536));
+}
+
+TEST_F(TablesExport, TranMapCommandWritesTheSameTableRawOrInAPwad) {
+  ExportOptions exported = Options("e.wad");
+  exported.TranMap = BlendSettings{};
+  ASSERT_TRUE(RunExport(exported, {}).ok());
+  const auto table = Table(ReadWad(test::ReadBytes(dir / "e.wad")).back(), 65536);
+
+  ExportOptions raw = Options("t.LMP");
+  raw.TranMap = BlendSettings{};
+  ASSERT_TRUE(RunTranMap(raw, {}).ok());
+  EXPECT_EQ(test::ReadBytes(dir / "t.LMP"), table);
+
+  ExportOptions wad = Options("t.wad");
+  wad.TranMap = BlendSettings{};
+  wad.TranMapLump = "TINTTAB";
+  ASSERT_TRUE(RunTranMap(wad, {}).ok());
+  const auto entries = ReadWad(test::ReadBytes(dir / "t.wad"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "TINTTAB");
+  EXPECT_EQ(Table(entries[0], 65536), table);
+}
+
+TEST_F(TablesExport, TranMapCommandFailureLeavesTheFile) {
+  test::WriteBytes(dir / "t.lmp", {1, 2});
+  ExportOptions options = Options("t.lmp");
+  options.TranMap = BlendSettings{};
+  options.DataDir = dir / "none";
+  EXPECT_FALSE(RunTranMap(options, {}).ok());
+  EXPECT_EQ(test::ReadBytes(dir / "t.lmp"), (std::vector<std::uint8_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace tintmill::cli
