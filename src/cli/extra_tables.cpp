@@ -5,7 +5,10 @@
 
 namespace tintmill::cli {
 
-Matcher TableMatcher(const ExportOptions&, const Workspace& ws) { return Matcher(ws.BasePal); }
+// As the main tables are fitted: --match and --exclude.
+Matcher TableMatcher(const ExportOptions& options, const Workspace& ws) {
+  return Matcher(ws.BasePal, MatchOptions{options.Match, options.Exclude});
+}
 
 Lump TranMapLump(const ExportOptions& options, const Workspace& ws) {
   return {options.TranMapLump, BuildTranMap(ws.BasePal, *options.TranMap, TableMatcher(options, ws))};
