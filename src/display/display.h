@@ -6,14 +6,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "display/form_names.h"
 #include "platform/machine.h"
 #include "toolkit/toolkit.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
-
-// The main window's form name; the return to the text screen shows it again.
-inline constexpr std::string_view kMainWindowName = "Colour";
 
 // One DAC entry through the ports: index to 0x3C8, then red, green, blue to 0x3C9. The low
 // byte of each value is sent (the DAC keeps its low 6 bits).
@@ -37,7 +35,7 @@ void RestoreShadeGlyph(platform::Machine& machine, const Workspace& ws);
 void ShowPointer(platform::Machine& machine);
 
 // The common end of every graphics screen: text mode 80, the main window shown again
-// (showMainWindow, or by default the loaded form kMainWindowName), the attribute remap,
+// (showMainWindow, or by default the loaded form kColourForm), the attribute remap,
 // ApplyTextScheme, and the pointer shown twice.
 void ReturnToTextScreen(platform::Machine& machine, toolkit::Toolkit& kit, const Workspace& ws,
                         const std::function<void()>& showMainWindow = {});

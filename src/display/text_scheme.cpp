@@ -48,7 +48,7 @@ void ReturnToTextScreen(platform::Machine& machine, toolkit::Toolkit& kit, const
   machine.SetTextMode(80);
   if (showMainWindow) {
     showMainWindow();
-  } else if (toolkit::Form* main = kit.Find(kMainWindowName)) {
+  } else if (toolkit::Form* main = kit.Find(kColourForm)) {
     main->Show();
   }
   kit.Invalidate();

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "builders/build_ui.h"
+#include "display/form_names.h"
 #include "platform/machine.h"
 #include "screens/screen_host.h"
 #include "screens/screens.h"
@@ -14,14 +15,6 @@
 #include "workspace/workspace.h"
 
 namespace tintmill {
-
-// The names of the program's forms in the toolkit.
-inline constexpr std::string_view kColourForm = "Colour";
-inline constexpr std::string_view kColour2Form = "Colour2";
-inline constexpr std::string_view kSelectorForm = "RGBSelect";
-inline constexpr std::string_view kLoadsaveForm = "Loadsave";
-inline constexpr std::string_view kInfoForm = "Info";
-inline constexpr std::string_view kProgressForm = "Progress";
 
 class Program final : public ScreenHost, public RangeStateListener {
  public:

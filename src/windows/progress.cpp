@@ -26,7 +26,7 @@ void Build(toolkit::Form& form) {
 }
 }  // namespace
 
-toolkit::Form& ProgressForm::Form() { return kit_.Load(kName, Build); }
+toolkit::Form& ProgressForm::Form() { return kit_.Load(kProgressForm, Build); }
 
 void ProgressForm::Hide() { Form().Hide(); }
 void ProgressForm::Show() { Form().Show(); }
@@ -41,7 +41,7 @@ void ProgressForm::DoEvents() {
 }
 
 bool ProgressForm::Visible() const {
-  const toolkit::Form* form = kit_.Find(kName);
+  const toolkit::Form* form = kit_.Find(kProgressForm);
   return form != nullptr && form->Visible();
 }
 

@@ -3,14 +3,13 @@
 #pragma once
 
 #include "builders/build_ui.h"
+#include "display/form_names.h"
 #include "toolkit/toolkit.h"
 
 namespace tintmill {
 
 class ProgressForm : public ProgressWindow {
  public:
-  static constexpr std::string_view kName = "Progress";
-
   explicit ProgressForm(toolkit::Toolkit& kit) : kit_(kit) {}
 
   // The form, created on first use.
