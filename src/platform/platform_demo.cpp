@@ -212,7 +212,7 @@ Options Parse(int argc, char** argv) {
 
 int Run(Machine& m, const Options& options) {
   const float endTime = m.Clock() + static_cast<float>(options.seconds);
-  m.SetWaiter("the demo's text screen");
+  m.backend().SetWaiter("the demo's text screen");
   bool running = true;
   if (options.graphics) running = RunPictureLoop(m, options, endTime);
   if (running) DrawTextScreen(m);

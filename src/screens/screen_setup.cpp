@@ -36,10 +36,10 @@ void ReturnToText(const ScreenContext& screen) {
 }
 
 WaiterScope::WaiterScope(platform::Machine& machine, std::string who)
-    : machine_(machine), previous_(machine.Waiter()) {
-  machine_.SetWaiter(std::move(who));
+    : backend_(machine.backend()), previous_(backend_.Waiter()) {
+  backend_.SetWaiter(std::move(who));
 }
 
-WaiterScope::~WaiterScope() { machine_.SetWaiter(previous_); }
+WaiterScope::~WaiterScope() { backend_.SetWaiter(previous_); }
 
 }  // namespace tintmill

@@ -39,7 +39,7 @@ class WaiterScope {
   WaiterScope& operator=(const WaiterScope&) = delete;
 
  private:
-  platform::Machine& machine_;
+  platform::Backend& backend_;
   std::string previous_;
 };
 

@@ -130,7 +130,7 @@ Toolkit::ExclusiveInput::~ExclusiveInput() {
 void Toolkit::WaitAndProcess(const std::string& waiter) {
   if (ProcessOne()) return;
   Refresh();
-  machine_.SetWaiter(waiter);
+  machine_.backend().SetWaiter(waiter);
   machine_.Pump(true);
   ProcessOne();
 }

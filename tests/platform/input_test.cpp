@@ -40,7 +40,7 @@ TEST_F(InputTest, PollKeyTakesOneQueuedEventAPassAndStarvesWhenEmpty) {
   EXPECT_EQ(m.PollKey(), "c");
   EXPECT_EQ(m.PollKey(), "");   // the idle pass
   EXPECT_EQ(m.PollKey(), keys::Up());
-  m.SetWaiter("form Colour");
+  backend.SetWaiter("form Colour");
   try {
     m.PollKey();
     FAIL() << "a poll with nothing queued must fail";

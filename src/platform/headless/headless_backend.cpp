@@ -11,13 +11,13 @@ void HeadlessBackend::Pump(Machine& machine, bool wait) {
 
 void HeadlessBackend::PumpForPoll(Machine& machine) {
   if (OnIdle) OnIdle(machine, Pumping::Poll);
-  if (Idle(machine)) Starve(machine);
+  if (Idle(machine)) Starve();
   TakeEvent(machine, false);
 }
 
 void HeadlessBackend::TakeEvent(Machine& machine, bool wait) {
   if (queue_.empty()) {
-    if (wait) Starve(machine);
+    if (wait) Starve();
     return;
   }
   Event event = std::move(queue_.front());
@@ -25,8 +25,8 @@ void HeadlessBackend::TakeEvent(Machine& machine, bool wait) {
   Deliver(machine, event);
 }
 
-void HeadlessBackend::Starve(const Machine& machine) {
-  const std::string& who = machine.Waiter();
+void HeadlessBackend::Starve() const {
+  const std::string& who = waiter_;
   throw InputStarved("waiting for input with none queued: " + (who.empty() ? "(unnamed)" : who));
 }
 

@@ -27,12 +27,15 @@ class HeadlessBackend : public Backend {
   bool Idle(const Machine& machine) const { return queue_.empty() && !machine.KeyWaiting(); }
 
   // One queued event is delivered per call. With wait set and nothing queued, throws
-  // InputStarved naming machine.Waiter(); without wait an empty queue does nothing.
+  // InputStarved naming the waiter; without wait an empty queue does nothing.
   void Pump(Machine& machine, bool wait) override;
   // A key poll with nothing queued and no key waiting would spin for ever: InputStarved.
   void PumpForPoll(Machine& machine) override;
   double Now() override { return now_; }
   bool MousePresent() const override { return mousePresent_; }
+  // Who waits for input (a form, a screen's polling loop), named when none is queued.
+  void SetWaiter(std::string who) override { waiter_ = std::move(who); }
+  std::string Waiter() const override { return waiter_; }
   void SetMousePresent(bool present) { mousePresent_ = present; }
 
   // --- Scripted input: each call queues events, delivered in order -----------------------
@@ -68,11 +71,12 @@ class HeadlessBackend : public Backend {
   using Event = std::variant<KeyEvent, WheelEvent, MoveEvent, ButtonEvent, ClockEvent, IdleEvent, CloseEvent>;
 
   void TakeEvent(Machine& machine, bool wait);
-  [[noreturn]] static void Starve(const Machine& machine);
+  [[noreturn]] void Starve() const;
   void Deliver(Machine& machine, const Event& event);
 
   std::deque<Event> queue_;
   double now_;
+  std::string waiter_;
   bool mousePresent_ = true;
 };
 
