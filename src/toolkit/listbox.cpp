@@ -67,6 +67,12 @@ void ListBase::Paint(Canvas& canvas) const {
     canvas.Fill(Rect{first + i, inner.left, 1, width}, ' ', a);
     canvas.Text(first + i, inner.left, CutEnd(ItemText(item), width), a);
   }
+  if (index_ < 0 && VisibleRows() > 0 && ShowsFocus()) {
+    // Focused with nothing selected: the focus marks of a one-row button, on the border
+    // beside the first row shown, where the arrow keys begin.
+    canvas.Put(first, r.left, glyph::kArrowRight, attr);
+    canvas.Put(first, r.Right(), glyph::kArrowLeft, attr);
+  }
   if (bar) {
     const std::uint8_t b = Attr(slots.Colour(kSlotScrollFore), slots.Colour(kSlotScrollBack));
     const int column = inner.Right();
@@ -149,9 +155,10 @@ bool ListBase::KeyDown(const Key& key) {
     }
     return true;
   }
+  // With nothing selected the arrows take the first row shown, where the focus mark is.
   switch (key.scan) {
-    case keys::kUp: SetListIndex(std::max(0, index_ - 1)); return true;
-    case keys::kDown: SetListIndex(index_ + 1); return true;
+    case keys::kUp: SetListIndex(index_ < 0 ? top_ : std::max(0, index_ - 1)); return true;
+    case keys::kDown: SetListIndex(index_ < 0 ? top_ : index_ + 1); return true;
     case keys::kPageUp: SetListIndex(std::max(0, index_ - page)); return true;
     case keys::kPageDown: SetListIndex(index_ + page); return true;
     case keys::kHome: SetListIndex(0); return true;

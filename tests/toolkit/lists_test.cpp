@@ -117,6 +117,33 @@ TEST_F(ListsTest, LongNamesInTheListsAreMarkedAsCut) {
   EXPECT_EQ(Text(9, 51, 18), "a-folder-name-too\xAF");  // beside the list's scroll bar
 }
 
+// A focused list with nothing selected shows the focus on its border beside the first
+// row shown; the arrow keys begin there; a list without the focus shows no mark.
+TEST_F(ListsTest, AFocusedListWithNothingSelectedShowsWhereTheKeysBegin) {
+  Form& f = Chooser();
+  FileListBox& files = f.FileList("FileList");
+  files.SetPath(root_.string());
+  files.SetPattern("*.*");
+  f.DirList("DirList").SetPath(root_.string());
+  f.Show();
+  f.SetFocus(&files);
+  kit.Refresh();
+  // The file list's border: columns 28 and 47, its first item on row 7.
+  EXPECT_EQ(Text(7, 28, 1), "\x10");
+  EXPECT_EQ(Text(7, 47, 1), "\x11");
+  EXPECT_EQ(Text(8, 28, 1), "\xB3");
+  EXPECT_EQ(Text(7, 50, 1), "\xB3");  // the directory list has no focus
+  backend.Key(k::kTab);
+  Drain();
+  EXPECT_EQ(Text(7, 28, 1), "\xB3");
+  EXPECT_EQ(Text(8, 50, 1), "\x10");  // below the directory list's folder row
+  backend.Key(k::ShiftTab());
+  backend.Key(k::Down());
+  Drain();
+  EXPECT_EQ(files.ListIndex(), 0);  // the marked entry
+  EXPECT_EQ(Text(7, 28, 1), "\xB3");  // the selection shows the focus now
+}
+
 TEST_F(ListsTest, FileListClickSelectsAndDoubleClickRaisesItsEvent) {
   Form& f = Chooser();
   FileListBox& files = f.FileList("FileList");
