@@ -14,7 +14,7 @@ namespace tintmill {
 namespace {
 
 using testing::Colour;
-using testing::FakeErrors;
+using test::RecordedErrors;
 
 struct DamageCase {
   int mode;
@@ -31,7 +31,7 @@ class DamageExamples : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(DamageExamples, BuildsThePalettesOfOneBaseColour) {
   const DamageCase& example = GetParam();
   Workspace ws = testing::WorkspaceWith(testing::FilledPalette(example.base));
-  FakeErrors errors;
+  RecordedErrors errors;
   CalcDamage(ws, static_cast<std::int16_t>(example.mode), errors);
   EXPECT_TRUE(errors.locations.empty());
   const int first = example.palettes.size() == 1 ? 8 : 1;
@@ -62,7 +62,7 @@ TEST(CalcDamage, BlackOnlyReddensColourZeroWhateverItHolds) {
   BasePalette palette = testing::RandomPalette(7);
   palette[0] = Colour(40, 40, 40);
   Workspace ws = testing::WorkspaceWith(palette);
-  FakeErrors errors;
+  RecordedErrors errors;
   CalcDamage(ws, kDamageBlackOnly, errors);
   const std::array<int, 8> reds = {28, 57, 85, 113, 142, 170, 198, 227};
   for (int p = 1; p <= 8; ++p) {
@@ -73,7 +73,7 @@ TEST(CalcDamage, BlackOnlyReddensColourZeroWhateverItHolds) {
 
 TEST(CalcDamage, NoneCopiesTheBasePalette) {
   Workspace ws = testing::WorkspaceWith(testing::RandomPalette(8));
-  FakeErrors errors;
+  RecordedErrors errors;
   CalcDamage(ws, kDamageNone, errors);
   for (int p = 1; p <= 8; ++p) EXPECT_EQ(ws.PalTable[p], ws.PalTable[0]);
 }
@@ -83,7 +83,7 @@ TEST(CalcDamage, BadModeChangesNothingAndReports) {
     Workspace ws = testing::WorkspaceWith(testing::RandomPalette(9));
     ws.PalTable[5][3] = {1, 2, 3};
     const Workspace before = ws;
-    FakeErrors errors;
+    RecordedErrors errors;
     CalcDamage(ws, mode, errors);
     EXPECT_EQ(errors.locations, std::vector<std::string>{"CalcDamage"}) << mode;
     EXPECT_EQ(ws.PalTable, before.PalTable);
@@ -96,7 +96,7 @@ TEST(CalcDamage, TouchesOnlyPalettesOneToEight) {
     for (int p = 9; p < kPalettes; ++p) ws.PalTable[p].fill(Rgb{9, 9, 9});
     ws.ColourMaps[4].fill(4);
     const Workspace before = ws;
-    FakeErrors errors;
+    RecordedErrors errors;
     CalcDamage(ws, mode, errors);
     EXPECT_EQ(ws.PalTable[0], before.PalTable[0]);
     for (int p = 9; p < kPalettes; ++p) EXPECT_EQ(ws.PalTable[p], before.PalTable[p]);

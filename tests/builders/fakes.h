@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builders/build_ui.h"
+#include "support/error_fakes.h"
 
 namespace tintmill::testing {
 
@@ -66,12 +67,6 @@ class FakeProgress : public ProgressWindow {
   std::vector<std::string> rows_ = std::vector<std::string>(3);
   std::size_t row_ = 0;
   std::size_t column_ = 0;
-};
-
-class FakeErrors : public ErrorReporter {
- public:
-  void CodeError(std::string_view location) override { locations.emplace_back(location); }
-  std::vector<std::string> locations;
 };
 
 class FakeRangeListener : public RangeStateListener {

@@ -14,7 +14,7 @@ namespace tintmill {
 namespace {
 
 using testing::Colour;
-using testing::FakeErrors;
+using test::RecordedErrors;
 using testing::FakeProgress;
 using testing::FakeRangeListener;
 
@@ -22,7 +22,7 @@ Workspace WithRange(const BasePalette& palette, int range) {
   Workspace ws = testing::WorkspaceWith(palette);
   ws.LightEnd.Attr = 11;
   ws.DarkEnd.Attr = 12;
-  FakeErrors errors;
+  RecordedErrors errors;
   ApplyBuiltInRange(ws, static_cast<std::int16_t>(range), errors);
   return ws;
 }

@@ -10,7 +10,7 @@
 namespace tintmill {
 namespace {
 
-using testing::FakeErrors;
+using test::RecordedErrors;
 using testing::FakeRangeListener;
 
 using Channels = std::array<int, 3>;
@@ -34,7 +34,7 @@ TEST(ApplyBuiltInRange, StoresEveryRowAndKeepsTheAttrs) {
     Workspace ws = WithEnds();
     ws.RangeBuilt = true;
     const ColourMap map32 = ws.ColourMaps[32];
-    FakeErrors errors;
+    RecordedErrors errors;
     ApplyBuiltInRange(ws, static_cast<std::int16_t>(n), errors);
     EXPECT_EQ(ChannelsOf(ws.LightEnd), rows[n][0]) << n;
     EXPECT_EQ(ChannelsOf(ws.DarkEnd), rows[n][1]) << n;
@@ -49,7 +49,7 @@ TEST(ApplyBuiltInRange, StoresEveryRowAndKeepsTheAttrs) {
 TEST(ApplyBuiltInRange, ValueOutsideTheTableReportsAndChangesNothing) {
   for (std::int16_t n : {-1, 12, 32767, -32768}) {
     Workspace ws = WithEnds();
-    FakeErrors errors;
+    RecordedErrors errors;
     ApplyBuiltInRange(ws, n, errors);
     EXPECT_EQ(errors.locations, std::vector<std::string>{"RangeSB.Change"}) << n;
     EXPECT_EQ(ChannelsOf(ws.LightEnd), (Channels{1, 2, 3}));

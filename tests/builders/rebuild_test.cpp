@@ -12,7 +12,7 @@
 namespace tintmill {
 namespace {
 
-using testing::FakeErrors;
+using test::RecordedErrors;
 using testing::FakeProgress;
 using testing::FakeRangeListener;
 
@@ -43,7 +43,7 @@ Workspace StartedWorkspace(std::uint32_t seed) {
 struct Ui {
   explicit Ui(int cancelAt = 0) : progress(cancelAt) {}
   FakeProgress progress;
-  FakeErrors errors;
+  RecordedErrors errors;
   FakeRangeListener listener;
   BuildUi ui{progress, errors, &listener};
 };
@@ -171,7 +171,7 @@ TEST(Rebuild, CancelInBothBuildsStillRebuildsThePalettes) {
       if (doEvents() == 5 || doEvents() == 10) Hide();
     }
   } progress;
-  FakeErrors errors;
+  RecordedErrors errors;
   BuildUi ui{progress, errors, nullptr};
   Rebuild(ws, palette, ui);
   for (int m = 1; m <= 32; ++m) EXPECT_EQ(ws.ColourMaps[m], before.ColourMaps[m]) << m;

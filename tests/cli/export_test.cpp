@@ -11,16 +11,14 @@
 #include "files/data_file.h"
 #include "files/pwad.h"
 #include "sample_files.h"
+#include "support/error_fakes.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {
 namespace {
 
+using test::NoErrors;
 using test::TempDir;
-
-struct NoErrors : ErrorReporter {
-  void CodeError(std::string_view location) override { ADD_FAILURE() << location; }
-};
 
 // The program's state after its windows have loaded, built step by step through the
 // library, then the options as the settings panel would set them, then Rebuild.

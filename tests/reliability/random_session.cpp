@@ -11,6 +11,7 @@
 #include "files/data_file.h"
 #include "files/startup.h"
 #include "platform/keys.h"
+#include "support/error_fakes.h"
 #include "windows/code_error.h"
 #include "windows/progress.h"
 #include "windows/windowed_startup.h"
@@ -30,20 +31,6 @@ struct SessionFailure : std::runtime_error {
 // The internal-error dialog's Cancel: never chosen, so reaching it is a fault of the session.
 struct ProgramEnded : std::runtime_error {
   ProgramEnded() : std::runtime_error("the internal-error dialog ended the program") {}
-};
-
-// Notes every internal error, then shows the real dialog.
-class WatchedErrors : public ErrorReporter {
- public:
-  explicit WatchedErrors(toolkit::Toolkit& kit) : dialog_(kit, [] { throw ProgramEnded(); }) {}
-  void CodeError(std::string_view location) override {
-    reached.emplace_back(location);
-    dialog_.CodeError(location);
-  }
-  std::vector<std::string> reached;
-
- private:
-  CodeErrorDialog dialog_;
 };
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -464,7 +451,8 @@ SessionOutcome RunRandomSession(const SessionSettings& settings, const std::vect
   platform::Machine machine(user->Input());
   toolkit::Toolkit kit(machine);
   ProgressForm progress(kit);
-  WatchedErrors errors(kit);
+  CodeErrorDialog dialog(kit, [] { throw ProgramEnded(); });
+  RecordedErrors errors(&dialog);  // notes every internal error, then shows the real dialog
   auto ws = std::make_unique<Workspace>();
   std::ostringstream out;
   Program program(machine, kit, *ws, progress, errors, out);
@@ -496,7 +484,7 @@ SessionOutcome RunRandomSession(const SessionSettings& settings, const std::vect
   }
   outcome.events = user->Delivered();
   outcome.visited = user->Visited();
-  outcome.codeErrors = errors.reached;
+  outcome.codeErrors = errors.locations;
   if (outcome.failure.empty() && !outcome.codeErrors.empty()) {
     outcome.failure = "the internal-error dialog was reached in " + outcome.codeErrors.front();
   }

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
+#include "support/error_fakes.h"
 #include "toolkit/toolkit.h"
 #include "windows/info.h"
 #include "windows/program.h"
@@ -20,12 +21,8 @@ namespace {
 
 namespace keys = platform::keys;
 using test::TempDir;
+using test::NoErrors;
 using test::WriteBytes;
-
-class NoErrors : public ErrorReporter {
- public:
-  void CodeError(std::string_view location) override { ADD_FAILURE() << "internal error in " << location; }
-};
 
 class ViewerFilesTest : public ::testing::Test {
  protected:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "support/error_fakes.h"
 #include "toolkit/toolkit.h"
 #include "windows/program.h"
 #include "windows/progress.h"
@@ -21,12 +22,6 @@ namespace tintmill {
 inline bool operator==(const ColourRec& a, const ColourRec& b) {
   return a.Red == b.Red && a.Green == b.Green && a.Blue == b.Blue && a.Attr == b.Attr;
 }
-
-class RecordedErrors : public ErrorReporter {
- public:
-  void CodeError(std::string_view location) override { locations.emplace_back(location); }
-  std::vector<std::string> locations;
-};
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -62,7 +57,7 @@ class DialogTest : public ::testing::Test {
   toolkit::Toolkit kit{machine};
   Workspace ws;
   ProgressForm progress{kit};
-  RecordedErrors errors;
+  test::RecordedErrors errors;
   std::ostringstream out;
   Program program{machine, kit, ws, progress, errors, out};
 };

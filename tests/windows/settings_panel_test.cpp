@@ -6,15 +6,12 @@
 #include "builders/silent_progress.h"
 #include "files/data_file.h"
 #include "session.h"
+#include "support/error_fakes.h"
 
 namespace tintmill::test {
 namespace {
 
 // Records the internal-error dialog's locations; a session must never raise it.
-struct NoErrors : ErrorReporter {
-  void CodeError(std::string_view location) override { ADD_FAILURE() << "CodeError " << location; }
-};
-
 class SettingsPanel : public Session {
  protected:
   toolkit::Form& Panel() const { return FormNamed("Colour2"); }
