@@ -38,10 +38,7 @@ void SwapShadeGlyph(platform::Machine& machine, const Workspace& ws) { LoadShade
 
 void RestoreShadeGlyph(platform::Machine& machine, const Workspace& ws) { LoadShadeGlyph(machine, ws, 176); }
 
-void ShowPointer(platform::Machine& machine) {
-  std::int16_t function = 1, b = 0, c = 0, d = 0;
-  machine.MouseCall(function, b, c, d);
-}
+void ShowPointer(platform::Machine& machine) { machine.Mouse().Show(); }
 
 void ReturnToTextScreen(platform::Machine& machine, toolkit::Toolkit& kit, const Workspace& ws,
                         const std::function<void()>& showMainWindow) {

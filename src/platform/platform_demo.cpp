@@ -37,11 +37,6 @@ void SetDac(Machine& m, int index, int r, int g, int b) {
   m.OutPort(0x3C9, static_cast<std::uint8_t>(b));
 }
 
-void Mouse(Machine& m, int function) {
-  std::int16_t f = static_cast<std::int16_t>(function), b = 0, c = 0, d = 0;
-  m.MouseCall(f, b, c, d);
-}
-
 std::string Describe(const std::string& key) {
   std::string s;
   char buffer[8];
@@ -103,15 +98,15 @@ void DrawTextScreen(Machine& m) {
   m.PutText(top + 11, left + 3, "Last key:", 0xF1);
   m.PutText(top + 12, left + 3, "Mouse:", 0xF1);
   m.SetCursor(top + 11, left + 13, true);
-  Mouse(m, 0);
-  Mouse(m, 1);
+  m.Mouse().Reset();
+  m.Mouse().Show();
 }
 
 void ShowStatus(Machine& m, const std::string& lastKey) {
-  std::int16_t f = 3, b = 0, c = 0, d = 0;
-  m.MouseCall(f, b, c, d);
+  const tintmill::platform::MouseState mouse = m.Mouse().State();
   char line[96];
-  std::snprintf(line, sizeof line, "x %3d  y %3d  buttons %d  cell %2d,%2d      ", c, d, b, d / 8, c / 8);
+  std::snprintf(line, sizeof line, "x %3d  y %3d  buttons %d  cell %2d,%2d      ", mouse.x, mouse.y, mouse.buttons,
+                mouse.y / 8, mouse.x / 8);
   m.PutText(16, 20, line, 0xF1);
   m.PutText(15, 23, (Describe(lastKey) + "            ").substr(0, 12), 0xF5);
 }

@@ -10,16 +10,6 @@
 namespace tintmill {
 namespace {
 
-struct MouseState {
-  int buttons = 0, x = 0, y = 0;
-};
-
-MouseState ReadMouse(platform::Machine& machine) {
-  std::int16_t function = 3, b = 0, c = 0, d = 0;
-  machine.MouseCall(function, b, c, d);
-  return {b, c, d};
-}
-
 // Each number is padded to five characters so no digit of a longer earlier one remains.
 void ShowReadout(platform::Machine& machine, const PalEntry& colour, int index) {
   machine.FillBox(140, 120, 180, 135, static_cast<std::uint8_t>(index));
@@ -51,12 +41,12 @@ void PickFromBasePalette(const ScreenContext& screen) {
   // No text colour is set: the texts use 15, the graphics mode's starting colour.
   machine.Locate(12, 11);
   machine.Print("Current Base Palette", true);
-  MouseFunction(machine, 0);
+  machine.Mouse().Reset();
   ShowPointer(machine);
 
   int chosen = 0;  // the last grid colour under the pointer
   for (;;) {
-    const MouseState mouse = ReadMouse(machine);
+    const platform::MouseState mouse = machine.Mouse().State();
     if (const std::optional<int> index = GridIndexAt(mouse.x, mouse.y)) {
       chosen = *index;
       ShowReadout(machine, base[chosen], chosen);
@@ -69,7 +59,7 @@ void PickFromBasePalette(const ScreenContext& screen) {
   screen.host.SetSelectorValue(0, base[chosen].Red);
   screen.host.SetSelectorValue(1, base[chosen].Green);
   screen.host.SetSelectorValue(2, base[chosen].Blue);
-  MouseFunction(machine, 2);
+  machine.Mouse().Hide();
   machine.SetTextMode(80);
   screen.host.ShowMainWindow();
   screen.host.ShowSelector();

@@ -17,11 +17,6 @@ void SetBasePaletteDac(platform::Machine& machine, const BasePalette& base) {
            static_cast<std::int16_t>(base[i].Green / 4), static_cast<std::int16_t>(base[i].Blue / 4));
 }
 
-void MouseFunction(platform::Machine& machine, std::int16_t function) {
-  std::int16_t b = 0, c = 0, d = 0;
-  machine.MouseCall(function, b, c, d);
-}
-
 bool WantsToLeave(const platform::Machine& machine, const std::string& key) {
   return key == platform::keys::kEsc || machine.CloseRequested();
 }

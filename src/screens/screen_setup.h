@@ -15,9 +15,6 @@ platform::DacEntry BaseDacEntry(const PalEntry& colour);
 // SetDac for entries 0 to 255 with the base palette's colours divided by 4.
 void SetBasePaletteDac(platform::Machine& machine, const BasePalette& base);
 
-// One mouse driver call whose returned values are not needed (reset, hide).
-void MouseFunction(platform::Machine& machine, std::int16_t function);
-
 // Esc, or the window's close request: a screen leaves its loop as on Esc and keeps the request
 // for the windows, which end the program once the text screen is back.
 bool WantsToLeave(const platform::Machine& machine, const std::string& key);

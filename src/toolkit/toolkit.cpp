@@ -60,8 +60,7 @@ void Toolkit::FormShown(Form& form) {
   stack_.push_back(&form);
   BringToFront(form);
   if (!pointerShown_) {
-    std::int16_t function = 1, b = 0, c = 0, d = 0;
-    machine_.MouseCall(function, b, c, d);
+    machine_.Mouse().Show();
     pointerShown_ = true;
   }
   Invalidate();

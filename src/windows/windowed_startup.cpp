@@ -25,10 +25,9 @@ void RunWindowed(Program& program) {
 
 int RunInteractive(platform::Machine& machine, Workspace& workspace, Console& console,
                    const ProgramEnd& endAtOnce) {
-  std::int16_t function = 0, b = 0, c = 0, d = 0;
-  machine.MouseCall(function, b, c, d);
+  const bool mousePresent = machine.Mouse().Reset().present;
   try {
-    RequireMouse(function != 0, console);
+    RequireMouse(mousePresent, console);
   } catch (const ConsoleStop&) {
     return 1;
   }

@@ -74,6 +74,31 @@ TEST_F(InputTest, ResetDetectsTheMouseAndHidesThePointer) {
   EXPECT_EQ(Call(0).ax, 0);
 }
 
+// The driver's typed calls give what the interrupt gives in its registers.
+TEST_F(InputTest, TypedMouseCallsAnswerAsTheInterruptDoes) {
+  MouseDriver& mouse = m.Mouse();
+  const MouseReset reset = mouse.Reset();
+  EXPECT_TRUE(reset.present);
+  EXPECT_EQ(reset.buttons, 2);
+  mouse.Show();
+  EXPECT_TRUE(m.PointerVisible());
+  m.MoveMouse(101, 43);
+  m.SetMouseButtons(1);
+  EXPECT_EQ(mouse.EnableWheel(), 1);
+  m.TurnWheel(-2);
+  const MouseState state = mouse.State();
+  EXPECT_EQ(state.buttons, 1);
+  EXPECT_EQ(state.x, 96);  // snapped to the text cell
+  EXPECT_EQ(state.y, 40);
+  EXPECT_EQ(state.wheel, -2);
+  EXPECT_EQ(mouse.State().wheel, 0);  // counted since the last State
+  mouse.Hide();
+  EXPECT_FALSE(m.PointerVisible());
+  backend.SetMousePresent(false);
+  EXPECT_EQ(mouse.Reset().present, false);
+  EXPECT_EQ(mouse.Reset().buttons, 0);
+}
+
 TEST_F(InputTest, ShowHideCounterStopsAtVisible) {
   Call(0);
   Call(1);

@@ -128,8 +128,7 @@ TEST_F(MachineTest, RevisionMovesOnEveryVisibleChangeOnly) {
   EXPECT_FALSE(moved());
   m.SetCursor(2, 2, true);
   EXPECT_TRUE(moved());
-  std::int16_t f = 1, b = 0, c = 0, d = 0;
-  m.MouseCall(f, b, c, d);
+  m.Mouse().Show();
   EXPECT_TRUE(moved());
   m.MoveMouse(100, 40);
   EXPECT_TRUE(moved());

@@ -68,8 +68,7 @@ TEST_F(RenderTest, CursorAndTextPointer) {
   m.PutCell(5, 10, ' ', 0x1F);
   m.SetCursor(5, 10, true);
   m.PutCell(7, 3, ' ', 0x1E);
-  std::int16_t f = 0, b = 0, c = 0, d = 0;
-  m.MouseCall(f, b, c, d);
+  m.Mouse().Reset();
   m.MoveMouse(3 * 8, 7 * 8);
   Image image = Render(m);
   EXPECT_EQ(image.At(90, 5 * 16 + 13), (Rgb8{0, 0, 170}));      // above the underline
@@ -77,8 +76,7 @@ TEST_F(RenderTest, CursorAndTextPointer) {
   EXPECT_EQ(image.At(98, 5 * 16 + 15), (Rgb8{255, 255, 255}));
   EXPECT_EQ(image.At(27, 7 * 16), (Rgb8{0, 0, 170}));  // pointer hidden after the reset
 
-  f = 1;
-  m.MouseCall(f, b, c, d);
+  m.Mouse().Show();
   image = Render(m);
   // 0x1E becomes 0x1E ^ 0x77 = 0x69: background 6 (brown), foreground 9
   EXPECT_EQ(PointerAttribute(0x1E), 0x69);
@@ -96,10 +94,8 @@ TEST_F(RenderTest, GraphicsScreenAndArrowPointer) {
   EXPECT_EQ(image.At(100, 50), (Rgb8{170, 0, 0}));
   EXPECT_EQ(image.At(0, 0), (Rgb8{40, 81, 121}));
 
-  std::int16_t f = 0, b = 0, c = 0, d = 0;
-  m.MouseCall(f, b, c, d);
-  f = 1;
-  m.MouseCall(f, b, c, d);
+  m.Mouse().Reset();
+  m.Mouse().Show();
   m.MoveMouse(2 * 318, 198);
   image = Render(m);
   EXPECT_EQ(image.At(318, 198), (Rgb8{0, 0, 0}));      // the arrow's outlined tip
