@@ -136,6 +136,9 @@ class Control {
   // Called again and again while the left button stays down on the control; now is the
   // machine's clock in seconds.
   virtual void MouseHeld(int row, int column, double now);
+  // Wheel steps (positive towards the user): first to the control under the pointer
+  // (underPointer), then, when it takes none, to the focused control; true when used.
+  virtual bool MouseWheel(int /*steps*/, bool /*underPointer*/) { return false; }
   // A key sent to the focused control after its key-press event; true when used.
   virtual bool KeyDown(const Key& key);
   // Called when the control gains or loses the keyboard focus.

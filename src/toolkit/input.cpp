@@ -66,6 +66,7 @@ void Toolkit::TrackMouse() {
 
 void Toolkit::HandleMouseEvent(const platform::MouseEvent& event) {
   const int row = CellRow(event.y), column = CellColumn(event.x);
+  if (event.wheel != 0) return Wheel(row, column, event.wheel);
   const bool before = (lastButtons_ & 1) != 0, now = (event.buttons & 1) != 0;
   lastButtons_ = event.buttons;
   if (now && !before) Press(row, column, event.doubleClick);
@@ -114,6 +115,19 @@ void Toolkit::Release(int row, int column) {
   if (control == nullptr) return;
   const Rect r = control->ScreenRect();
   control->MouseUp(row - r.top, column - r.left);
+}
+
+// The view under the pointer scrolls; failing that the focused control takes the wheel
+// (a scroll bar steps as its arrows do).
+void Toolkit::Wheel(int row, int column, int steps) {
+  if (MenuOpen()) return;
+  if (Form* form = FormAt(row, column); form != nullptr && Accepts(*form)) {
+    Control* control = form->ControlAt(row, column);
+    if (control != nullptr && control->Usable() && control->MouseWheel(steps, true)) return;
+  }
+  Form* active = ActiveForm();
+  Control* focused = active != nullptr ? active->Focused() : nullptr;
+  if (focused != nullptr && focused->Usable()) focused->MouseWheel(steps, false);
 }
 
 void Toolkit::HandleKey(const Key& key) {

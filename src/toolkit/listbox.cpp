@@ -12,6 +12,7 @@ namespace tintmill::toolkit {
 ListBase::ListBase(Form& form, const ControlLayout& layout) : Control(form, layout) {}
 
 namespace {
+constexpr int kWheelRows = 3;  // rows a list scrolls for one step of the wheel
 // Inside the border.
 Rect Inner(const Rect& r) { return Rect{r.top + 1, r.left + 1, r.height - 2, r.width - 2}; }
 }  // namespace
@@ -133,6 +134,11 @@ void ListBase::MouseDrag(int row, int) {
 void ListBase::MouseUp(int row, int column) {
   MouseDrag(row, column);
   draggingThumb_ = false;
+}
+
+bool ListBase::MouseWheel(int steps, bool) {
+  ScrollTo(top_ + kWheelRows * steps);
+  return true;
 }
 
 bool ListBase::KeyDown(const Key& key) {

@@ -26,6 +26,7 @@ class ListBase : public Control {
   void MouseDown(int row, int column, bool doubleClick) override;
   void MouseDrag(int row, int column) override;
   void MouseUp(int row, int column) override;
+  bool MouseWheel(int steps, bool underPointer) override;
   bool KeyDown(const Key& key) override;
 
  protected:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "toolkit/form.h"
 #include "toolkit/toolkit.h"
@@ -142,6 +143,14 @@ void HScrollBar::MouseUp(int row, int column) {
   MouseDrag(row, column);
   dragging_ = false;
   heldStep_ = 0;
+}
+
+// Only the focused bar takes the wheel, one arrow's step for each of its steps: a colour
+// is never changed by a wheel turned while the pointer merely passes over its bar.
+bool HScrollBar::MouseWheel(int steps, bool underPointer) {
+  if (underPointer) return false;
+  for (int i = 0; i < std::abs(steps); ++i) SetValue(value_ + (steps > 0 ? small_ : -small_));
+  return true;
 }
 
 bool HScrollBar::KeyDown(const Key& key) {

@@ -35,6 +35,7 @@ class HScrollBar : public Control {
   void MouseDrag(int row, int column) override;
   void MouseUp(int row, int column) override;
   void MouseHeld(int row, int column, double now) override;
+  bool MouseWheel(int steps, bool underPointer) override;
   bool KeyDown(const Key& key) override;
 
  private:

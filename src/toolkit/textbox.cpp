@@ -165,6 +165,14 @@ void TextBox::MoveVertically(int lines) {
   wantColumn_ = want;
 }
 
+// A multi-line box scrolls its view, as its scroll bar's arrows do; the insertion point stays.
+bool TextBox::MouseWheel(int steps, bool) {
+  if (!multiLine_) return false;
+  constexpr int kWheelLines = 3;
+  ScrollTo(topLine_ + kWheelLines * steps);
+  return true;
+}
+
 bool TextBox::KeyDown(const Key& key) {
   const int n = static_cast<int>(text_.size());
   const int keepColumn = wantColumn_;

@@ -107,6 +107,7 @@ class Toolkit {
   void TrackMouse();
   void Press(int row, int column, bool doubleClick);
   void Release(int row, int column);
+  void Wheel(int row, int column, int steps);
   bool ExclusiveActive() const;
   void HandleMouseEvent(const platform::MouseEvent& event);
   void HandleKey(const Key& key);

@@ -259,6 +259,50 @@ TEST_F(ControlsTest, MultiLineTextBoxBreaksAtCarriageReturnsAndScrolls) {
   EXPECT_NE(box.Text().find("\r\rline"), std::string::npos);
 }
 
+// The wheel scrolls the view under the pointer; elsewhere it goes to the focused control,
+// where a scroll bar steps as its arrows do. A bar that only lies under the pointer stays.
+TEST_F(ControlsTest, TheWheelScrollsTheViewUnderThePointerElseStepsTheFocusedScrollBar) {
+  Form& f = Dialog("D", [](Form& f) {
+    f.Add({.kind = ControlKind::TextBox, .name = "TextWin", .top = 0, .left = 1, .height = 6, .width = 20,
+           .style = style::kBorder | style::kMultiLine | style::kVScroll});
+    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .index = 0, .top = 7, .left = 1, .width = 20,
+           .max = 255, .smallChange = 1, .largeChange = 10});
+    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .index = 1, .top = 8, .left = 1, .width = 20,
+           .max = 255, .smallChange = 1, .largeChange = 10});
+  });
+  f.Show();
+  TextBox& box = f.TextBox("TextWin");
+  std::string text;
+  for (int i = 0; i < 20; ++i) text += "line " + std::to_string(i) + "\r";
+  box.SetText(text);
+  std::vector<int> changes;
+  f.OnChange("Bar", [&](int index) { changes.push_back(index); });
+  f.SetFocus(&f.ScrollBar("Bar", 0));
+
+  backend.MouseMoveToCell(kTop + 2, kLeft + 5);
+  backend.Wheel(2);
+  Drain();
+  EXPECT_EQ(box.TopLine(), 6);  // three lines a step
+  EXPECT_EQ(Text(kTop + 1, kLeft + 2, 6), "line 6");
+  backend.Wheel(-5);
+  Drain();
+  EXPECT_EQ(box.TopLine(), 0);
+  EXPECT_TRUE(changes.empty());
+
+  backend.MouseMoveToCell(kTop + 8, kLeft + 5);  // over bar 1, while bar 0 has the focus
+  backend.Wheel(3);
+  backend.Wheel(-1);
+  Drain();
+  EXPECT_EQ(f.ScrollBar("Bar", 0).Value(), 2);
+  EXPECT_EQ(f.ScrollBar("Bar", 1).Value(), 0);
+  EXPECT_EQ(changes, (std::vector<int>{0, 0, 0, 0}));  // one change a step
+
+  f.SetFocus(&box);
+  backend.Wheel(1);  // nothing under the pointer scrolls: the focused box does
+  Drain();
+  EXPECT_EQ(box.TopLine(), 3);
+}
+
 TEST_F(ControlsTest, ButtonClicksOnReleaseInsideAndOnEnterOrSpace) {
   Form& f = Dialog("D", [](Form& f) {
     f.Add({.kind = ControlKind::CommandButton, .name = "Go", .text = "Go", .top = 0, .left = 1, .height = 3, .width = 8});

@@ -144,6 +144,24 @@ TEST_F(ListsTest, AFocusedListWithNothingSelectedShowsWhereTheKeysBegin) {
   EXPECT_EQ(Text(7, 28, 1), "\xB3");  // the selection shows the focus now
 }
 
+TEST_F(ListsTest, TheWheelScrollsTheListUnderThePointer) {
+  for (int i = 0; i < 20; ++i) std::ofstream(root_ / ("n" + std::to_string(100 + i) + ".wad")) << "x";
+  Form& f = Chooser();
+  FileListBox& files = f.FileList("FileList");
+  files.SetPath(root_.string());
+  files.SetPattern("*.wad");
+  f.Show();
+  backend.MouseMoveToCell(9, 30);
+  backend.Wheel(1);
+  Drain();
+  EXPECT_EQ(files.TopIndex(), 3);
+  EXPECT_EQ(Text(7, 29, 7), "n101.wa");
+  backend.Wheel(10);  // no further than the last page
+  Drain();
+  EXPECT_EQ(files.TopIndex(), files.ListCount() - 8);
+  EXPECT_EQ(files.ListIndex(), -1);  // the wheel selects nothing
+}
+
 TEST_F(ListsTest, FileListClickSelectsAndDoubleClickRaisesItsEvent) {
   Form& f = Chooser();
   FileListBox& files = f.FileList("FileList");

@@ -84,6 +84,19 @@ TEST_F(InfoTest, ShowsTheFileInTheDocumentedLayoutWithTheSwappedShadeGlyph) {
   EXPECT_TRUE(ShadeGlyphIs(177));
 }
 
+// The wheel scrolls the text while OK keeps the focus.
+TEST_F(InfoTest, TheWheelScrollsTheText) {
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += "Line " + std::to_string(i) + "\r\n";
+  const std::string file = Write("notes.txt", lines);
+  backend.MouseMoveToCell(8, 20);
+  backend.Wheel(2);
+  RunUntilWaiting([&] { ShowTextFile(program, "Read This NOW!", file); }, "form Info");
+  EXPECT_EQ(TextWin().TopLine(), 6);
+  EXPECT_EQ(Text(4, 6, 7), "Line 7 ");
+  EXPECT_EQ(Viewer().Focused(), &Viewer().Get("OK"));
+}
+
 TEST_F(InfoTest, OkEmptiesTheViewerSoHelpAfterAboutShowsOnlyHelp) {
   const std::string about = Write("tintmill.txt", "About line\n");
   const std::string help = Write("tintmill.doc", "Help one\n\nHelp three");
