@@ -9,6 +9,7 @@
 #include "cli/png_palette.h"
 #include "palette_files.h"
 #include "png_fixtures.h"
+#include "support/bmp_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {
@@ -103,14 +104,10 @@ TEST_F(PaletteReadersTest, LumpsAndWadsGivePaletteZero) {
 }
 
 TEST_F(PaletteReadersTest, BmpKeepsTheImportsMessages) {
-  std::vector<std::uint8_t> bmp(1078, 0);
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  bmp[28] = 24;
-  EXPECT_EQ(Read(BaseFormat::Bmp, bmp, "x.bmp").error(), (dir / "x.bmp").string() + ": BMP not 8bit, can only read 8bit BMPs");
-  bmp[28] = 8;
-  bmp[54] = 10, bmp[55] = 20, bmp[56] = 30;
-  const PaletteRead read = Read(BaseFormat::Bmp, bmp);
+  EXPECT_EQ(Read(BaseFormat::Bmp, test::BmpFile(24), "x.bmp").error(),
+            (dir / "x.bmp").string() + ": BMP not 8bit, can only read 8bit BMPs");
+  const PaletteRead read =
+      Read(BaseFormat::Bmp, test::BmpFile(8, [](int i) { return i == 0 ? test::BmpColour{10, 20, 30} : test::BmpColour{}; }));
   ASSERT_TRUE(read.ok());
   ExpectColour(read, 0, 30, 20, 10);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "files/bmp.h"
+#include "support/bmp_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tintmill {
@@ -16,19 +17,13 @@ using test::WriteBytes;
 // A BMP of the given bits per pixel and compression, `size` bytes long (at least the
 // colour table when size is 0), with colour i = (Blue i, Green 255 - i, Red i / 2, 99).
 std::vector<std::uint8_t> Bmp(int bits, int compression = 0, std::size_t size = 0) {
-  std::vector<std::uint8_t> b(1078 + 16, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  b[14] = 40;  // information header size
-  b[26] = 1;   // planes
-  b[28] = static_cast<std::uint8_t>(bits);
-  b[30] = static_cast<std::uint8_t>(compression);
-  for (int i = 0; i < 256; ++i) {
-    b[54 + 4 * i] = static_cast<std::uint8_t>(i);
-    b[55 + 4 * i] = static_cast<std::uint8_t>(255 - i);
-    b[56 + 4 * i] = static_cast<std::uint8_t>(i / 2);
-    b[57 + 4 * i] = 99;
-  }
+  std::vector<std::uint8_t> b = test::BmpFile(
+      bits,
+      [](int i) {
+        return test::BmpColour{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                               static_cast<std::uint8_t>(i / 2), 99};
+      },
+      compression);
   if (size) b.resize(size);
   return b;
 }

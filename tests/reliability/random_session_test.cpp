@@ -24,6 +24,7 @@
 
 #include "files.h"
 #include "random_session.h"
+#include "support/bmp_bytes.h"
 
 namespace tintmill {
 namespace {
@@ -118,22 +119,21 @@ Confined RunConfined(const test::SessionSettings& settings) {
     std::filesystem::copy_file(shipped / name, folder / name);
   }
   // Pictures to import: an 8-bit BMP, a 24-bit one and a PCX.
-  std::vector<std::uint8_t> bmp(1078 + 16, 0);
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  bmp[28] = 8;
-  for (std::size_t i = 54; i < 1078; ++i) bmp[i] = static_cast<std::uint8_t>(i * 37);
-  test::WriteBytes(folder / "PAL.BMP", bmp);
-  bmp[28] = 24;
-  test::WriteBytes(folder / "DEEP.BMP", bmp);
+  auto colour = [](int i) {
+    auto byte = [i](int k) { return static_cast<std::uint8_t>((test::kBmpTableOffset + 4 * i + k) * 37); };
+    return test::BmpColour{byte(0), byte(1), byte(2), byte(3)};
+  };
+  test::WriteBytes(folder / "PAL.BMP", test::BmpFile(8, colour));
+  const std::vector<std::uint8_t> deep = test::BmpFile(24, colour);
+  test::WriteBytes(folder / "DEEP.BMP", deep);
   test::WriteBytes(folder / "PIC.PCX", {0x0A, 5, 1, 8, 0, 0});
   // Awkward names for the file chooser's lists: line ends and other control bytes, bytes
   // above 127, a very long name, a folder, a link to itself.
-  test::WriteBytes(folder / "line\r\nend.bmp", bmp);
+  test::WriteBytes(folder / "line\r\nend.bmp", deep);
   test::WriteBytes(folder / "\x01\x7f\xff\xe9.WAD", {1, 2, 3});
-  test::WriteBytes(folder / (std::string(200, 'n') + ".bmp"), bmp);
+  test::WriteBytes(folder / (std::string(200, 'n') + ".bmp"), deep);
   std::filesystem::create_directory(folder / "SUB");
-  test::WriteBytes(folder / "SUB" / "IN.BMP", bmp);
+  test::WriteBytes(folder / "SUB" / "IN.BMP", deep);
   std::filesystem::create_symlink("LOOP", folder / "LOOP");
 
   const auto before = Contents(folder.path());

@@ -8,22 +8,16 @@
 #include "files/program_title.h"
 #include "files/pwad.h"
 #include "session.h"
+#include "support/bmp_bytes.h"
 
 namespace tintmill::test {
 namespace {
 
 // An 8-bit BMP whose colour table entry i is (Blue i, Green 255 - i, Red i / 2).
-std::vector<std::uint8_t> EightBitBmp() {
-  std::vector<std::uint8_t> bmp(1078 + 16, 0);
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  bmp[28] = 8;
-  for (int i = 0; i < 256; ++i) {
-    bmp[54 + 4 * i] = static_cast<std::uint8_t>(i);
-    bmp[55 + 4 * i] = static_cast<std::uint8_t>(255 - i);
-    bmp[56 + 4 * i] = static_cast<std::uint8_t>(i / 2);
-  }
-  return bmp;
+std::vector<std::uint8_t> EightBitBmp(int bits = 8) {
+  return BmpFile(bits, [](int i) {
+    return BmpColour{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2)};
+  });
 }
 
 std::string WithoutBlanks(std::string text) {
@@ -328,8 +322,7 @@ class ImportRejection : public MainWindow, public ::testing::WithParamInterface<
 TEST_P(ImportRejection, LeavesWorkspaceAndLabelAlone) {
   std::vector<std::uint8_t> pcx(2000, 0);
   pcx[0] = 0x0A;
-  std::vector<std::uint8_t> truecolour = EightBitBmp();
-  truecolour[28] = 24;
+  const std::vector<std::uint8_t> truecolour = EightBitBmp(24);
   const Rejection cases[] = {
       {"pic.pcx", pcx, "Not a BMP file"},
       {"tc.bmp", truecolour, "BMP not 8bit, can only read 8bit BMPs"},

@@ -11,6 +11,7 @@
 #include "files/program_title.h"
 #include "platform/headless/png_writer.h"
 #include "session.h"
+#include "support/bmp_bytes.h"
 #include "support/golden.h"
 
 namespace tintmill::test {
@@ -174,13 +175,7 @@ void LeaveByEsc(Tour& t) {
 }
 
 // A BMP of 8 bits per pixel, or of `bits`.
-std::vector<std::uint8_t> Bmp(int bits = 8) {
-  std::vector<std::uint8_t> bmp(1078 + 16, 0);
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  bmp[28] = static_cast<std::uint8_t>(bits);
-  return bmp;
-}
+std::vector<std::uint8_t> Bmp(int bits = 8) { return BmpFile(bits); }
 
 const std::vector<std::string> kPanelTexts = {
     Caption(ProgramTitle),
