@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh build
 cd data
-exec ../build/src/app/tintmill "$@"
+exec ../build/src/app/tintmill --here "$@"

@@ -1,10 +1,18 @@
-// Tintmill's program entry: the console phase of the start-up in the current directory,
-// then the mouse test, the windowed start-up and the event loop.
+// Tintmill's program entry: the folder it starts in (the user's, or with --here the current
+// one), the console phase of the start-up there, then the mouse test, the windowed start-up
+// and the event loop.
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 
 #include "files/console.h"
+#include "files/program_arguments.h"
 #include "files/startup.h"
 #include "files/terminal_key.h"
+#include "files/user_folder.h"
 #include "platform/backend_choice.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
@@ -12,8 +20,70 @@
 #include "windows/windowed_startup.h"
 #include "workspace/workspace.h"
 
-int main() {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the shipped files may be: beside the installed program (bin/ or games/ next to
+// share/), where this build installs them, and the source tree for a build never installed.
+std::vector<fs::path> ShippedDirs() {
+  std::vector<fs::path> dirs;
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (!error) dirs.push_back(program.parent_path().parent_path() / "share" / "tintmill");
+  dirs.emplace_back(TINTMILL_DATA_INSTALL_DIR);
+  dirs.emplace_back(TINTMILL_SOURCE_DATA_DIR);
+  return dirs;
+}
+
+// Sets up the user's folder and makes it the current one; false after saying why not.
+bool StartInUserFolder() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    const passwd* user = getpwuid(getuid());
+    home = user != nullptr ? user->pw_dir : nullptr;
+  }
+  const fs::path folder = tintmill::UserDataFolder(std::getenv("XDG_DATA_HOME"), home);
+  if (folder.empty()) {
+    std::cerr << "tintmill: no home folder to keep your files in; start it with --here in a folder holding them\n";
+    return false;
+  }
+  const auto copied = tintmill::SetUpUserFolder(folder, tintmill::ShippedFolder(ShippedDirs()));
+  if (!copied.ok()) {
+    std::cerr << "tintmill: " << copied.error() << "\n";
+    return false;
+  }
+  if (!copied->empty()) {
+    std::cerr << "tintmill: copied";
+    for (const std::string& name : *copied) std::cerr << " " << name;
+    std::cerr << " into " << folder.string() << "; your exports are written there too\n";
+  }
+  std::error_code error;
+  fs::current_path(folder, error);
+  if (error) {
+    std::cerr << "tintmill: " << folder.string() << ": " << error.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
   using namespace tintmill;
+  const ProgramArguments arguments = ParseProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (arguments.action) {
+    case ProgramArguments::Action::Help:
+    case ProgramArguments::Action::Version:
+      std::cout << arguments.text;
+      return 0;
+    case ProgramArguments::Action::UsageError:
+      std::cerr << "tintmill: " << arguments.text << "\n";
+      return 2;
+    case ProgramArguments::Action::Run:
+      break;
+  }
+  if (!arguments.here && !StartInUserFolder()) return 1;
   Workspace& workspace = TheWorkspace();
   Console console{std::cout, WaitTerminalKey, "."};
   try {

@@ -1,0 +1,54 @@
+#include "files/user_folder.h"
+
+#include <system_error>
+
+#include "files/data_file.h"
+#include "files/find_file.h"
+#include "files/read_bytes.h"
+#include "files/safe_write.h"
+#include "files/startup.h"
+
+namespace tintmill {
+namespace {
+
+namespace fs = std::filesystem;
+
+// No shipped file is near this size; a larger one is not the program's.
+constexpr std::size_t kLargestShippedFile = 1 << 20;
+
+}  // namespace
+
+fs::path UserDataFolder(const char* xdgDataHome, const char* home) {
+  if (xdgDataHome != nullptr && fs::path(xdgDataHome).is_absolute()) return fs::path(xdgDataHome) / "tintmill";
+  if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "tintmill";
+  return {};
+}
+
+fs::path ShippedFolder(const std::vector<fs::path>& shippedDirs) {
+  for (const fs::path& dir : shippedDirs) {
+    if (!dir.empty() && FindFile(dir, kDataFileName)) return dir;
+  }
+  return {};
+}
+
+Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const fs::path& shipped) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return Failure{folder.string() + ": " + error.message()};
+  if (!fs::is_directory(folder, error)) return Failure{folder.string() + ": Not a directory"};
+
+  std::vector<std::string> copied;
+  for (const char* name : {kDataFileName, kIntroFileName, kHelpFileName, kPictureFileName}) {
+    if (FindFile(folder, name)) continue;
+    const auto source = FindFile(shipped, name);
+    if (!source) continue;
+    const auto bytes = ReadFileHead(*source, kLargestShippedFile);
+    if (!bytes.ok()) return Failure{source->string() + ": " + bytes.error()};
+    const Result written = WriteFileSafely(folder / name, *bytes);
+    if (!written.ok()) return Failure{(folder / name).string() + ": " + written.error()};
+    copied.emplace_back(name);
+  }
+  return copied;
+}
+
+}  // namespace tintmill

@@ -1,0 +1,96 @@
+#include "files/user_folder.h"
+
+#include <gtest/gtest.h>
+
+#include "files/program_arguments.h"
+#include "support/temp_dir.h"
+
+namespace tintmill {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+TEST(UserDataFolder, XdgDataHomeFirstThenHome) {
+  EXPECT_EQ(UserDataFolder("/x/data", "/home/u"), fs::path("/x/data/tintmill"));
+  EXPECT_EQ(UserDataFolder(nullptr, "/home/u"), fs::path("/home/u/.local/share/tintmill"));
+  EXPECT_EQ(UserDataFolder("", "/home/u"), fs::path("/home/u/.local/share/tintmill"));
+  EXPECT_EQ(UserDataFolder("relative/data", "/home/u"), fs::path("/home/u/.local/share/tintmill"));
+  EXPECT_EQ(UserDataFolder("/x/data", nullptr), fs::path("/x/data/tintmill"));
+  EXPECT_EQ(UserDataFolder(nullptr, nullptr), fs::path());
+  EXPECT_EQ(UserDataFolder(nullptr, ""), fs::path());
+}
+
+class UserFolderSetUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(shipped());
+    for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"})
+      test::WriteBytes(shipped() / name, {'s', 'h', 'i', 'p', static_cast<std::uint8_t>(name[9])});
+  }
+  fs::path shipped() const { return dir / "share"; }
+  fs::path user() const { return dir / "home" / ".local" / "share" / "tintmill"; }
+  TempDir dir;
+};
+
+TEST_F(UserFolderSetUp, FirstRunCopiesEveryShippedFileIntoANewFolder) {
+  const auto copied = SetUpUserFolder(user(), shipped());
+  ASSERT_TRUE(copied.ok()) << copied.error();
+  EXPECT_EQ(*copied, (std::vector<std::string>{"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}));
+  for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"})
+    EXPECT_EQ(test::ReadBytes(user() / name), test::ReadBytes(shipped() / name)) << name;
+  const auto again = SetUpUserFolder(user(), shipped());
+  ASSERT_TRUE(again.ok());
+  EXPECT_TRUE(again->empty());
+}
+
+TEST_F(UserFolderSetUp, NeverReplacesTheUsersCopyWhateverItsLetterCase) {
+  fs::create_directories(user());
+  test::WriteBytes(user() / "tintmill.txt", {'m', 'i', 'n', 'e'});
+  test::WriteBytes(user() / "TINTMILL.DOC", {'d', 'o', 'c'});
+  const auto copied = SetUpUserFolder(user(), shipped());
+  ASSERT_TRUE(copied.ok()) << copied.error();
+  EXPECT_EQ(*copied, (std::vector<std::string>{"tintmill.dat", "tintmill.pic"}));
+  EXPECT_EQ(test::ReadBytes(user() / "tintmill.txt"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(test::ReadBytes(user() / "TINTMILL.DOC"), (std::vector<std::uint8_t>{'d', 'o', 'c'}));
+  EXPECT_FALSE(fs::exists(user() / "tintmill.doc"));
+}
+
+TEST_F(UserFolderSetUp, AMissingShippedFileIsLeftToTheStartUpToReport) {
+  fs::remove(shipped() / "tintmill.pic");
+  const auto copied = SetUpUserFolder(user(), shipped());
+  ASSERT_TRUE(copied.ok());
+  EXPECT_EQ(copied->size(), 3u);
+  EXPECT_FALSE(fs::exists(user() / "tintmill.pic"));
+}
+
+TEST_F(UserFolderSetUp, AFolderThatCannotBeMadeIsNamed) {
+  test::WriteBytes(dir / "home", {'x'});  // a file where a folder should be
+  const auto copied = SetUpUserFolder(user(), shipped());
+  ASSERT_FALSE(copied.ok());
+  EXPECT_NE(copied.error().find(user().string()), std::string::npos) << copied.error();
+}
+
+TEST_F(UserFolderSetUp, ShippedFolderIsTheFirstHoldingTheDataFile) {
+  fs::create_directory(dir / "empty");
+  fs::create_directory(dir / "upper");
+  test::WriteBytes(dir / "upper" / "TINTMILL.DAT", {1});
+  EXPECT_EQ(ShippedFolder({dir / "missing", dir / "empty", dir / "upper", shipped()}), dir / "upper");
+  EXPECT_EQ(ShippedFolder({dir / "empty", ""}), fs::path());
+}
+
+TEST(ProgramArguments, HereHelpVersionAndAnythingElseRefused) {
+  EXPECT_EQ(ParseProgramArguments({}).action, ProgramArguments::Action::Run);
+  EXPECT_FALSE(ParseProgramArguments({}).here);
+  EXPECT_TRUE(ParseProgramArguments({"--here"}).here);
+  const ProgramArguments help = ParseProgramArguments({"--here", "--help"});
+  EXPECT_EQ(help.action, ProgramArguments::Action::Help);
+  EXPECT_NE(help.text.find("~/.local/share/tintmill"), std::string::npos);
+  EXPECT_EQ(ParseProgramArguments({"--version"}).text, "tintmill 1.1\n");
+  const ProgramArguments bad = ParseProgramArguments({"mypal.wad"});
+  EXPECT_EQ(bad.action, ProgramArguments::Action::UsageError);
+  EXPECT_EQ(bad.text, "unknown argument 'mypal.wad' (see tintmill --help)");
+}
+
+}  // namespace
+}  // namespace tintmill
