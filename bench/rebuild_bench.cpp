@@ -17,6 +17,8 @@
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
 #include "plain_rebuild.h"
+#include "plain_tranmap.h"
+#include "tables/tranmap.h"
 
 namespace tintmill {
 namespace {
@@ -131,6 +133,24 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, std::vector<double>> times_;
 };
 
+// The translucency tables of every palette, fast and plain, for several blends.
+const BlendSettings kTranMapBlends[] = {{Blend::Boom, 66, false}, {Blend::Boom, 25, false},
+                                        {Blend::Alpha, 50, false}, {Blend::Additive, 80, true}};
+
+bool TranMapsAgree(const std::vector<NamedPalette>& palettes) {
+  bool agree = true;
+  for (const NamedPalette& palette : palettes) {
+    for (const BlendSettings& blend : kTranMapBlends) {
+      if (BuildTranMap(palette.colours, blend, Matcher(palette.colours)) != plain::PlainTranMap(palette.colours, blend)) {
+        std::fprintf(stderr, "translucency tables differ for palette %s, blend %d at %d %%\n", palette.name.c_str(),
+                     static_cast<int>(blend.Kind), blend.Percent);
+        agree = false;
+      }
+    }
+  }
+  return agree;
+}
+
 constexpr int kRepetitions = 7;
 
 template <typename Function>
@@ -150,6 +170,7 @@ int main(int argc, char** argv) {
   const std::vector<NamedPalette> palettes = Palettes();
   if (!TablesAgree(palettes)) return 1;
   if (!TablesAgree(palettes, Metric::Ciede2000, 2)) return 1;
+  if (!TranMapsAgree(palettes)) return 1;
 
   for (const NamedPalette& palette : palettes) {
     Register("rebuild/fast/" + palette.name, [&palette](benchmark::State& state) {
@@ -203,6 +224,17 @@ int main(int argc, char** argv) {
     for (auto _ : state) plain::PlainInvulMap(parts);
   });
 
+  // The default TRANMAP (the engines' blend at 66 %) of every palette.
+  const BlendSettings boom;
+  for (const NamedPalette& palette : palettes) {
+    Register("tranmap/fast/" + palette.name, [&palette, &boom](benchmark::State& state) {
+      for (auto _ : state) benchmark::DoNotOptimize(BuildTranMap(palette.colours, boom, Matcher(palette.colours)));
+    });
+    Register("tranmap/plain/" + palette.name, [&palette, &boom](benchmark::State& state) {
+      for (auto _ : state) benchmark::DoNotOptimize(plain::PlainTranMap(palette.colours, boom));
+    });
+  }
+
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -221,6 +253,17 @@ int main(int argc, char** argv) {
   if (!ratios.empty()) {
     std::sort(ratios.begin(), ratios.end());
     std::printf("rebuild speedup over plain loop: %.1f\n", ratios[ratios.size() / 2]);
+  }
+  std::vector<double> tranMaps;
+  for (const NamedPalette& palette : palettes) {
+    const double ratio = reporter.Ratio("tranmap/plain/" + palette.name, "tranmap/fast/" + palette.name);
+    if (ratio == 0) continue;
+    std::printf("palette %-10s tranmap speedup %.1f\n", palette.name.c_str(), ratio);
+    tranMaps.push_back(ratio);
+  }
+  if (!tranMaps.empty()) {
+    std::sort(tranMaps.begin(), tranMaps.end());
+    std::printf("tranmap speedup over plain loop: %.1f\n", tranMaps[tranMaps.size() / 2]);
   }
   std::vector<double> perceptual;
   for (const NamedPalette& palette : palettes) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "tables/engine_search.h"
+#include "tables/engine_tranmap.h"
 
 namespace tintmill {
 namespace {
@@ -21,21 +21,10 @@ std::vector<std::uint8_t> Fill(Fit fit) {
   return table;
 }
 
-std::vector<std::uint8_t> BoomTable(const BasePalette& base, int percent) {
-  // The engines' weights: the foreground's in 12-bit fixed point, truncated.
-  const std::int32_t w1 = (percent << 12) / 100, w2 = (1 << 12) - w1;
-  const EngineSearch search(base);
-  return Fill([&](int fg, int bg, int hint) {
-    const FixedTarget target{base[fg].Red * w1 + base[bg].Red * w2, base[fg].Green * w1 + base[bg].Green * w2,
-                             base[fg].Blue * w1 + base[bg].Blue * w2};
-    return search.Nearest(target, hint);
-  });
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher) {
-  if (settings.Kind == Blend::Boom) return BoomTable(base, settings.Percent);
+  if (settings.Kind == Blend::Boom) return EngineTranMap(base, settings.Percent);
   // Each channel's mix depends on its two values only: work them out once.
   std::array<std::array<std::uint8_t, kColours>, kColours> mix;
   for (int fg = 0; fg < kColours; ++fg)

@@ -15,7 +15,7 @@ namespace tintmill {
 // in which Boom-family engines and Heretic read it (table[(screen << 8) + source]).
 inline constexpr int kTranMapSize = kColours * kColours;
 
-// The table for `base`. Blend::Boom follows the engines' own rule (EngineSearch);
+// The table for `base`. Blend::Boom is the engines' own table (EngineTranMap);
 // Alpha and Additive mix per channel (BlendChannel) and fit each mix with `matcher`.
 std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher);
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "tables/engine_tranmap.h"
 #include "test_palettes.h"
 
 namespace tintmill {
@@ -64,6 +65,13 @@ TEST(TranMapTest, BoomIsTheEnginesTable) {
       SCOPED_TRACE(percent);
       ASSERT_EQ(BuildTranMap(base, {Blend::Boom, percent, false}, matcher), BoomOracle(base, percent));
     }
+  }
+}
+
+// The loop that processors without AVX2 run gives the same table.
+TEST(TranMapTest, BoomWithoutVectorsIsTheSame) {
+  for (const BasePalette& base : {SeededPalette(4), CoarsePalette()}) {
+    for (int percent : {66, 10}) EXPECT_EQ(EngineTranMap(base, percent, false), BoomOracle(base, percent));
   }
 }
 

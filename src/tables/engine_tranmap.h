@@ -1,0 +1,19 @@
+// The translucency table of the Boom-family engines (Lee Killough's R_InitTranMap, still
+// built by woof and dsda-doom at start-up), exactly: the mix in 12-bit fixed point, the
+// squared RGB distance computed exactly, and among equally near entries the HIGHEST index
+// (their loop runs from 255 down and keeps the first best).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "workspace/workspace.h"
+
+namespace tintmill {
+
+// percent 0..100; entry background * 256 + foreground. The search runs eight entries at a
+// time where the processor has AVX2; `vectorised` false forces the one-at-a-time loop
+// that other processors run (the same table).
+std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bool vectorised = true);
+
+}  // namespace tintmill
