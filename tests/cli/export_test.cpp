@@ -12,6 +12,7 @@
 #include "files/pwad.h"
 #include "sample_files.h"
 #include "support/error_fakes.h"
+#include "support/export_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {
@@ -38,7 +39,7 @@ std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, co
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
   Rebuild(*ws, palette, ui);
-  return BuildPwad(*ws);
+  return test::ExportBytes(*ws);
 }
 
 class Export : public ::testing::Test {

@@ -6,9 +6,9 @@
 #include "cli/export.h"
 #include "files/data_file.h"
 #include "files/program_title.h"
-#include "files/pwad.h"
 #include "session.h"
 #include "support/bmp_bytes.h"
+#include "support/export_bytes.h"
 
 namespace tintmill::test {
 namespace {
@@ -149,7 +149,7 @@ TEST_F(MainWindow, ExportWritesTheWorkspaceAfterTheReminder) {
   ExpectReminder();
   ThenExit();
   Run();
-  EXPECT_EQ(ReadBytes("mine.wad"), BuildPwad(ws));
+  EXPECT_EQ(ReadBytes("mine.wad"), ExportBytes(ws));
 }
 
 // The same settings made in the windows and given to tintmill-cli give the same file.
@@ -178,7 +178,7 @@ TEST_F(MainWindow, ExportAfterARebuildMatchesTheBatchExporter) {
   ASSERT_TRUE(cli::BuildTables(options, ".", batch).ok());
   EXPECT_EQ(ws.DamageMode, 2);
   EXPECT_EQ(ws.LightEnd.Red, 11);  // range 5, reversed
-  EXPECT_EQ(ReadBytes("mine.wad"), BuildPwad(batch));
+  EXPECT_EQ(ReadBytes("mine.wad"), ExportBytes(batch));
 }
 
 TEST_F(MainWindow, ExportCancelledWritesNothingButStillReminds) {
