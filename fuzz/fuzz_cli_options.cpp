@@ -1,6 +1,7 @@
 // tintmill-cli's command line from any bytes (arguments separated by zero bytes): no
-// exception escapes, a usage error is one non-empty line, and every option that an export
-// (or a render or palette command) receives lies in its range.
+// exception escapes, a usage error is one non-empty line with no control character, and
+// every option that an export (or a render or palette command) receives lies in its range.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -59,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (line.text.empty()) std::abort();
       break;
     case Action::UsageError:
-      if (line.text.empty() || line.text.find('\n') != std::string::npos) std::abort();
+      // One line that no argument can break or colour: every control character escaped.
+      if (line.text.empty() || std::any_of(line.text.begin(), line.text.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+          }))
+        std::abort();
       break;
     default:
       std::abort();

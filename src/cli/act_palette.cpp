@@ -3,11 +3,12 @@
 #include <string>
 
 #include "cli/file_bytes.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 
 PaletteRead ReadActPalette(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = EscapedPath(path);
   FileBytes file(path);
   if (!file.opened()) return PaletteFailed(name, file.error());
   if (file.Size() != kActSize && file.Size() != kActWithTrailerSize)

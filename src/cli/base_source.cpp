@@ -1,28 +1,33 @@
 #include "cli/base_source.h"
 
 #include "cli/act_palette.h"
+#include "cli/file_bytes.h"
 #include "cli/gimp_palette.h"
 #include "cli/jasc_palette.h"
 #include "cli/lump_palette.h"
 #include "cli/png_palette.h"
 #include "cli/wad_palette.h"
 #include "files/bmp.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
 
+// The import's own messages for what it reads; a file it cannot open is named as the
+// other readers name it ("No such file or directory", "Is a directory").
 PaletteRead ReadBmp(const std::filesystem::path& path) {
+  if (const FileBytes file(path); !file.opened()) return PaletteFailed(EscapedPath(path), file.error());
   FilePalette palette;
   switch (ReadBmpPalette(path, palette.entries)) {
     case BmpOutcome::Read:
       palette.colours = kColours;
       return palette;
     case BmpOutcome::NotBmp:
-      return PaletteFailed(path.string(), "Not a BMP file");
+      return PaletteFailed(EscapedPath(path), "Not a BMP file");
     case BmpOutcome::Not8Bit:
-      return PaletteFailed(path.string(), "BMP not 8bit, can only read 8bit BMPs");
+      return PaletteFailed(EscapedPath(path), "BMP not 8bit, can only read 8bit BMPs");
   }
-  return PaletteFailed(path.string(), "Not a BMP file");
+  return PaletteFailed(EscapedPath(path), "Not a BMP file");
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ std::string_view BaseOptionName(BaseFormat format);
 std::string_view BaseFormatName(BaseFormat format);
 
 // The file read as its format says. The BMP gives the import's own messages ("Not a BMP
-// file", also for a file that cannot be opened, and "BMP not 8bit, can only read 8bit BMPs").
+// file", "BMP not 8bit, can only read 8bit BMPs") for what it reads; a file that cannot
+// be opened, a folder or a pipe is named as for the other formats.
 PaletteRead ReadBaseSource(const BaseSource& source);
 
 }  // namespace tintmill::cli

@@ -1,21 +1,22 @@
 #include "cli/export.h"
 
 #include <memory>
-#include <system_error>
 
 #include "builders/damage.h"
 #include "builders/panel_defaults.h"
 #include "builders/ranges.h"
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
-#include "cli/all_or_nothing.h"
 #include "cli/base_source.h"
 #include "cli/fog_check.h"
+#include "cli/output_check.h"
 #include "cli/standard_output.h"
 #include "cli/extra_tables.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
+#include "files/message_text.h"
 #include "files/pwad.h"
+#include "files/safe_write.h"
 #include "tables/fullbright.h"
 
 namespace tintmill::cli {
@@ -65,20 +66,14 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
     palette = read->entries;
     Exported chosen;
     if (read->colours < kColours)
-      chosen.note = options.Base->path.string() + ": holds " + std::to_string(read->colours) + " colours; colours " +
+      chosen.note = EscapedPath(options.Base->path) + ": holds " + std::to_string(read->colours) + " colours; colours " +
                     std::to_string(read->colours) + " to 255 of the base palette are black";
     return chosen;
   }
   const auto defaults = ReadDefaultPalette(dataDir);
-  if (!defaults.ok()) return Failure{dataDir.string() + ": " + defaults.error()};
+  if (!defaults.ok()) return Failure{EscapedPath(dataDir) + ": " + defaults.error()};
   palette = *defaults;
   return Exported{};
-}
-
-fs::path Resolved(const fs::path& path) {
-  std::error_code error;
-  fs::path resolved = fs::weakly_canonical(path, error);
-  return error ? fs::absolute(path, error).lexically_normal() : resolved;
 }
 
 }  // namespace
@@ -99,9 +94,9 @@ std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::v
 
 ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, Workspace& ws) {
   const auto dataFile = FindFile(dataDir, kDataFileName);
-  if (!dataFile) return Failure{std::string("The file ") + kDataFileName + " is missing in " + dataDir.string()};
+  if (!dataFile) return Failure{std::string("The file ") + kDataFileName + " is missing in " + EscapedPath(dataDir)};
   const Result read = ReadDataFile(*dataFile, ws);
-  if (!read.ok()) return Failure{dataFile->string() + ": " + read.error()};
+  if (!read.ok()) return Failure{EscapedPath(*dataFile) + ": " + read.error()};
 
   BasePalette palette{};
   const ExportResult chosen = ChooseBasePalette(options, dataDir, palette);
@@ -120,16 +115,43 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   return chosen;
 }
 
+namespace {
+
+// Where --lumps puts a lump: DIR/NAME.lmp.
+fs::path LumpFile(const fs::path& folder, const std::string& lumpName) { return folder / (lumpName + ".lmp"); }
+
+}  // namespace
+
+std::vector<NamedOutput> OutputsOf(const ExportOptions& options) {
+  std::vector<NamedOutput> outputs = {{"OUT", options.Out}};
+  if (options.LumpsDir) {
+    std::vector<std::string> names = {"PLAYPAL", "COLORMAP"};
+    for (const NamedColourMap& map : options.ColourMaps) names.push_back(map.Name);
+    if (options.TranMap) names.push_back(options.TranMapLump);
+    for (const std::string& name : names) outputs.push_back({"--lumps", LumpFile(*options.LumpsDir, name)});
+  }
+  return outputs;
+}
+
+std::optional<std::string> RefusedOutputs(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
+                                          const std::vector<NamedOutput>& outputs) {
+  const auto dataDir = ChooseDataDir(options, defaultDataDirs);
+  const auto dataFile = dataDir ? FindFile(*dataDir, kDataFileName) : std::nullopt;
+  if (!dataFile) return std::nullopt;  // nothing will be built, so nothing written
+  return RefusedOutput(outputs, *dataFile, options.Base);
+}
+
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
-                            Workspace& ws) {
+                            const std::vector<NamedOutput>& outputs, Workspace& ws) {
   const auto dataDir = ChooseDataDir(options, defaultDataDirs);
   if (!dataDir) return Failure{std::string("no ") + kDataFileName + " found; name its folder with --data"};
+  if (auto refusal = RefusedOutputs(options, defaultDataDirs, outputs)) return Failure{std::move(*refusal)};
   return BuildTables(options, *dataDir, ws);
 }
 
 ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
   auto ws = std::make_unique<Workspace>();
-  const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, OutputsOf(options), *ws);
   if (!built.ok()) return built;
 
   const ExtraTables extras = BuildExtraTables(options, *ws);
@@ -139,16 +161,11 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     std::vector<Lump> raw = StandardLumps(*ws);
     raw.insert(raw.end(), extras.ColourMaps.begin(), extras.ColourMaps.end());
     if (extras.TranMap) raw.push_back(*extras.TranMap);
-    const fs::path out = Resolved(options.Out);
-    for (Lump& lump : raw) {
-      const fs::path path = *options.LumpsDir / (lump.Name + ".lmp");
-      if (out == Resolved(path)) return Failure{options.Out.string() + ": is also one of the --lumps files"};
-      files.push_back({path, [path, bytes = std::move(lump.Data)] { return WriteFileSafely(path, bytes); }});
-    }
+    for (Lump& lump : raw) files.push_back({LumpFile(*options.LumpsDir, lump.Name), std::move(lump.Data), {}});
   }
   const std::vector<std::uint8_t> pwad = BuildPwad(WadLumps(*ws, extras), options.NoSignature ? "" : LumpTrailer());
   const bool toStandardOutput = IsStandardOutput(options.Out);
-  if (!toStandardOutput) files.push_back({options.Out, [&] { return WriteFileSafely(options.Out, pwad); }});
+  if (!toStandardOutput) files.push_back({options.Out, pwad, {}});
   const Result written = WriteAllOrNothing(files);
   if (!written.ok()) return Failure{written.error()};
   // Standard output last: the files are complete by then, and a pipe cannot be taken back.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/output_check.h"
 #include "files/result.h"
 #include "workspace/workspace.h"
 
@@ -34,9 +35,18 @@ ExportResult BuildTables(const ExportOptions& options, const std::filesystem::pa
 std::optional<std::filesystem::path> ChooseDataDir(const ExportOptions& options,
                                                    const std::vector<std::filesystem::path>& defaultDirs);
 
-// ChooseDataDir, then BuildTables: the set-up every command starts with.
+// What an export writes: OUT, and with --lumps DIR/PLAYPAL.lmp and DIR/COLORMAP.lmp.
+std::vector<NamedOutput> OutputsOf(const ExportOptions& options);
+
+// RefusedOutput for the data file that ChooseDataDir gives: one line when an output would
+// replace what the command reads, or two outputs are one file.
+std::optional<std::string> RefusedOutputs(const ExportOptions& options,
+                                          const std::vector<std::filesystem::path>& defaultDataDirs,
+                                          const std::vector<NamedOutput>& outputs);
+
+// ChooseDataDir, RefusedOutputs, then BuildTables: the set-up every command starts with.
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
-                            Workspace& ws);
+                            const std::vector<NamedOutput>& outputs, Workspace& ws);
 
 // The whole export. Every output is checked before any is written; on failure none of the
 // outputs (OUT, and the --lumps files) is created or changed.

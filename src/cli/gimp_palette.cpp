@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/text_lines.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 
@@ -13,7 +14,7 @@ PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
   auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(path, line, problem)}; };
 
   if (lines.empty() || Trimmed(lines[0]) != "GIMP Palette")
-    return PaletteFailed(path.string(), "not a GIMP palette (its first line is not \"GIMP Palette\")");
+    return PaletteFailed(EscapedPath(path), "not a GIMP palette (its first line is not \"GIMP Palette\")");
 
   FilePalette palette;
   palette.entries = BlackPalette();
@@ -32,9 +33,9 @@ PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
     if (count < kColours) SetEntry(palette.entries, count, *rgb[0], *rgb[1], *rgb[2]);
     ++count;
   }
-  if (count == 0) return PaletteFailed(path.string(), "the GIMP palette holds no colours");
+  if (count == 0) return PaletteFailed(EscapedPath(path), "the GIMP palette holds no colours");
   if (count > kColours)
-    return PaletteFailed(path.string(), "the GIMP palette holds " + std::to_string(count) +
+    return PaletteFailed(EscapedPath(path), "the GIMP palette holds " + std::to_string(count) +
                                             " colours; a DOOM palette has 256, so remove " +
                                             std::to_string(count - kColours));
   palette.colours = count;

@@ -1,6 +1,7 @@
 #include "cli/jasc_palette.h"
 
 #include "cli/text_lines.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 
@@ -11,7 +12,7 @@ PaletteRead ReadJascPalette(const std::filesystem::path& path) {
   auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(path, line, problem)}; };
 
   if (lines.empty() || Trimmed(lines[0]) != "JASC-PAL")
-    return PaletteFailed(path.string(), "not a JASC-PAL palette (its first line is not \"JASC-PAL\")");
+    return PaletteFailed(EscapedPath(path), "not a JASC-PAL palette (its first line is not \"JASC-PAL\")");
   if (lines.size() < 2) return failed(1, "expected the version \"0100\", found the end of the file");
   if (Trimmed(lines[1]) != "0100") return failed(1, "expected the version \"0100\", found " + Quoted(lines[1]));
   if (lines.size() < 3) return failed(2, "expected the colour count, found the end of the file");

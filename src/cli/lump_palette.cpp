@@ -3,6 +3,7 @@
 #include <string>
 
 #include "cli/file_bytes.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
@@ -25,7 +26,7 @@ PaletteRead PaletteFromLump(const std::string& name, std::span<const std::uint8_
 }
 
 PaletteRead ReadLumpPalette(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = EscapedPath(path);
   FileBytes file(path);
   if (!file.opened()) return PaletteFailed(name, file.error());
   if (file.Size() < kPaletteBytes) return TooShort(name, file.Size());

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,11 @@
 #include "cli/render_command.h"
 #include "cli/standard_output.h"
 #include "cli/tranmap_command.h"
+#include "files/interruption.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   using namespace tintmill::cli;
   const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (command.action) {
@@ -37,6 +42,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tintmill-cli: %s (see tintmill-cli --help)\n", refused->c_str());
     return kExitUsage;
   }
+  // An output that would replace what the command reads is a usage error, found before any work.
+  const auto outputs = command.action == Action::Export ? OutputsOf(command.options)
+                                                        : std::vector<NamedOutput>{{"OUT", command.options.Out}};
+  if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs)) {
+    std::fprintf(stderr, "tintmill-cli: %s\n", refusal->c_str());
+    return kExitUsage;
+  }
   const ExportResult result =
       command.action == Action::Render    ? RunRender(command.options, dataDirs)
       : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat)
@@ -51,4 +63,19 @@ int main(int argc, char** argv) {
     if (!result->warning.empty()) std::fprintf(stderr, "tintmill-cli: warning: %s\n", result->warning.c_str());
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Ctrl+C, a kill or a hang-up: a write under way is finished or rolled back first.
+  tintmill::CatchTerminationSignals();
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // Memory ran out: nothing was written, as every write is all or nothing.
+  std::fputs("tintmill-cli: out of memory\n", stderr);
+  return tintmill::cli::kExitFailed;
 }

@@ -11,6 +11,7 @@
 #include "cli/palette_file.h"
 #include "cli/setting_names.h"
 #include "cli/table_options.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
@@ -325,10 +326,11 @@ CommandLine UsageError(std::string text) {
   return result;
 }
 
+// CLI11's message, one line: the values it quotes (arguments, or our validators' words on
+// them) shown escaped, so that no argument can forge a line of its own.
 std::string OneLine(std::string text) {
-  std::replace(text.begin(), text.end(), '\n', ' ');
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return Escaped(text);
 }
 
 }  // namespace
@@ -359,7 +361,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   if (args.empty()) return UsageError("a command is required: " + CommandNames(app));
   if (!args[0].empty() && args[0][0] != '-' && !HasCommand(app, args[0]))
-    return UsageError("unknown command '" + args[0] + "'; the commands are " + CommandNames(app));
+    return UsageError("unknown command '" + Escaped(args[0]) + "'; the commands are " + CommandNames(app));
 
   CommandLine result;
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
@@ -394,14 +396,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (tranMap) {
     const bool wad = HasExtension(result.options.Out, ".wad");
     if (!toStandardOutput && !wad && !HasExtension(result.options.Out, ".lmp"))
-      return UsageError(result.options.Out.string() + ": a table is written as .lmp (raw) or .wad (a PWAD)");
+      return UsageError(EscapedPath(result.options.Out) + ": a table is written as .lmp (raw) or .wad (a PWAD)");
     if (!wad && tranMapCommand.count("--lump-name") > 0)
       return UsageError("--lump-name names the lump in a .wad; a .lmp or - holds the table alone");
     result.action = Action::TranMap;
     return result;
   }
   if (render && !toStandardOutput && !IsPngName(result.options.Out))
-    return UsageError(result.options.Out.string() + ": a sheet is written as PNG, so its name must end in .png");
+    return UsageError(EscapedPath(result.options.Out) + ": a sheet is written as PNG, so its name must end in .png");
   if (palette) {
     const bool formatGiven = paletteCommand.count("--format") > 0;
     if (toStandardOutput != formatGiven)
@@ -409,7 +411,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                                          : "--format is only for OUT -: a file's extension names its format");
     result.paletteFormat = toStandardOutput ? PaletteFormatOf("-." + raw.format) : PaletteFormatOf(result.options.Out);
     if (!result.paletteFormat)
-      return UsageError(result.options.Out.string() + ": a palette file must end in .pal, .gpl or .act");
+      return UsageError(EscapedPath(result.options.Out) + ": a palette file must end in .pal, .gpl or .act");
     if (paletteCommand.count("--palette") > 0) result.palette = *DecimalIn(raw.palette, 0, 13);
   }
   result.action = render ? Action::Render : palette ? Action::Palette : Action::Export;

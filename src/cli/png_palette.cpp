@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/file_bytes.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
@@ -50,7 +51,7 @@ std::uint32_t PngCrc(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
 }
 
 PaletteRead ReadPngPalette(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = EscapedPath(path);
   FileBytes file(path);
   if (!file.opened()) return PaletteFailed(name, file.error());
   const auto signature = file.Read(0, kSignature.size());

@@ -42,7 +42,7 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
 
 ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
   auto ws = std::make_unique<Workspace>();
-  const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
 
   const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/message_text.h"
+
 namespace tintmill::cli {
 
 bool IsStandardOutput(const std::filesystem::path& out) { return out == "-"; }
@@ -16,7 +18,7 @@ std::optional<std::string> RefuseTerminal(const std::filesystem::path& out, bool
 }
 
 std::string OutName(const std::filesystem::path& out) {
-  return IsStandardOutput(out) ? "standard output" : out.string();
+  return IsStandardOutput(out) ? "standard output" : EscapedPath(out);
 }
 
 Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes) {

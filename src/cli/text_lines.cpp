@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "cli/file_bytes.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
@@ -12,7 +13,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
 Expected<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = EscapedPath(path);
   FileBytes file(path);
   if (!file.opened()) return Failure{name + ": " + file.error()};
   if (file.Size() > kMaxPaletteText)
@@ -78,7 +79,7 @@ std::string Quoted(std::string_view line) {
 }
 
 std::string LineError(const std::filesystem::path& path, std::size_t lineIndex, const std::string& problem) {
-  return path.string() + ": line " + std::to_string(lineIndex + 1) + ": " + problem;
+  return EscapedPath(path) + ": line " + std::to_string(lineIndex + 1) + ": " + problem;
 }
 
 }  // namespace tintmill::cli

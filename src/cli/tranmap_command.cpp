@@ -11,7 +11,7 @@ namespace tintmill::cli {
 ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
   if (!options.TranMap) return Failure{"internal error in RunTranMap: no blend"};
   auto ws = std::make_unique<Workspace>();
-  const ExportResult built = BuildTablesFor(options, defaultDataDirs, *ws);
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
 
   const Lump table = TranMapLump(options, *ws);

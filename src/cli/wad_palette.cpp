@@ -6,6 +6,7 @@
 
 #include "cli/file_bytes.h"
 #include "cli/lump_palette.h"
+#include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
@@ -34,7 +35,7 @@ bool IsPlaypal(const std::vector<std::uint8_t>& b, std::size_t at) {
 }  // namespace
 
 PaletteRead ReadWadPalette(const std::filesystem::path& path) {
-  const std::string name = path.string();
+  const std::string name = EscapedPath(path);
   FileBytes file(path);
   if (!file.opened()) return PaletteFailed(name, file.error());
   if (file.Size() < kHeaderSize)

@@ -61,10 +61,13 @@ std::optional<fs::path> KeptFileReplaced(const KeptFiles& kept, const fs::path& 
   const LinkTarget target = FollowLinks(output);
   if (target.error != 0 || !SameFile(FolderOf(target.path), kept.folder)) return std::nullopt;
   const std::string name = Upper(target.path.filename().string());
-  for (const char* program : kProgramFiles) {
-    if (name == Upper(program)) return kept.folder / target.path.filename();
+  if (std::none_of(std::begin(kProgramFiles), std::end(kProgramFiles), [&](const char* program) { return name == Upper(program); }))
+    return std::nullopt;
+  // The program's file it would be taken for, where there is one.
+  for (const fs::path& file : kept.files) {
+    if (Upper(file.filename().string()) == name && SameFile(FolderOf(file), kept.folder)) return file;
   }
-  return std::nullopt;
+  return kept.folder / target.path.filename();
 }
 
 }  // namespace tintmill

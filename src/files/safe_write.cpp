@@ -1,33 +1,30 @@
 #include "files/safe_write.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
-#include <system_error>
-#include <vector>
+
+#include "files/interruption.h"
+#include "files/kept_files.h"
+#include "files/link_target.h"
+#include "files/message_text.h"
+#include "files/output_folder.h"
 
 namespace tintmill {
 namespace {
 
-Failure Failed(int error) { return Failure{std::strerror(error)}; }
+namespace fs = std::filesystem;
 
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+constexpr std::size_t kPiece = 1 << 20;  // bytes written between checks for an interruption
 
 // Mode for a new file: what creat() would give, read-write for all less the umask.
 mode_t NewFileMode() {
@@ -36,69 +33,240 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The kernel's own file systems, whose files are interfaces rather than contents.
+const char* KernelFileSystem(const fs::path& path) {
+  struct statfs info {};
+  if (::statfs(path.c_str(), &info) != 0) return nullptr;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x9fa0: return "proc";
+    case 0x62656572: return "sysfs";
+    case 0x64626720: return "debugfs";
+    case 0x74726163: return "tracefs";
+    case 0x73636673: return "securityfs";
+    case 0x27e0eb: return "cgroup";
+    case 0x63677270: return "cgroup2";
+    case 0xcafe4a11: return "bpf";
+    case 0x62656570: return "configfs";
+    case 0x6165676c: return "pstore";
+    case 0xde5e81e4: return "efivarfs";
+    default: return nullptr;
+  }
+}
+
+bool ProcFdAvailable() {
+  static const bool available = ::access("/proc/self/fd", X_OK) == 0;
+  return available;
+}
+
+// One planned file on its way.
+struct Pending {
+  enum class State { Prepared, Created, Exchanged, Linked, Replaced };
+
+  std::unique_ptr<OutputFolder> folder;
+  std::string name;  // the file's name in the folder
+  bool existed = false;
+  struct stat old {};
+  int fd = -1;            // the new contents, until committed
+  std::string temporary;  // the new contents' name, once it has one
+  std::string backup;     // once committed: the old file's temporary name, if any
+  State state = State::Prepared;
+
+  ~Pending() {
+    if (fd >= 0) ::close(fd);
+    if (state == State::Prepared && !temporary.empty()) ::unlinkat(folder->fd(), temporary.c_str(), 0);
+  }
+};
+
+std::string Reason(int error) { return std::strerror(error); }
+
+bool WriteAllBytes(int fd, std::span<const std::uint8_t> bytes, int& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    if (CaughtSignal() != 0) {
+      error = EINTR;
+      return false;
+    }
+    const std::size_t piece = std::min(kPiece, bytes.size() - done);
+    const ssize_t n = ::write(fd, bytes.data() + done, piece);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n == 0 ? ENOSPC : errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The new file for `pending`: unnamed where possible, so that nothing is left if the
+// process dies before the names change.
+std::optional<std::string> CreateTemporary(Pending& pending) {
+  const int folder = pending.folder->fd();
+  if (ProcFdAvailable()) {
+    pending.fd = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (pending.fd >= 0) return std::nullopt;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Reason(errno);
+  }
+  while (true) {
+    const std::string name = pending.folder->NewTemporaryName();
+    pending.fd = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (pending.fd >= 0) {
+      pending.temporary = name;
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return Reason(errno);
+  }
+}
+
+// Everything short of changing names: checks, the temporary, the contents on disk.
+std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
+  if (plan.Path.empty()) return Reason(ENOENT);
+  const LinkTarget target = FollowLinks(plan.Path);
+  if (target.error != 0) return Reason(target.error);
+  const fs::path folderPath = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
+  pending.name = target.path.filename().string();
+  if (pending.name.empty() || pending.name == "." || pending.name == "..") return Reason(EISDIR);
+  if (const char* kernel = KernelFileSystem(target.exists ? target.path : folderPath))
+    return std::string("a file of the kernel's ") + kernel + " file system, which takes no file written here";
+
+  pending.folder = std::make_unique<OutputFolder>(folderPath);
+  if (pending.folder->error() != 0) return Reason(pending.folder->error());
+  const int folder = pending.folder->fd();
+  if (::fstatat(folder, pending.name.c_str(), &pending.old, 0) == 0) {
+    pending.existed = true;
+    if (S_ISDIR(pending.old.st_mode)) return Reason(EISDIR);
+    // A device or pipe is never written through: say what it is rather than "Invalid argument".
+    if (!S_ISREG(pending.old.st_mode)) return "Not a regular file";
+    if (::faccessat(folder, pending.name.c_str(), W_OK, 0) != 0) return Reason(errno);
+  } else if (errno != ENOENT) {
+    return Reason(errno);
+  }
+
+  if (auto failed = CreateTemporary(pending)) return failed;
+  if (pending.existed && (pending.old.st_uid != ::geteuid() || pending.old.st_gid != ::getegid())) {
+    // Keep the owner where allowed, else at least the group; a user cannot give files away.
+    if (::fchown(pending.fd, pending.old.st_uid, pending.old.st_gid) != 0)
+      [[maybe_unused]] const int ignored = ::fchown(pending.fd, static_cast<uid_t>(-1), pending.old.st_gid);
+  }
+
+  int error = 0;
+  const ContentSink sink = [&](std::span<const std::uint8_t> bytes) { return WriteAllBytes(pending.fd, bytes, error); };
+  if (plan.Write) {
+    const Result written = plan.Write(sink);
+    if (error != 0) return Reason(error);
+    if (!written.ok()) return written.error();
+  } else if (!sink(plan.Bytes)) {
+    return Reason(error);
+  }
+  // After fchown, which clears the set-user-ID bits.
+  if (::fchmod(pending.fd, pending.existed ? (pending.old.st_mode & 07777) : NewFileMode()) != 0) return Reason(errno);
+  if (::fsync(pending.fd) != 0) return Reason(errno);
+  return std::nullopt;
+}
+
+// Gives the new contents the file's name, keeping the old file under a temporary name.
+std::optional<std::string> Commit(Pending& pending) {
+  const int folder = pending.folder->fd();
+  while (pending.temporary.empty()) {
+    const std::string name = pending.folder->NewTemporaryName();
+    const std::string self = "/proc/self/fd/" + std::to_string(pending.fd);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      pending.temporary = name;
+    else if (errno != EEXIST)
+      return Reason(errno);
+  }
+  const int closed = ::close(pending.fd);
+  pending.fd = -1;
+  if (closed != 0) return Reason(errno);
+
+  const char* temporary = pending.temporary.c_str();
+  const char* name = pending.name.c_str();
+  if (pending.existed) {
+    if (::renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) == 0) {
+      pending.backup = pending.temporary;
+      pending.state = Pending::State::Exchanged;
+      return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != ENOENT) return Reason(errno);
+    // No exchange here: keep the old file by a second name instead, where links are allowed.
+    const std::string backup = pending.folder->NewTemporaryName();
+    if (::linkat(folder, name, folder, backup.c_str(), 0) == 0) pending.backup = backup;
+  }
+  if (::renameat(folder, temporary, folder, name) != 0) {
+    const int error = errno;
+    if (!pending.backup.empty()) ::unlinkat(folder, pending.backup.c_str(), 0);
+    pending.backup.clear();
+    return Reason(error);
+  }
+  pending.state = !pending.existed          ? Pending::State::Created
+                  : !pending.backup.empty() ? Pending::State::Linked
+                                            : Pending::State::Replaced;
+  return std::nullopt;
+}
+
+// Puts a committed file back as it was.
+void RollBack(Pending& pending) {
+  const int folder = pending.folder->fd();
+  const char* name = pending.name.c_str();
+  switch (pending.state) {
+    case Pending::State::Exchanged:
+      if (::renameat2(folder, pending.backup.c_str(), folder, name, RENAME_EXCHANGE) == 0)
+        ::unlinkat(folder, pending.backup.c_str(), 0);
+      break;
+    case Pending::State::Linked:
+      ::renameat(folder, pending.backup.c_str(), folder, name);
+      break;
+    case Pending::State::Created:
+      ::unlinkat(folder, name, 0);
+      break;
+    case Pending::State::Prepared:
+    case Pending::State::Replaced:  // no second name was possible: nothing to go back to
+      break;
+  }
+  pending.backup.clear();
+}
+
+Failure Failed(const fs::path& path, const std::string& reason) { return Failure{EscapedPath(path) + ": " + reason}; }
+
 }  // namespace
 
-Result WriteFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  namespace fs = std::filesystem;
-  if (path.empty()) return Failed(ENOENT);
+Result WriteAllOrNothing(std::span<const PlannedFile> files) {
+  WriteSection section;
+  std::vector<Pending> pending(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (auto failed = Prepare(files[i], pending[i])) return Failed(files[i].Path, *failed);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (SameOutput(files[i].Path, files[j].Path))
+        return Failed(files[i].Path, "is the same file as " + EscapedPath(files[j].Path));
+    }
+  }
+  // Interrupted while writing: nothing has changed yet.
+  if (CaughtSignal() != 0) return Failed(files.empty() ? fs::path() : files.back().Path, Reason(EINTR));
 
-  // Write beside the real file when the name is a symbolic link.
-  fs::path target = path;
-  std::error_code ec;
-  if (fs::is_symlink(path, ec)) {
-    const fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec) return Failed(ec.value());
-    target = resolved;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (auto failed = Commit(pending[i])) {
+      for (std::size_t j = i; j-- > 0;) RollBack(pending[j]);
+      return Failed(files[i].Path, *failed);
+    }
   }
+  for (Pending& done : pending) {
+    if (!done.backup.empty()) ::unlinkat(done.folder->fd(), done.backup.c_str(), 0);
+    done.folder->Sync();  // the new names themselves made durable
+  }
+  return Result{};
+}
 
-  struct stat existing {};
-  const bool exists = ::stat(target.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT) return Failed(errno);
-  if (exists) {
-    if (S_ISDIR(existing.st_mode)) return Failed(EISDIR);
-    // A device or pipe is never written through: say what it is rather than "Invalid argument".
-    if (!S_ISREG(existing.st_mode)) return Failure{"Not a regular file"};
-    if (::access(target.c_str(), W_OK) != 0) return Failed(errno);
-  }
-
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return Failed(errno);
-  const std::string temporary(name.data());
-
-  auto abandon = [&](int error) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    return Failed(error);
-  };
-  const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
-  if (::fchmod(fd, mode) != 0) return abandon(errno);
-  if (exists && (existing.st_uid != ::geteuid() || existing.st_gid != ::getegid())) {
-    // Keep the owner where allowed; a user cannot give files away, which is fine.
-    [[maybe_unused]] const int ignored = ::fchown(fd, existing.st_uid, existing.st_gid);
-  }
-  if (!WriteAll(fd, bytes)) return abandon(errno);
-  if (::fsync(fd) != 0) return abandon(errno);
-  if (::close(fd) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return Failed(error);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temporary.c_str());
-    return Failed(error);
-  }
-  // Make the new name itself durable.
-  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return {};
+Result WriteFileSafely(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  // The sink's own failure is reported by the writer, with the system's reason.
+  const PlannedFile file{path, {}, [bytes](const ContentSink& sink) { return sink(bytes) ? Result{} : Failure{"not written"}; }};
+  const Result result = WriteAllOrNothing(std::span<const PlannedFile>(&file, 1));
+  if (result.ok()) return result;
+  // The reason alone: the caller names the file.
+  const std::string prefix = EscapedPath(path) + ": ";
+  const std::string& error = result.error();
+  return Failure{error.compare(0, prefix.size(), prefix) == 0 ? error.substr(prefix.size()) : error};
 }
 
 }  // namespace tintmill

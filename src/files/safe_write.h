@@ -1,21 +1,48 @@
-// Replacing a file only once its new contents are safely on disk.
+// Replacing files only once their new contents are safely on disk, one file or a set of
+// files that take their new contents together or not at all.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "files/result.h"
 
 namespace tintmill {
 
-// Writes `bytes` as the file `path`. The bytes go to a new file beside it, are flushed to
-// disk, and only then take the name, so a failure (no such directory, no permission, disk
-// full) leaves any existing file of that name untouched and no stray file behind. An
-// existing file keeps its permissions; a file that exists but may not be written is
-// refused; a symbolic link is followed and the file it names is replaced. A failure's message
-// is the system's reason, e.g. "No space left on device".
+// Takes each piece of a file's contents in order; false when it could not be written.
+using ContentSink = std::function<bool(std::span<const std::uint8_t>)>;
+
+// One file of a set: its name and its contents, given whole or by a writer.
+struct PlannedFile {
+  std::filesystem::path Path;
+  std::vector<std::uint8_t> Bytes;  // the contents, unless Write is set
+  // Gives the contents piece by piece to the sink. A failure of the sink is reported as
+  // the system's reason; a failure of the writer itself by the error it returns.
+  std::function<Result(const ContentSink&)> Write;
+};
+
+// Writes every file of the set, or none. Each file's contents go to a temporary beside it
+// (an unnamed O_TMPFILE where the file system has them, else ".tintmill-XXXXXX.tmp"), are
+// flushed to disk, and only when every file is complete do the names change over, one
+// rename each; the old files are kept under temporary names until all have changed
+// (an exchange of names, or a hard link), so a failure puts back every file already
+// replaced and removes every new one. The old contents are never read.
+//
+// A symbolic link, dangling or not, is written through: the file it leads to is created
+// or replaced. A hard-linked file is replaced, not written through: its other names keep
+// the old contents. A replaced file keeps its mode, and its owner and group where the
+// process may give them (as root). A folder, device or pipe is refused, as is a file
+// that may not be written. Temporary names are short, so any valid name can be written.
+// Temporaries a killed writer left behind are removed by the next write into their folder.
+// Inside, termination signals wait for the set to be finished or rolled back (see
+// files/interruption.h). The error is "PATH: reason" of the file that failed.
+Result WriteAllOrNothing(std::span<const PlannedFile> files);
+
+// One file, as above. The error is the reason alone, e.g. "No space left on device".
 Result WriteFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace tintmill

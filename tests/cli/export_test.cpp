@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Not a BMP file"},
         FailureCase{"MissingBmp", [](const TempDir& dir, ExportOptions& o) { o.Base = BaseSource{BaseFormat::Bmp, dir / "none.bmp"}; },
-                    "Not a BMP file"},
+                    "none.bmp: No such file or directory"},
         FailureCase{"CorruptData",
                     [](const TempDir& dir, ExportOptions&) {
                       auto bytes = testing::DataFileBytes(2);

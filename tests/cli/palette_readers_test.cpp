@@ -266,7 +266,7 @@ TEST_F(PaletteReadersTest, MissingFilesFoldersAndPipesAreNamed) {
   // A named pipe with no writer: opening it must not wait for one.
   const auto pipe = dir / "pipe";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  for (BaseFormat format : {BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
+  for (BaseFormat format : {BaseFormat::Bmp, BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
                             BaseFormat::Lump, BaseFormat::Wad}) {
     SCOPED_TRACE(BaseOptionName(format));
     EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error(), (dir / "missing").string() + ": No such file or directory");

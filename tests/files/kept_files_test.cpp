@@ -52,8 +52,10 @@ TEST(KeptFilesTest, TheProgramFilesInAnyCaseAndTheInputs) {
   EXPECT_EQ(KeptFileReplaced(kept, dir / "link.wad"), data / "tintmill.dat");
   EXPECT_EQ(KeptFileReplaced(kept, dir / "doc.wad"), data / "TINTMILL.DOC");
   EXPECT_EQ(KeptFileReplaced(kept, dir.path() / "data/../base.pal"), dir / "base.pal");
-  EXPECT_EQ(KeptFileReplaced(kept, data / "tintmill.pic"), data / "tintmill.pic");  // would stand in for Tintmill.Pic
-  EXPECT_EQ(KeptFileReplaced(kept, data / "TINTMILL.DAT"), data / "TINTMILL.DAT");
+  EXPECT_EQ(KeptFileReplaced(kept, data / "tintmill.pic"), data / "Tintmill.Pic");  // would be taken for it
+  EXPECT_EQ(KeptFileReplaced(kept, data / "TINTMILL.DAT"), data / "tintmill.dat");
+  fs::remove(data / "tintmill.txt");
+  EXPECT_EQ(KeptFileReplaced(FilesToKeep(data / "tintmill.dat"), data / "TINTMILL.TXT"), data / "TINTMILL.TXT");
   EXPECT_EQ(KeptFileReplaced(kept, dir / "other.wad"), std::nullopt);
   EXPECT_EQ(KeptFileReplaced(kept, data / "new.wad"), std::nullopt);
   EXPECT_EQ(KeptFileReplaced(kept, dir / "tintmill.dat"), std::nullopt);  // another folder

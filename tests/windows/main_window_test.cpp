@@ -201,9 +201,9 @@ TEST_F(MainWindow, ExportCancelledWritesNothingButStillReminds) {
 }
 
 TEST_F(MainWindow, FailedExportNamesThePathAndReasonAndKeepsTheOldFile) {
-  // A name so long that the file's replacement cannot be made beside it.
-  const std::string longName = std::string(250, 'w');
-  WriteBytes(longName, {1, 2, 3});
+  // A name longer than any file system takes; the old file of a failed export is kept.
+  const std::string longName = std::string(256, 'w');
+  WriteBytes("out.wad", {1, 2, 3});
   CloseNotes();
   ChooseFile('E', "missing/out.wad");
   // The chooser hands back the typed name within the folder it shows.
@@ -217,7 +217,7 @@ TEST_F(MainWindow, FailedExportNamesThePathAndReasonAndKeepsTheOldFile) {
   ThenExit();
   Run();
   EXPECT_FALSE(std::filesystem::exists("missing"));
-  EXPECT_EQ(ReadBytes(longName), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(ReadBytes("out.wad"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
 // An export never replaces the program's own files, whatever name or link leads to them;
@@ -228,7 +228,7 @@ TEST_F(MainWindow, ExportRefusesToReplaceTheProgramsOwnFiles) {
   fs::create_hard_link("tintmill.txt", "notes.wad");
   const struct { std::string name, says; } cases[] = {
       {"tintmill.dat", "tintmill.dat"},
-      {"TINTMILL.PIC", "TINTMILL.PIC"},  // a name the start-up would take for the picture
+      {"TINTMILL.PIC", "TINTMILL.PIC (tintmill.pic)"},  // a name the start-up would take for the picture
       {"help.wad", "help.wad (tintmill.doc)"},
       {"notes.wad", "notes.wad (tintmill.txt)"},
   };

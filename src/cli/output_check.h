@@ -1,0 +1,26 @@
+// Outputs that must not be written: the files the command itself reads, or two outputs
+// that are one file.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/base_source.h"
+
+namespace tintmill::cli {
+
+// An output and the option that names it ("OUT", "--lumps").
+struct NamedOutput {
+  std::string option;
+  std::filesystem::path path;
+};
+
+// One line naming the option when an output would replace the data file `dataFile`,
+// another of the program's files beside it, or the base-palette input, or when two
+// outputs are one file; else nothing.
+std::optional<std::string> RefusedOutput(const std::vector<NamedOutput>& outputs, const std::filesystem::path& dataFile,
+                                         const std::optional<BaseSource>& base);
+
+}  // namespace tintmill::cli

@@ -1,0 +1,42 @@
+// A folder that files are being written into: its temporaries, and the clean-up of those a
+// killed writer left behind.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tintmill {
+
+// Temporaries are named ".tintmill-XXXXXX.tmp" (six letters or digits): short whatever
+// the name of the file being written, and recognisable.
+bool IsTemporaryName(const std::string& name);
+
+// An open folder, held in shared use (flock on the folder) for as long as this lives. The
+// first writer to find the folder otherwise unused removes the temporaries in it, which can
+// only be those of a writer that was killed: a living writer holds the folder.
+class OutputFolder {
+ public:
+  // `folder` as given: a relative name stays relative, so a deep working folder works.
+  explicit OutputFolder(const std::filesystem::path& folder);
+  ~OutputFolder();
+  OutputFolder(const OutputFolder&) = delete;
+  OutputFolder& operator=(const OutputFolder&) = delete;
+
+  int error() const { return error_; }  // errno when the folder could not be opened
+  int fd() const { return fd_; }        // for the *at calls
+  const std::filesystem::path& path() const { return path_; }
+
+  // A fresh temporary name in the folder that no file has now.
+  std::string NewTemporaryName() const;
+
+  // Makes the folder's entries durable (fsync), where the folder could be read.
+  void Sync() const;
+
+ private:
+  std::filesystem::path path_;
+  int fd_ = -1;    // O_PATH: works in a folder that may be entered but not read
+  int lock_ = -1;  // a readable descriptor holding the shared flock, when the folder can be read
+  int error_ = 0;
+};
+
+}  // namespace tintmill
