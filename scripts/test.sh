@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build
+# CI (CI=true) treats every compiler warning as an error.
+flags=()
+if [ "${CI:-}" = true ]; then flags+=(-DTINTMILL_WERROR=ON); fi
+scripts/build.sh build "${flags[@]}"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 scripts/fuzz.sh

@@ -1,6 +1,5 @@
 # The palette formats and the palette sheet of tintmill-cli: readers and writers of outside
 # palette files, and the PNG renderer.
-find_package(PNG REQUIRED)
 add_library(tintmill_cli_formats
   act_palette.cpp
   base_source.cpp

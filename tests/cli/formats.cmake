@@ -1,4 +1,3 @@
-find_package(PNG REQUIRED)
 add_executable(cli_formats_test palette_readers_test.cpp palette_writers_test.cpp sheet_test.cpp)
 target_include_directories(cli_formats_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(cli_formats_test tintmill_cli_formats PNG::PNG GTest::gtest_main)
