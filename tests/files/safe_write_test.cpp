@@ -143,7 +143,9 @@ TEST(WriteFileSafelyTest, KeepsModeAndAsRootOwnerAndGroup) {
   WriteBytes(dir / "a", {1});
   ASSERT_EQ(::chmod((dir / "a").c_str(), 0640), 0);
   const bool root = ::geteuid() == 0;
-  if (root) ASSERT_EQ(::chown((dir / "a").c_str(), 1234, 5678), 0);
+  if (root) {
+    ASSERT_EQ(::chown((dir / "a").c_str(), 1234, 5678), 0);
+  }
   ASSERT_TRUE(WriteFileSafely(dir / "a", Bytes{2}).ok());
   struct stat info {};
   ASSERT_EQ(::stat((dir / "a").c_str(), &info), 0);
