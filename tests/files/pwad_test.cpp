@@ -1,8 +1,6 @@
 // The PWAD export: its bytes, and writes that fail without harming an existing file.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -154,32 +152,6 @@ TEST(PwadTest, FailuresAreReportedWithTheirReason) {
     EXPECT_EQ(result.error(), c.reason);
   }
   EXPECT_EQ(ReadBytes(dir / "plain"), (std::vector<std::uint8_t>{1, 2, 3}));
-}
-
-// A full disk, imitated by a file size limit: the write fails part way.
-TEST(PwadTest, WriteFailingPartWayLeavesTheExistingFileAsItWas) {
-  TempDir dir;
-  const Workspace ws = Loaded();
-  const auto target = dir / "keep.wad";
-  const std::vector<std::uint8_t> old(100, 0x5A);
-  WriteBytes(target, old);
-
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const Result result = WritePwad(target, ws);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, oldHandler);
-
-  EXPECT_FALSE(result.ok());
-  EXPECT_EQ(result.error(), "File too large");
-  EXPECT_EQ(ReadBytes(target), old);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            1);
 }
 
 TEST(PwadTest, ReadOnlyFileIsRefusedAndKept) {

@@ -2,8 +2,11 @@
 // stray file behind, and the next export to a good place works.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,39 +78,72 @@ TEST(ExportFailureTest, MissingFolder) {
   ExpectGoodExportAfterwards(ws);
 }
 
-// Root ignores permission bits, so the read-only folder is a read-only file system.
-TEST(ExportFailureTest, ReadOnlyFolderNewAndExistingFile) {
-  ScratchMount disk(1 << 20);
-  if (!disk.error().empty()) GTEST_SKIP() << disk.error();
-  WriteBytes(disk / "old.wad", kOldWad);
-  ASSERT_TRUE(disk.MakeReadOnly());
-  const Workspace ws = Filled();
-  for (const char* name : {"new.wad", "old.wad"}) {
-    SCOPED_TRACE(name);
-    const Result result = WritePwad(disk / name, ws);
-    EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), "Read-only file system");
+// The largest file this process may write, for as long as it lives; a write past it fails
+// with "File too large" rather than a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : oldHandler_(::signal(SIGXFSZ, SIG_IGN)) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+    rlimit small = saved_;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   }
-  EXPECT_EQ(ReadBytes(disk / "old.wad"), kOldWad);
-  EXPECT_EQ(Names(disk.path()), std::vector<std::string>{"old.wad"});
-  ExpectGoodExportAfterwards(ws);
-}
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-// A disk of 16 KiB holds the old file but not the 19.6 KB PWAD beside it.
-TEST(ExportFailureTest, FullDisk) {
-  ScratchMount disk(16 * 1024);
-  if (!disk.error().empty()) GTEST_SKIP() << disk.error();
-  WriteBytes(disk / "old.wad", kOldWad);
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int);
+};
+
+// Where neither a new file nor the replacement of the old one can be written: a disk that
+// fills part way through, imitated by a file size limit (any user) or a tmpfs of 16 KiB,
+// which holds the old file but not the 19.6 KB PWAD beside it; and a read-only file system
+// (root ignores permission bits).
+TEST(ExportFailureTest, NoRoomForTheFile) {
+  struct Case {
+    const char* what;
+    std::size_t diskBytes;  // 0: a plain temporary folder
+    bool readOnly;
+    rlim_t fileLimit;  // 0: none
+    const char* reason;
+  };
+  const Case cases[] = {{"file size limit", 0, false, 4096, "File too large"},
+                        {"full disk", 16 * 1024, false, 0, "No space left on device"},
+                        {"read-only disk", 1 << 20, true, 0, "Read-only file system"}};
   const Workspace ws = Filled();
-  for (const char* name : {"new.wad", "old.wad"}) {
-    SCOPED_TRACE(name);
-    const Result result = WritePwad(disk / name, ws);
-    EXPECT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), "No space left on device");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir plain;
+    std::filesystem::path folder = plain.path();
+    std::optional<ScratchMount> disk;
+    if (c.diskBytes > 0) {
+      disk.emplace(c.diskBytes);
+      if (!disk->error().empty()) GTEST_SKIP() << disk->error();
+      folder = disk->path();
+    }
+    WriteBytes(folder / "old.wad", kOldWad);
+    if (c.readOnly) {
+      ASSERT_TRUE(disk->MakeReadOnly());
+    }
+    {
+      std::optional<FileSizeLimit> limit;
+      if (c.fileLimit > 0) limit.emplace(c.fileLimit);
+      for (const char* name : {"new.wad", "old.wad"}) {
+        SCOPED_TRACE(name);
+        const Result result = WritePwad(folder / name, ws);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), c.reason);
+      }
+    }
+    EXPECT_EQ(ReadBytes(folder / "old.wad"), kOldWad);
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"old.wad"});
+    ExpectGoodExportAfterwards(ws);
   }
-  EXPECT_EQ(ReadBytes(disk / "old.wad"), kOldWad);
-  EXPECT_EQ(Names(disk.path()), std::vector<std::string>{"old.wad"});
-  ExpectGoodExportAfterwards(ws);
 }
 
 // Device files are neither replaced nor written through, and the message says why.
