@@ -15,6 +15,7 @@ struct Change {
   std::string name;
   std::function<void(ExportMatch&)> steps;  // queued after the notes are closed
   std::vector<std::string> cliOptions;
+  std::function<void(const Workspace&)> after{};  // looks at the workspace the session left
 };
 
 void PrintTo(const Change& change, std::ostream* os) { *os << change.name; }
@@ -65,15 +66,11 @@ TEST_P(ExportMatch, EqualsTheBatchExport) {
   // The rebuild: File, Reset Base Palette, OK.
   Then([this] { Menu('F', 'R'); });
   Then([this] { Answer(true); });
-  Then([this] { Menu('F', 'E'); });
-  Then([this] {
-    Click("Loadsave", "FileName");
-    Type("gui.wad");
-    Click("Loadsave", "OK");
-  });
+  ChooseFile('E', "gui.wad");
   Then([this] { Answer(true); });  // the reminder
-  Then([this] { ExitByMenu(); });
+  ThenExit();
   Run();
+  if (change.after) change.after(ws);
 
   std::vector<std::string> args{"export", "cli.wad", "--data", "."};
   args.insert(args.end(), change.cliOptions.begin(), change.cliOptions.end());
@@ -92,6 +89,17 @@ const Change kChanges[] = {
     {"damage_3", [](ExportMatch& t) { t.Damage(3); }, {"--damage", "3"}},
     {"range_7", [](ExportMatch& t) { t.Range(7); }, {"--range", "7"}},
     {"reverse", [](ExportMatch& t) { t.Reverse(); }, {"--reverse"}},
+    {"damage_2_range_5_reversed",
+     [](ExportMatch& t) {
+       t.Damage(2);
+       t.Range(5);
+       t.Reverse();
+     },
+     {"--damage", "2", "--range", "5", "--reverse"},
+     [](const Workspace& ws) {
+       EXPECT_EQ(ws.DamageMode, 2);
+       EXPECT_EQ(ws.LightEnd.Red, 11);  // range 5, reversed
+     }},
     {"light_end", [](ExportMatch& t) { t.Edit("LightLabel", 10, 200, 33); }, {"--light", "10,200,33"}},
     {"dark_end", [](ExportMatch& t) { t.Edit("DarkLabel", 91, 0, 255); }, {"--dark", "91,0,255"}},
     {"pick_up", [](ExportMatch& t) { t.Edit("ItemPickUp", 1, 2, 3); }, {"--pickup", "1,2,3"}},

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "cli/export.h"
 #include "files/data_file.h"
 #include "files/program_title.h"
 #include "session.h"
@@ -150,35 +149,6 @@ TEST_F(MainWindow, ExportWritesTheWorkspaceAfterTheReminder) {
   ThenExit();
   Run();
   EXPECT_EQ(ReadBytes("mine.wad"), ExportBytes(ws));
-}
-
-// The same settings made in the windows and given to tintmill-cli give the same file.
-TEST_F(MainWindow, ExportAfterARebuildMatchesTheBatchExporter) {
-  CloseNotes();
-  Then([&] { Click("Colour2", "DamageOp", 2); });
-  Then([&] { Answer(true); });  // the cheating note
-  Then([&] {
-    const toolkit::Rect range = FormNamed("Colour2").Get("RangeSB").ScreenRect();
-    for (int i = 0; i < 5; ++i) backend.ClickCell(range.top, range.Right());
-    Click("Colour2", "Reverse");
-    Menu('F', 'R');
-  });
-  Then([&] { Answer(true); });  // Just Checking: the rebuild
-  ChooseFile('E', "mine.wad");
-  ExpectReminder();
-  ThenExit();
-  Run();
-
-  cli::ExportOptions options;
-  options.Out = "cli.wad";
-  options.Damage = 2;
-  options.Range = 5;
-  options.Reverse = true;
-  Workspace batch;
-  ASSERT_TRUE(cli::BuildTables(options, ".", batch).ok());
-  EXPECT_EQ(ws.DamageMode, 2);
-  EXPECT_EQ(ws.LightEnd.Red, 11);  // range 5, reversed
-  EXPECT_EQ(ReadBytes("mine.wad"), ExportBytes(batch));
 }
 
 TEST_F(MainWindow, ExportCancelledWritesNothingButStillReminds) {
