@@ -52,9 +52,20 @@ void Error(Program& program, const std::string& text) {
 
 toolkit::TextBox& FileName(toolkit::Form& chooser) { return chooser.TextBox("FileName"); }
 
+// The same file named from the current folder when it lies there or below: a folder deeper
+// than the longest path the system opens still takes the export by a short name.
+std::filesystem::path FromHere(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return path;
+  const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(here);
+  if (relative.empty() || *relative.begin() == "..") return path;
+  return relative;
+}
+
 // The program's own file (the data file in use, or another of its four files in this
 // folder, by any name or link) that writing `path` would replace, or nothing.
-std::optional<std::filesystem::path> ProgramFileAt(const std::string& path) {
+std::optional<std::filesystem::path> ProgramFileAt(const std::filesystem::path& path) {
   const auto dataFile = FindFile(".", kDataFileName);
   return KeptFileReplaced(FilesToKeep(dataFile ? *dataFile : std::filesystem::path(kDataFileName)), path);
 }
@@ -136,13 +147,14 @@ void ExportToWad(Program& program) {
 
   const std::string path = FileName(chooser).Text();
   if (!path.empty()) {
-    if (const auto kept = ProgramFileAt(path)) {
+    const std::filesystem::path target = FromHere(path);
+    if (const auto kept = ProgramFileAt(target)) {
       // Name the program's file too when the chosen name only leads to it.
       const std::string own = kept->filename() == std::filesystem::path(path).filename()
                                   ? std::string()
                                   : " (" + EscapedPath(kept->filename()) + ")";
       Error(program, "The file " + Escaped(path) + own + " is one this program reads, so it was not replaced.");
-    } else if (const Result written = WritePwad(path, program.workspace); !written.ok()) {
+    } else if (const Result written = WritePwad(target, program.workspace); !written.ok()) {
       // A failed write leaves any existing file as it was; the user is told why.
       Error(program, "Could not write " + Escaped(path) + ": " + written.error());
     }

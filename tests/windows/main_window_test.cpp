@@ -243,6 +243,54 @@ TEST_F(MainWindow, AFailedExportShowsControlCharactersInTheNameEscaped) {
   Run();
 }
 
+// In a working folder whose full name is longer than the longest path the system opens,
+// the export still writes (and still refuses the program's own files, with the reason shown).
+TEST_F(MainWindow, AnExportInAFolderDeeperThanTheLongestPathWorks) {
+  namespace fs = std::filesystem;
+  const std::string segment(200, 'd');
+  constexpr int kDepth = 22;  // about 4,400 bytes below the test's folder
+  const char* names[] = {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"};
+  std::vector<std::vector<std::uint8_t>> files;
+  for (const char* name : names) files.push_back(ReadBytes(name));
+  // Left from inside, folder by folder: from outside its name is too long to remove.
+  struct RemoveFromInside {
+    const std::string& segment;
+    ~RemoveFromInside() {
+      std::error_code ignored;
+      while (fs::current_path().filename() == segment) {
+        for (const fs::directory_entry& e : fs::directory_iterator(".")) fs::remove(e.path().filename(), ignored);
+        fs::current_path("..");
+        fs::remove(segment, ignored);
+      }
+    }
+  } cleanUp{segment};
+  for (int i = 0; i < kDepth; ++i) {
+    fs::create_directory(segment);
+    fs::current_path(segment);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) WriteBytes(names[i], files[i]);
+  ASSERT_GT(fs::current_path().string().size(), 4096u);
+
+  CloseNotes();
+  ChooseFile('E', "mine.wad");
+  ExpectReminder();
+  ChooseFile('E', "tintmill.dat");
+  Then([&] {
+    ASSERT_NE(MessageBox(), nullptr);
+    EXPECT_EQ(MessageBox()->Caption(), "Error");
+    const std::string end = "/tintmill.dat is one this program reads, so it was not replaced.";
+    const std::string text = WithoutBlanks(MessageText());
+    ASSERT_GE(text.size(), WithoutBlanks(end).size());
+    EXPECT_EQ(text.substr(text.size() - WithoutBlanks(end).size()), WithoutBlanks(end));
+    Answer(true);
+  });
+  ExpectReminder();
+  ThenExit();
+  Run();
+  EXPECT_EQ(ReadBytes("mine.wad"), BuildPwad(ws));
+  EXPECT_EQ(ReadBytes("tintmill.dat"), files[0]);
+}
+
 TEST_F(MainWindow, ImportTakesTheBmpColoursAndRebuilds) {
   WriteBytes("pal.bmp", EightBitBmp());
   CloseNotes();
