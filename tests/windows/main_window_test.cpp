@@ -287,7 +287,7 @@ TEST_F(MainWindow, AnExportInAFolderDeeperThanTheLongestPathWorks) {
   ExpectReminder();
   ThenExit();
   Run();
-  EXPECT_EQ(ReadBytes("mine.wad"), BuildPwad(ws));
+  EXPECT_EQ(ReadBytes("mine.wad"), ExportBytes(ws));
   EXPECT_EQ(ReadBytes("tintmill.dat"), files[0]);
 }
 
