@@ -76,6 +76,13 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
   return Exported{};
 }
 
+// OUT ending .pk3, in any letter case, is a PK3; anything else a PWAD.
+bool IsPk3Name(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".pk3";
+}
+
 }  // namespace
 
 ExportResult WithFogWarning(ExportResult result, const Workspace& ws) {
@@ -163,14 +170,22 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     if (extras.TranMap) raw.push_back(*extras.TranMap);
     for (Lump& lump : raw) files.push_back({LumpFile(*options.LumpsDir, lump.Name), std::move(lump.Data), {}});
   }
-  const std::vector<std::uint8_t> pwad = BuildPwad(WadLumps(*ws, extras), options.NoSignature ? "" : LumpTrailer());
+  const std::string signature = options.NoSignature ? "" : LumpTrailer();
+  std::vector<std::uint8_t> out;  // the PWAD or PK3
+  if (IsPk3Name(options.Out)) {
+    auto archive = BuildPk3(Pk3Files(*ws, extras), signature);
+    if (!archive.ok()) return Failure{OutName(options.Out) + ": " + archive.error()};
+    out = std::move(*archive);
+  } else {
+    out = BuildPwad(WadLumps(*ws, extras), signature);
+  }
   const bool toStandardOutput = IsStandardOutput(options.Out);
-  if (!toStandardOutput) files.push_back({options.Out, pwad, {}});
+  if (!toStandardOutput) files.push_back({options.Out, out, {}});
   const Result written = WriteAllOrNothing(files);
   if (!written.ok()) return Failure{written.error()};
   // Standard output last: the files are complete by then, and a pipe cannot be taken back.
   if (toStandardOutput) {
-    const Result sent = WriteOut(options.Out, pwad);
+    const Result sent = WriteOut(options.Out, out);
     if (!sent.ok()) return Failure{OutName(options.Out) + ": " + sent.error()};
   }
   return WithFogWarning(built, *ws);

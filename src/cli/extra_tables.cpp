@@ -36,4 +36,12 @@ std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras) {
   return lumps;
 }
 
+std::vector<PackedFile> Pk3Files(const Workspace& ws, const ExtraTables& extras) {
+  std::vector<PackedFile> files;
+  for (Lump& lump : StandardLumps(ws)) files.push_back({lump.Name + ".lmp", std::move(lump.Data)});
+  for (const Lump& map : extras.ColourMaps) files.push_back({"colormaps/" + map.Name + ".lmp", map.Data});
+  if (extras.TranMap) files.push_back({extras.TranMap->Name + ".lmp", extras.TranMap->Data});
+  return files;
+}
+
 }  // namespace tintmill::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "files/pk3.h"
 #include "files/pwad.h"
 #include "matching/matcher.h"
 #include "workspace/workspace.h"
@@ -28,5 +29,9 @@ ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws);
 // A PWAD's lumps: PLAYPAL, COLORMAP, then the extra maps between C_START and C_END (no
 // markers when there are none), then TRANMAP.
 std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras);
+
+// A PK3's files, as ZDoom-family ports look for them: PLAYPAL.lmp, COLORMAP.lmp and
+// TRANMAP.lmp at the root, the extra maps as colormaps/NAME.lmp; raw tables.
+std::vector<PackedFile> Pk3Files(const Workspace& ws, const ExtraTables& extras);
 
 }  // namespace tintmill::cli

@@ -181,7 +181,7 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
 }
 
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
-  exportCommand.add_option("OUT", raw.out, "the PWAD file to write; - writes it to standard output")
+  exportCommand.add_option("OUT", raw.out, "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output")
       ->required()
       ->check(PathValidator())
       ->type_name("OUT.wad");

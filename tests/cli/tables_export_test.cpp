@@ -1,6 +1,7 @@
 // Exports that add extra colour maps and a TRANMAP, and the tranmap command's files.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "cli/export.h"
@@ -102,6 +103,41 @@ TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   // The raw lumps beside: each table without its trailer.
   EXPECT_EQ(test::ReadBytes(dir / "lumps" / "WATERMAP.lmp"), water);
   EXPECT_EQ(test::ReadBytes(dir / "lumps" / "TRANMAP.lmp"), Table(all[6], 65536));
+}
+
+// A PK3 holds the PWAD's tables raw, where ZDoom-family ports look for them; unzip agrees.
+TEST_F(TablesExport, Pk3HoldsTheSameTables) {
+  ExportOptions options = Options("w.wad");
+  options.ColourMaps = {{"WATERMAP", {{16, 32, 64}, MapTint{{32, 64, 160}, 35}}}};
+  options.TranMap = BlendSettings{};
+  ASSERT_TRUE(RunExport(options, {}).ok());
+  options.Out = dir / "all.PK3";
+  const ExportResult result = RunExport(options, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+
+  const auto wad = ReadWad(test::ReadBytes(dir / "w.wad"));
+  const std::string listing = dir.path().string() + "/listing.txt";
+  ASSERT_EQ(std::system(("unzip -t '" + (dir / "all.PK3").string() + "' > '" + listing + "' 2>&1").c_str()), 0);
+  const struct {
+    const char* path;
+    std::size_t lump, size;
+  } expected[] = {{"PLAYPAL.lmp", 0, 10752}, {"COLORMAP.lmp", 1, 8704}, {"colormaps/WATERMAP.lmp", 3, 8704},
+                  {"TRANMAP.lmp", 5, 65536}};
+  const auto tested = test::ReadBytes(listing);
+  const std::string text(tested.begin(), tested.end());
+  for (const auto& e : expected) {
+    EXPECT_NE(text.find(std::string("testing: ") + e.path), std::string::npos) << text;
+    const std::string extracted = (dir / "x.lmp").string();
+    ASSERT_EQ(std::system(("unzip -p '" + (dir / "all.PK3").string() + "' '" + e.path + "' > '" + extracted + "'").c_str()), 0);
+    EXPECT_EQ(test::ReadBytes(extracted), Table(wad[e.lump], e.size)) << e.path;
+  }
+  EXPECT_NE(text.find("No errors detected"), std::string::npos) << text;
+}
+
+TEST_F(TablesExport, Pk3FailureWritesNothing) {
+  ExportOptions options = Options("no/such/folder/all.pk3");
+  EXPECT_FALSE(RunExport(options, {}).ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "no"));
 }
 
 TEST_F(TablesExport, TranMapCommandWritesTheSameTableRawOrInAPwad) {
