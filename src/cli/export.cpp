@@ -18,6 +18,7 @@
 #include "files/pwad.h"
 #include "files/safe_write.h"
 #include "tables/fullbright.h"
+#include "tables/keep_hue_fade.h"
 
 namespace tintmill::cli {
 namespace {
@@ -117,6 +118,7 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
   Rebuild(ws, palette, ui, MatchOptions{options.Match, options.Exclude});
+  if (options.Fade == FadeStyle::KeepHue) CalcKeepHueFadeMaps(ws, options.Match, options.Exclude);
   KeepFullbright(FadeMapsOf(ws), options.Fullbright);
   if (!errors.location().empty()) return Failure{"internal error in " + errors.location()};
   return chosen;

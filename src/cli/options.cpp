@@ -96,6 +96,14 @@ CLI::Validator MetricValidator() {
       "");
 }
 
+CLI::Validator FadeStyleValidator() {
+  return CLI::Validator(
+      [](std::string& value) {
+        return FadeStyleNamed(value) ? std::string() : "expected doom or keep-hue, got '" + value + "'";
+      },
+      "");
+}
+
 CLI::Validator EntryListValidator() {
   return CLI::Validator(
       [](std::string& value) {
@@ -131,7 +139,7 @@ std::string BaseHelp(BaseFormat format) {
 // The parsed strings, converted once CLI11 has validated them.
 struct RawOptions {
   std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette, format;
-  std::string match, fullbright, exclude;
+  std::string match, fullbright, exclude, fade;
   std::string base[std::size(kBaseFormats)];
   bool reverse = false, noSignature = false, quiet = false;
   RawTableOptions tables;
@@ -169,6 +177,11 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
                      "RGB distance), redmean, cie76, ciede2000 or oklab")
       ->check(MetricValidator())
       ->type_name("METRIC");
+  command.add_option("--fade-style", raw.fade,
+                     "how colour maps 1 to 31 fade toward the distance colour: doom (default, a mix in RGB) or "
+                     "keep-hue (the same light level in the colour's own hue, as far as the palette allows)")
+      ->check(FadeStyleValidator())
+      ->type_name("STYLE");
   command.add_option("--fullbright", raw.fullbright,
                      "entries that stay themselves in every fade map (colour maps 0 to 31), e.g. 176-191,208")
       ->check(EntryListValidator())
@@ -286,6 +299,7 @@ ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
   if (given("--match")) options.Match = *MetricNamed(raw.match);
   if (given("--fullbright")) options.Fullbright = *ParseEntryList(raw.fullbright);
   if (given("--exclude")) options.Exclude = *ParseEntryList(raw.exclude);
+  if (given("--fade-style")) options.Fade = *FadeStyleNamed(raw.fade);
   options.NoSignature = raw.noSignature;
   options.Quiet = raw.quiet;
   return options;

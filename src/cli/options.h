@@ -10,6 +10,7 @@
 #include "cli/base_source.h"
 #include "matching/metric.h"
 #include "matching/palette_search.h"
+#include "tables/keep_hue_fade.h"
 #include "cli/palette_file.h"
 #include "tables/blend.h"
 #include "tables/extra_map.h"
@@ -49,6 +50,7 @@ struct ExportOptions {
   Metric Match = Metric::Rgb;  // how every table is fitted
   EntrySet Fullbright;         // entries that map to themselves in every fade map
   EntrySet Exclude;            // entries never chosen as a fit (still mapped themselves)
+  FadeStyle Fade = FadeStyle::Doom;  // how colour maps 1..31 fade
   bool NoSignature = false;  // export: lumps of the standard sizes, without the trailer text
   bool Quiet = false;        // no notes or warnings, only errors
   std::optional<BlendSettings> TranMap;  // export --tranmap; always set for the tranmap command

@@ -35,6 +35,7 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
   };
   // How the tables were fitted, when not by the defaults.
   if (options.Match != Metric::Rgb) lines.push_back("Colour match: " + std::string(MetricName(options.Match)));
+  if (options.Fade != FadeStyle::Doom) lines.push_back("Fade style: " + std::string(FadeStyleName(options.Fade)));
   if (options.Fullbright.any()) lines.push_back("Fullbright entries: " + EntryListText(options.Fullbright));
   if (options.Exclude.any()) lines.push_back("Excluded entries: " + EntryListText(options.Exclude));
   return lines;

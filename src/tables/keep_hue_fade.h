@@ -1,0 +1,43 @@
+// A fade toward the distance colour that keeps each colour's hue: dark reds stay red
+// where the palette has a dark red, instead of drifting to brown or grey.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "matching/colour_spaces.h"
+#include "matching/metric.h"
+#include "matching/palette_search.h"
+#include "workspace/workspace.h"
+
+namespace tintmill {
+
+enum class FadeStyle {
+  Doom,     // the builders' fade: a mix in sRGB, fitted by the chosen metric
+  KeepHue,  // the same light level, the colour's own hue, fitted with hue weighted
+};
+
+std::string_view FadeStyleName(FadeStyle style);  // "doom", "keep-hue"
+std::optional<FadeStyle> FadeStyleNamed(std::string_view name);
+
+// The Oklab point that colour (r, g, b) aims for at level (0..32) of a fade toward the
+// distance colour: the lightness of the builders' mix, the colour's own hue, and the
+// colour's chroma for that lightness (scaled with it when darker) or the mix's chroma
+// when that is more.
+Coords KeepHueTarget(const PalEntry& colour, const ColourRec& distance, int level);
+
+// How much farther an entry of the wrong hue seems: the metric's distance to the target
+// grows by the factor 1 + kHueWeight * sin(dh / 2), dh the hue difference in Oklab (90
+// degrees for an entry with no hue), less for colours with little chroma. The weight is
+// the smallest round one that halves the hue error of the doom fade at level 16 for
+// every metric on DOOM's palette and on a saturated one (bench/fade_measure.cpp), for
+// an Oklab lightness error of a few hundredths.
+inline constexpr double kHueWeight = 24.0;
+
+// Colour maps 1..31 of ws in the keep-hue style, from BasePal and DistanceColour, fitted
+// by the metric with hue weighted; the excluded entries are never chosen. Lowest index on
+// equal distances.
+void CalcKeepHueFadeMaps(Workspace& ws, Metric metric, const EntrySet& excluded);
+
+}  // namespace tintmill
