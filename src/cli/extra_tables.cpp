@@ -1,6 +1,8 @@
 #include "cli/extra_tables.h"
 
 #include "tables/extra_map.h"
+#include "tables/fullbright.h"
+#include "tables/keep_hue_fade.h"
 #include "tables/tranmap.h"
 
 namespace tintmill::cli {
@@ -18,8 +20,13 @@ ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws) 
   ExtraTables extras;
   if (!options.ColourMaps.empty()) {
     const Matcher matcher = TableMatcher(options, ws);
-    for (const NamedColourMap& map : options.ColourMaps)
-      extras.ColourMaps.push_back({map.Name, BuildExtraMap(ws.BasePal, ws.ColourMaps[32], map.Settings, matcher)});
+    std::optional<KeepHueFit> keepHue;
+    if (options.Fade == FadeStyle::KeepHue) keepHue.emplace(ws.BasePal, options.Match, options.Exclude);
+    for (const NamedColourMap& map : options.ColourMaps) {
+      auto table = BuildExtraMap(ws.BasePal, ws.ColourMaps[32], map.Settings, matcher, keepHue ? &*keepHue : nullptr);
+      KeepFullbright(table, options.Fullbright);
+      extras.ColourMaps.push_back({map.Name, std::move(table)});
+    }
   }
   if (options.TranMap) extras.TranMap = TranMapLump(options, ws);
   return extras;

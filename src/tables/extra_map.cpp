@@ -12,7 +12,8 @@ int Tinted(int value, int toward, int strength) { return RoundDivHalfEven(100 * 
 }  // namespace
 
 std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap& invulnerability,
-                                        const ExtraMapSettings& settings, const Matcher& matcher) {
+                                        const ExtraMapSettings& settings, const Matcher& matcher,
+                                        const KeepHueFit* keepHue) {
   std::vector<std::uint8_t> maps;
   maps.reserve(kColourMaps * kColours);
   BasePalette start = base;
@@ -29,6 +30,13 @@ std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap
   for (int level = 0; level <= kFadeLevels; ++level) {
     for (int c = 0; c < kColours; ++c) {
       const PalEntry& from = start[c];
+      if (keepHue) {
+        maps.push_back(keepHue->Fit(from, ColourRec{static_cast<std::int16_t>(fade.Red),
+                                                    static_cast<std::int16_t>(fade.Green),
+                                                    static_cast<std::int16_t>(fade.Blue), 0},
+                                    level));
+        continue;
+      }
       const int hint = level > 0 ? maps[(level - 1) * kColours + c] : -1;
       maps.push_back(fits.Nearest(Faded(from.Red, fade.Red, level), Faded(from.Green, fade.Green, level),
                                   Faded(from.Blue, fade.Blue, level), hint));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "matching/matcher.h"
+#include "tables/keep_hue_fade.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
@@ -32,8 +33,10 @@ struct ExtraMapSettings {
 // 34 maps of 256 entries (8704 bytes). Map L (0..31) holds, for each base colour, the
 // entry `matcher` fits to the colour tinted (rounded) and then faded L/32 of the way
 // toward Fade by the rule of the distance fade maps; map 32 is `invulnerability`, the
-// main COLORMAP's; map 33 is black.
+// main COLORMAP's; map 33 is black. With keepHue, maps 0..31 fade in the keep-hue style
+// instead, from the tinted colours toward Fade.
 std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap& invulnerability,
-                                        const ExtraMapSettings& settings, const Matcher& matcher);
+                                        const ExtraMapSettings& settings, const Matcher& matcher,
+                                        const KeepHueFit* keepHue = nullptr);
 
 }  // namespace tintmill

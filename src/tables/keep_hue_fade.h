@@ -2,6 +2,7 @@
 // where the palette has a dark red, instead of drifting to brown or grey.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -29,15 +30,32 @@ Coords KeepHueTarget(const PalEntry& colour, const ColourRec& distance, int leve
 
 // How much farther an entry of the wrong hue seems: the metric's distance to the target
 // grows by the factor 1 + kHueWeight * sin(dh / 2), dh the hue difference in Oklab (90
-// degrees for an entry with no hue), less for colours with little chroma. The weight is
-// the smallest round one that halves the hue error of the doom fade at level 16 for
-// every metric on DOOM's palette and on a saturated one (bench/fade_measure.cpp), for
-// an Oklab lightness error of a few hundredths.
+// degrees for an entry with no hue), less where the target has little chroma; no entry
+// more than four times as far as the metric's nearest is chosen, so that the light level
+// holds. The weight is the smallest round one that halves the hue error of the doom fade
+// at level 16 for every metric, on DOOM's palette and on a saturated one
+// (bench/fade_measure.cpp), for an Oklab lightness error of a few hundredths.
 inline constexpr double kHueWeight = 24.0;
 
-// Colour maps 1..31 of ws in the keep-hue style, from BasePal and DistanceColour, fitted
-// by the metric with hue weighted; the excluded entries are never chosen. Lowest index on
-// equal distances.
+// The fit of keep-hue targets to a base palette by a metric with hue weighted; the
+// excluded entries are never chosen. Lowest index on equal distances.
+class KeepHueFit {
+ public:
+  KeepHueFit(const BasePalette& base, Metric metric, const EntrySet& excluded);
+  // The entry for colour (any 0..255 channels) at level 0..32 of its fade toward distance.
+  std::uint8_t Fit(const PalEntry& colour, const ColourRec& distance, int level) const;
+
+ private:
+  struct Candidate {
+    Coords oklab, inMetric;
+    double chroma;
+  };
+  Metric metric_;
+  EntrySet excluded_;
+  std::array<Candidate, kColours> palette_;
+};
+
+// Colour maps 1..31 of ws in the keep-hue style, from BasePal and DistanceColour.
 void CalcKeepHueFadeMaps(Workspace& ws, Metric metric, const EntrySet& excluded);
 
 }  // namespace tintmill

@@ -5,6 +5,8 @@
 
 #include "builders/rounding.h"
 #include "cli/export.h"
+#include "cli/extra_tables.h"
+#include "tables/keep_hue_fade.h"
 #include "matching/perceptual_search.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"
@@ -66,6 +68,37 @@ TEST_F(MatchingExport, OnlyTheMetricChangesTheMaps) {
   EXPECT_EQ(exact->ColourMaps[0], perceptual->ColourMaps[0]);
   EXPECT_EQ(exact->ColourMaps[33], perceptual->ColourMaps[33]);
   EXPECT_NE(exact->ColourMaps, perceptual->ColourMaps);
+}
+
+TEST_F(MatchingExport, KeepHueAndFullbrightReachTheExtraMapsToo) {
+  ExportOptions options;
+  options.Match = Metric::Oklab;
+  options.Fade = FadeStyle::KeepHue;
+  options.Fullbright.set(7).set(130);
+  options.Exclude.set(0).set(64);
+  options.ColourMaps.push_back({"FOGMAP", ExtraMapSettings{MapColour{80, 80, 90}, std::nullopt}});
+  const auto ws = Tables(options);
+  // COLORMAP: the keep-hue fit of every colour, but for the fullbright ones.
+  const KeepHueFit fit(ws->BasePal, Metric::Oklab, options.Exclude);
+  for (int level = 1; level < 32; ++level) {
+    for (int c = 0; c < kColours; ++c) {
+      const int expected = options.Fullbright[c] ? c : fit.Fit(ws->BasePal[c], ws->DistanceColour, level);
+      ASSERT_EQ(ws->ColourMaps[level][c], expected) << "map " << level << " colour " << c;
+    }
+  }
+  // The extra map: its own fade colour, the same rules.
+  const ExtraTables extras = BuildExtraTables(options, *ws);
+  ASSERT_EQ(extras.ColourMaps.size(), 1u);
+  const std::vector<std::uint8_t>& table = extras.ColourMaps[0].Data;
+  ASSERT_EQ(table.size(), 34u * kColours);
+  const ColourRec fog{80, 80, 90, 0};
+  for (int level = 0; level < 32; ++level) {
+    for (int c = 0; c < kColours; ++c) {
+      const int expected = options.Fullbright[c] ? c : fit.Fit(ws->BasePal[c], fog, level);
+      ASSERT_EQ(table[level * kColours + c], expected) << "map " << level << " colour " << c;
+    }
+  }
+  for (int c = 0; c < 2 * kColours; ++c) EXPECT_FALSE(options.Exclude[table[32 * kColours + c]]) << c;
 }
 
 }  // namespace

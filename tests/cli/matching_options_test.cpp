@@ -19,6 +19,7 @@ TEST(MatchingOptions, BadValuesAreUsageErrorsNamingTheOption) {
       {{"--fullbright", "1-2-3"}, "--fullbright"}, {{"--fullbright", " 7"}, "--fullbright"},
       {{"--fullbright", "0x10"}, "--fullbright"}, {{"--exclude", "a"}, "--exclude"},
       {{"--exclude", "0-300"}, "--exclude"},     {{"--exclude", "0-255"}, "--exclude: leaves no entry"},
+      {{"--fade-style", "keep_hue"}, "--fade-style"}, {{"--fade-style", ""}, "--fade-style"},
   };
   for (const auto& [options, named] : cases) {
     for (const char* command : {"export", "render", "palette"}) {
@@ -34,7 +35,9 @@ TEST(MatchingOptions, BadValuesAreUsageErrorsNamingTheOption) {
 TEST(MatchingOptions, AreReadForEveryCommand) {
   for (const Args& args : {Args{"export", "a.wad"}, Args{"render", "a.png"}, Args{"palette", "a.gpl"}}) {
     Args full = args;
-    for (const char* more : {"--match", "ciede2000", "--fullbright", "176-191,208", "--exclude=0,255"}) full.push_back(more);
+    for (const char* more :
+         {"--match", "ciede2000", "--fullbright", "176-191,208", "--exclude=0,255", "--fade-style", "keep-hue"})
+      full.push_back(more);
     const CommandLine command = ParseCommandLine(full);
     ASSERT_NE(command.action, Action::UsageError) << command.text;
     EXPECT_EQ(command.options.Match, Metric::Ciede2000);
@@ -43,10 +46,12 @@ TEST(MatchingOptions, AreReadForEveryCommand) {
     EXPECT_FALSE(command.options.Fullbright[192]);
     EXPECT_EQ(command.options.Exclude.count(), 2u);
     EXPECT_TRUE(command.options.Exclude[0] && command.options.Exclude[255]);
+    EXPECT_EQ(command.options.Fade, FadeStyle::KeepHue);
   }
   const CommandLine plain = ParseCommandLine({"export", "a.wad"});
   EXPECT_EQ(plain.options.Match, Metric::Rgb);
   EXPECT_TRUE(plain.options.Fullbright.none() && plain.options.Exclude.none());
+  EXPECT_EQ(plain.options.Fade, FadeStyle::Doom);
 }
 
 TEST(EntryList, ParsesAndPrintsTheShortestList) {

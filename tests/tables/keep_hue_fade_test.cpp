@@ -1,0 +1,80 @@
+#include "tables/keep_hue_fade.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "builders/fade_maps.h"
+#include "builders/silent_progress.h"
+
+namespace tintmill {
+namespace {
+
+PalEntry Colour(int red, int green, int blue) {
+  return {static_cast<std::int16_t>(red), static_cast<std::int16_t>(green), static_cast<std::int16_t>(blue), 0};
+}
+
+// A bright red whose halfway fade to black, (100, 15, 15), is nearer by RGB to a brown
+// than to the palette's dark red.
+BasePalette RedAndBrown() {
+  BasePalette palette;
+  palette.fill(Colour(255, 255, 255));
+  palette[0] = Colour(0, 0, 0);
+  palette[1] = Colour(200, 30, 30);   // bright red
+  palette[2] = Colour(80, 8, 12);     // dark red, 458 away by RGB
+  palette[3] = Colour(100, 30, 5);    // orange-brown, 325 away, its hue 11 degrees off
+  palette[4] = Colour(100, 100, 100); // grey
+  return palette;
+}
+
+TEST(KeepHueFade, ADarkRedStaysRedWhereTheDoomFadeTurnsBrown) {
+  for (Metric metric : kMetrics) {
+    SCOPED_TRACE(std::string(MetricName(metric)));
+    Workspace ws;
+    ws.BasePal = RedAndBrown();
+    SilentProgress progress;
+    CalcFadeMaps(ws, progress, MatchOptions{metric, {}});
+    if (metric == Metric::Rgb) EXPECT_EQ(ws.ColourMaps[16][1], 3);
+    CalcKeepHueFadeMaps(ws, metric, {});
+    EXPECT_EQ(ws.ColourMaps[16][1], 2);
+  }
+}
+
+TEST(KeepHueFade, ExcludedEntriesAreNeverChosenAndTiesGoLow) {
+  BasePalette palette = RedAndBrown();
+  palette[9] = palette[2];
+  const ColourRec black{};
+  EXPECT_EQ(KeepHueFit(palette, Metric::Rgb, {}).Fit(palette[1], black, 16), 2);
+  EntrySet excluded;
+  excluded.set(2);
+  EXPECT_EQ(KeepHueFit(palette, Metric::Rgb, excluded).Fit(palette[1], black, 16), 9);
+  // Level 0 is the colour itself, at its lowest index.
+  EXPECT_EQ(KeepHueFit(palette, Metric::Oklab, {}).Fit(palette[9], black, 0), 2);
+  excluded.flip();  // everything but entry 2 excluded: every fit is 2
+  EXPECT_EQ(KeepHueFit(palette, Metric::Cie76, excluded).Fit(palette[4], black, 3), 2);
+}
+
+TEST(KeepHueFade, TargetKeepsTheMixLightnessAndTheColoursHue) {
+  const PalEntry red = Colour(200, 30, 30);
+  const ColourRec black{}, fog{128, 128, 128, 0};
+  for (const ColourRec& distance : {black, fog}) {
+    for (int level : {0, 8, 16, 24}) {
+      const Coords target = KeepHueTarget(red, distance, level);
+      const double t = level / 32.0;
+      const Coords mix = OklabFromLinear(LinearFromSrgb(200 + t * (distance.Red - 200), 30 + t * (distance.Green - 30),
+                                                        30 + t * (distance.Blue - 30)));
+      const Coords own = OklabFromLinear(LinearFromSrgb(200, 30, 30));
+      EXPECT_NEAR(target.L, mix.L, 1e-12);
+      EXPECT_NEAR(std::atan2(target.b, target.a), std::atan2(own.b, own.a), 1e-9);
+      EXPECT_GE(std::hypot(target.a, target.b) + 1e-12, std::hypot(mix.a, mix.b));
+    }
+  }
+}
+
+TEST(FadeStyle, NamesRoundTrip) {
+  for (FadeStyle style : {FadeStyle::Doom, FadeStyle::KeepHue}) EXPECT_EQ(FadeStyleNamed(FadeStyleName(style)), style);
+  EXPECT_FALSE(FadeStyleNamed("keep_hue"));
+}
+
+}  // namespace
+}  // namespace tintmill
