@@ -61,12 +61,18 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
   using Session::CloseNotes;
   using Session::ChooseFile;
 
-  // HOME as it was: a look may change it.
+  // HOME as it was: a look may change it. Meanwhile it names a folder that holds no
+  // session's folder, so that the chooser's drive list shows c: wherever the tests run.
   Tour() {
     if (const char* home = std::getenv("HOME")) home_ = home;
+    setenv("HOME", "/nonexistent-tintmill-home", 1);
   }
   ~Tour() override {
-    if (home_) setenv("HOME", home_->c_str(), 1);
+    if (home_) {
+      setenv("HOME", home_->c_str(), 1);
+    } else {
+      unsetenv("HOME");
+    }
   }
   // The row as it looks: a character in its own background colour cannot be seen.
   std::string VisibleRow(int row) {
