@@ -58,11 +58,7 @@ TEST_F(ScreensSession, TheSecondPressOfADoubleClickInThePickerIsNotDeliveredAfte
     const int x = column * 8 / 2, y = row * 8;  // the same place in pixels
     chosen = y / 10 + 8 * (x / 10);
     ASSERT_GT(ws.BasePal[chosen].Red, 0) << "the arrow must be able to change the value";
-    backend.MouseMoveToCell(row, column);
-    backend.MouseDown(1);
-    backend.MouseUp(1);
-    backend.MouseDown(1, true);
-    backend.MouseUp(1);
+    backend.DoubleClickPixel(x, y);
   });
   Then([&] {
     ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
