@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,31 @@
 #include "files/interruption.h"
 
 namespace {
+
+constexpr char kOutOfMemory[] = "tintmill-cli: out of memory\n";
+
+// Memory can also run out before main, while the libraries set themselves up, or while an
+// exception is being made; std::terminate then ends the process as main would.
+[[noreturn]] void OnTerminate() {
+  bool outOfMemory = true;  // no exception at all: making one failed
+  if (const std::exception_ptr current = std::current_exception()) {
+    try {
+      std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+    } catch (...) {
+      outOfMemory = false;
+    }
+  }
+  if (!outOfMemory) std::abort();
+  [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
+  ::_exit(tintmill::cli::kExitFailed);
+}
+
+struct TerminateHandler {
+  TerminateHandler() { std::set_terminate(OnTerminate); }
+};
+// Before every other static object, the libraries' included.
+__attribute__((init_priority(101))) const TerminateHandler kTerminateHandler;
 
 int Run(int argc, char** argv) {
   using namespace tintmill::cli;
@@ -76,6 +103,6 @@ int main(int argc, char** argv) {
   } catch (const std::length_error&) {
   }
   // Memory ran out: nothing was written, as every write is all or nothing.
-  std::fputs("tintmill-cli: out of memory\n", stderr);
+  std::fputs(kOutOfMemory, stderr);
   return tintmill::cli::kExitFailed;
 }

@@ -1,7 +1,9 @@
 #include "cli/wad_palette.h"
 
 #include <cctype>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cli/file_bytes.h"
@@ -13,6 +15,9 @@ namespace {
 
 constexpr std::uint64_t kHeaderSize = 12;
 constexpr std::uint64_t kEntrySize = 16;
+// The largest WADs made hold a few hundred thousand lumps; a count past this is damage.
+constexpr std::int32_t kMaxLumps = 1 << 22;
+constexpr std::int32_t kLumpsPerRead = 4096;
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
   const std::uint32_t value = static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
@@ -53,18 +58,26 @@ PaletteRead ReadWadPalette(const std::filesystem::path& path) {
   if (static_cast<std::uint64_t>(directory) > file.Size() || directoryBytes > file.Size() - static_cast<std::uint64_t>(directory))
     return PaletteFailed(name, "damaged WAD: its directory of " + std::to_string(lumps) +
                                    " lumps lies outside the file");
-  const auto entries = file.Read(static_cast<std::uint64_t>(directory), directoryBytes);
-  if (!entries) return PaletteFailed(name, "could not be read: " + file.error());
+  if (lumps > kMaxLumps)
+    return PaletteFailed(name, "damaged WAD: a directory of " + std::to_string(lumps) + " lumps, more than any WAD holds");
 
-  int found = -1;
-  for (int i = 0; i < lumps; ++i) {
-    if (IsPlaypal(*entries, kEntrySize * static_cast<std::size_t>(i) + 8)) found = i;
+  // The directory a piece at a time; the last PLAYPAL counts, as in the game.
+  std::optional<std::vector<std::uint8_t>> found;
+  for (std::int32_t first = 0; first < lumps; first += kLumpsPerRead) {
+    const std::int32_t count = std::min(kLumpsPerRead, lumps - first);
+    const auto entries = file.Read(static_cast<std::uint64_t>(directory) + kEntrySize * static_cast<std::uint64_t>(first),
+                                   kEntrySize * static_cast<std::uint64_t>(count));
+    if (!entries) return PaletteFailed(name, "could not be read: " + file.error());
+    for (std::int32_t i = 0; i < count; ++i) {
+      const std::size_t at = kEntrySize * static_cast<std::size_t>(i);
+      if (IsPlaypal(*entries, at + 8)) found.emplace(entries->begin() + static_cast<std::ptrdiff_t>(at),
+                                                     entries->begin() + static_cast<std::ptrdiff_t>(at + kEntrySize));
+    }
   }
-  if (found < 0) return PaletteFailed(name, "has no PLAYPAL lump");
+  if (!found) return PaletteFailed(name, "has no PLAYPAL lump");
 
-  const std::size_t entry = kEntrySize * static_cast<std::size_t>(found);
-  const std::int32_t offset = Int32At(*entries, entry);
-  const std::int32_t size = Int32At(*entries, entry + 4);
+  const std::int32_t offset = Int32At(*found, 0);
+  const std::int32_t size = Int32At(*found, 4);
   if (offset < 0 || size < 0 || static_cast<std::uint64_t>(offset) > file.Size() ||
       static_cast<std::uint64_t>(size) > file.Size() - static_cast<std::uint64_t>(offset))
     return PaletteFailed(name, "damaged WAD: its PLAYPAL lump lies outside the file");
