@@ -226,6 +226,7 @@ void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {
       ->check(PathValidator())
       ->type_name("OUT.png");
   DescribeBuild(renderCommand, raw);
+  DescribeExportTables(renderCommand, raw.tables);
 }
 
 void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
@@ -403,7 +404,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   result.options = Convert(command, raw);
   if (result.options.Exclude.all()) return UsageError("--exclude: leaves no entry of the palette to choose");
   const bool toStandardOutput = result.options.Out == "-";
-  if (tranMap || (!render && !palette)) {
+  if (!palette) {
     const Result tables = ConvertTableOptions(command, raw.tables, tranMap, result.options);
     if (!tables.ok()) return UsageError(tables.error());
   }

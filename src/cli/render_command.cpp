@@ -38,6 +38,11 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
   if (options.Fade != FadeStyle::Doom) lines.push_back("Fade style: " + std::string(FadeStyleName(options.Fade)));
   if (options.Fullbright.any()) lines.push_back("Fullbright entries: " + EntryListText(options.Fullbright));
   if (options.Exclude.any()) lines.push_back("Excluded entries: " + EntryListText(options.Exclude));
+  if (options.TranMap) {
+    static const char* const kBlends[] = {"boom", "alpha", "additive"};
+    lines.push_back("TRANMAP: " + std::string(kBlends[static_cast<int>(options.TranMap->Kind)]) + " blend, " +
+                    std::to_string(options.TranMap->Percent) + " %" + (options.TranMap->Linear ? ", linear light" : ""));
+  }
   return lines;
 }
 
@@ -46,7 +51,7 @@ ExportResult RunRender(const ExportOptions& options, const std::vector<std::file
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
 
-  const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws)));
+  const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws), BuildExtraTables(options, *ws)));
   if (!png.ok()) return Failure{OutName(options.Out) + ": " + png.error()};
   const Result written = WriteOut(options.Out, *png);
   if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};

@@ -72,16 +72,31 @@ int SheetLayout::MapY(int map) const {
 
 int SheetLayout::NoteY() const { return MapY(kColourMaps) + kLabelGap; }
 
-int SheetLayout::Height() const { return NoteY() + kLineHeight + kMargin; }
+// Where the extra tables start, and the height of one extra map's section.
+int ExtrasTop(const SheetLayout& layout) { return layout.NoteY() + SheetLayout::kLineHeight; }
+constexpr int kExtraMapSection = SheetLayout::kSectionGap + kHeadingGap + kColourMaps * SheetLayout::kMapRowHeight;
 
-SheetLayout LayoutFor(const std::vector<std::string>& settings) {
+int SheetLayout::ExtraMapY(int index, int map) const {
+  return ExtrasTop(*this) + index * kExtraMapSection + kSectionGap + kHeadingGap + map * kMapRowHeight;
+}
+
+int SheetLayout::TranMapY() const { return ExtrasTop(*this) + extraMaps * kExtraMapSection + kSectionGap + kHeadingGap; }
+
+int SheetLayout::Height() const {
+  if (tranMap) return TranMapY() + kColours + kMargin;
+  return ExtrasTop(*this) + extraMaps * kExtraMapSection + kMargin;
+}
+
+SheetLayout LayoutFor(const std::vector<std::string>& settings, const ExtraTables& extras) {
   SheetLayout layout;
   layout.settingsLines = static_cast<int>(settings.size());
+  layout.extraMaps = static_cast<int>(extras.ColourMaps.size());
+  layout.tranMap = extras.TranMap.has_value();
   return layout;
 }
 
-Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings) {
-  const SheetLayout layout = LayoutFor(settings);
+Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, const ExtraTables& extras) {
+  const SheetLayout layout = LayoutFor(settings, extras);
   Raster sheet(SheetLayout::kWidth, layout.Height(), kBackground);
   const int m = SheetLayout::kMargin;
 
@@ -126,6 +141,29 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
     }
   }
   DrawText(sheet, m, layout.NoteY(), "Map 33 is not used by the engine: DOOM draws with maps 0 to 32 only.", kText);
+
+  for (int index = 0; index < layout.extraMaps; ++index) {
+    const Lump& extra = extras.ColourMaps[static_cast<std::size_t>(index)];
+    DrawText(sheet, m, layout.ExtraMapY(index, 0) - kHeadingGap, extra.Name + " (drawn in palette 0)", kHeading);
+    for (int map = 0; map < kColourMaps; ++map) {
+      const int y = layout.ExtraMapY(index, map);
+      DrawText(sheet, m, y, Numbered(map, MapLabel(map)), kText);
+      for (int c = 0; c < kColours; ++c)
+        sheet.Fill(layout.MapX() + c * SheetLayout::kMapSwatchWidth, y, SheetLayout::kMapSwatchWidth,
+                   SheetLayout::kMapRowHeight - 2, ws.PalTable[0][extra.Data[static_cast<std::size_t>(map * kColours + c)]]);
+    }
+  }
+  if (layout.tranMap) {
+    const int top = layout.TranMapY();
+    DrawText(sheet, m, top - kHeadingGap, extras.TranMap->Name + " (drawn in palette 0)", kHeading);
+    DrawText(sheet, m, top, "foreground", kText);
+    DrawText(sheet, m, top + SheetLayout::kLineHeight, "across,", kText);
+    DrawText(sheet, m, top + 2 * SheetLayout::kLineHeight, "background", kText);
+    DrawText(sheet, m, top + 3 * SheetLayout::kLineHeight, "down", kText);
+    for (int bg = 0; bg < kColours; ++bg)
+      for (int fg = 0; fg < kColours; ++fg)
+        sheet.Fill(layout.MapX() + fg, top + bg, 1, 1, ws.PalTable[0][extras.TranMap->Data[static_cast<std::size_t>(bg * kColours + fg)]]);
+  }
   return sheet;
 }
 

@@ -2,11 +2,14 @@
 // map of COLORMAP as a row of 256 swatches drawn in the base palette, each labelled, with
 // the settings that made them in the top right corner. Rulers give the palette indices: 0..F
 // across and 0x00..0xF0 down each grid, a tick every 16 entries along the colour maps.
+// Below them, when asked for, each extra colour map as 34 labelled rows and the TRANMAP as
+// a 256 x 256 picture (foreground across, background down), drawn in the base palette.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "cli/extra_tables.h"
 #include "cli/raster.h"
 #include "workspace/workspace.h"
 
@@ -33,19 +36,25 @@ struct SheetLayout {
   static constexpr int kWidth =
       2 * kMargin + kRowRulerWidth + kPalettesPerRow * kGrid + (kPalettesPerRow - 1) * kGridGap;
 
+  static constexpr int kSectionGap = 24;  // above each extra table's heading
+
   int settingsLines = 0;
+  int extraMaps = 0;
+  bool tranMap = false;
   int GridX(int palette) const;    // top left of palette's swatch grid
   int GridY(int palette) const;
   int MapX() const;                // left of the first swatch of every map row
   int MapY(int map) const;         // top of map's row
   int NoteY() const;               // the note under the colour maps
+  int ExtraMapY(int index, int map) const;  // top of row `map` of extra map `index`
+  int TranMapY() const;            // top of the TRANMAP picture, at MapX()
   int Height() const;
 };
 
 inline constexpr std::size_t kSettingsColumns = 72;  // longer settings lines are cut at the front
 
-SheetLayout LayoutFor(const std::vector<std::string>& settings);
+SheetLayout LayoutFor(const std::vector<std::string>& settings, const ExtraTables& extras = {});
 
-Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings);
+Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, const ExtraTables& extras = {});
 
 }  // namespace tintmill::cli

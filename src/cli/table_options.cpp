@@ -136,14 +136,14 @@ void DescribeTranMapCommand(CLI::App& command, RawTableOptions& raw) {
 }
 
 void DescribeExportTables(CLI::App& command, RawTableOptions& raw) {
-  command.add_option("--tranmap", raw.tranMap, "also write the translucency table TRANMAP, the foreground's share P %")
+  command.add_option("--tranmap", raw.tranMap, "add the translucency table TRANMAP, the foreground's share P % (export: to OUT; render: to the sheet)")
       ->check(PercentValidator())
       ->type_name("P");
   DescribeBlend(command, raw);
   command
       .add_option("--colormap", raw.colourMaps,
-                  std::string("add the 34-map colour map NAME (1 to 8 of A-Z 0-9 _ -) between C_START and C_END, like "
-                              "Boom's WATERMAP; repeatable. ") +
+                  std::string("add the 34-map colour map NAME (1 to 8 of A-Z 0-9 _ -), like Boom's WATERMAP: between "
+                              "C_START and C_END in a PWAD, colormaps/NAME.lmp in a PK3, rows on a sheet; repeatable. ") +
                       kColourMapSpecHelp)
       ->type_name("NAME=SPEC")
       ->expected(1)

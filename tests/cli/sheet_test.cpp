@@ -123,6 +123,44 @@ TEST(SheetTest, RulersGiveTheIndicesAndANoteNamesTheUnusedMap) {
   EXPECT_TRUE(shows(SheetLayout::kMargin, layout.NoteY(), "Map 33 is not used by the engine", 8, {224, 224, 224}));
 }
 
+// Extra maps as 34 labelled rows each, then the TRANMAP pixel for pixel, all in palette 0;
+// the sheet above them is the sheet without them.
+TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
+  const auto ws = PatternWorkspace();
+  ExtraTables extras;
+  for (const char* name : {"WATERMAP", "FOGMAP"}) {
+    Lump map{name, std::vector<std::uint8_t>(kColourMaps * kColours)};
+    for (std::size_t i = 0; i < map.Data.size(); ++i) map.Data[i] = static_cast<std::uint8_t>(i * 7 + name[0]);
+    extras.ColourMaps.push_back(map);
+  }
+  extras.TranMap = Lump{"TRANMAP", std::vector<std::uint8_t>(kColours * kColours)};
+  for (std::size_t i = 0; i < extras.TranMap->Data.size(); ++i) extras.TranMap->Data[i] = static_cast<std::uint8_t>((i >> 8) ^ (i * 3));
+
+  const Raster sheet = RenderSheet(*ws, kSettings, extras);
+  const SheetLayout layout = LayoutFor(kSettings, extras);
+  ASSERT_EQ(sheet.height, layout.Height());
+  EXPECT_GT(layout.ExtraMapY(0, 0), layout.NoteY());
+  EXPECT_GT(layout.ExtraMapY(1, 0), layout.ExtraMapY(0, 33));
+  EXPECT_GT(layout.TranMapY(), layout.ExtraMapY(1, 33));
+  const Raster plain = RenderSheet(*ws, kSettings);
+  EXPECT_TRUE(std::equal(plain.rgb.begin(), plain.rgb.begin() + 3 * plain.width * layout.NoteY(), sheet.rgb.begin()));
+
+  for (int index = 0; index < 2; ++index) {
+    const auto& data = extras.ColourMaps[static_cast<std::size_t>(index)].Data;
+    for (int m : {0, 17, 33}) {
+      for (int c : {0, 99, 255}) {
+        const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
+        EXPECT_EQ(sheet.At(x + 1, layout.ExtraMapY(index, m) + 3), ws->PalTable[0][data[m * 256 + c]]) << index << " " << m;
+      }
+    }
+    EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin + 24, layout.ExtraMapY(index, 33), 'M', {224, 224, 224}));
+  }
+  EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin, layout.ExtraMapY(1, 0) - 20, 'F', {255, 208, 64}));
+  for (int bg : {0, 1, 128, 255})
+    for (int fg : {0, 2, 200, 255})
+      EXPECT_EQ(sheet.At(layout.MapX() + fg, layout.TranMapY() + bg), ws->PalTable[0][extras.TranMap->Data[bg * 256 + fg]]);
+}
+
 // The golden sheet: this render was looked at by eye when the layout was made (set
 // TINTMILL_SHEET_OUT to a file name to see it again). A change of layout, colours or font
 // changes the checksum; look at the new picture before taking its value.

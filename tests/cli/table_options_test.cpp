@@ -91,6 +91,12 @@ TEST(TableOptions, ExportTables) {
   EXPECT_EQ(command.options.TranMap->Kind, Blend::Alpha);
   EXPECT_EQ(command.options.TranMap->Percent, 0);
   EXPECT_FALSE(ParseCommandLine({"export", "a.wad"}).options.TranMap);
+  // render draws the same tables; palette has none of them.
+  const CommandLine render = ParseCommandLine({"render", "s.png", "--tranmap", "50", "--colormap", "W=fade:#000000"});
+  ASSERT_EQ(render.action, Action::Render) << render.text;
+  EXPECT_EQ(render.options.TranMap->Percent, 50);
+  EXPECT_EQ(render.options.ColourMaps.size(), 1u);
+  EXPECT_EQ(ParseCommandLine({"palette", "p.gpl", "--tranmap", "50"}).action, Action::UsageError);
 }
 
 TEST(TableOptions, UsageErrors) {
