@@ -1,0 +1,24 @@
+# The Debian package, made by scripts/package.sh: cpack -G DEB in a build configured for
+# the prefix /usr. Its dependencies are the shared libraries the programs link, as
+# dpkg-shlibdeps (package dpkg-dev) finds them.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tintmill)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "Tintmill")
+set(CPACK_PACKAGE_CONTACT "Tintmill maintainers <maintainers@tintmill.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build DOOM's PLAYPAL and COLORMAP lumps")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tintmill builds DOOM's 14 palettes (PLAYPAL) and 34 colour maps (COLORMAP) from a\n"
+    " base palette and a few colour settings, shows their effects and writes them\n"
+    " into a PWAD. It runs as a DOS-era program on an emulated VGA PC in an SDL2\n"
+    " window; tintmill-cli builds the same lumps, palette sheets and palette files\n"
+    " from scripts.")
+string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tintmill_VERSION_ARCH.deb
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "chocolate-doom | doom-engine, freedoom | game-data-packager")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
