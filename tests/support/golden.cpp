@@ -60,7 +60,10 @@ std::string TextImage(const Machine& machine) {
       << Shown(machine.CursorVisible()) << ", pointer " << machine.MouseY() / 8 << ","
       << machine.MouseX() / 8 << " " << Shown(machine.PointerVisible()) << "\n";
   out << "registers";
-  for (int a = 0; a < 16; ++a) out << " " << kDigits[machine.AttributeRegister(a) >> 4] << kDigits[machine.AttributeRegister(a) & 15];
+  for (int a = 0; a < 16; ++a) {
+    const int reg = machine.AttributeRegister(a);
+    out << " " << kDigits[reg >> 4] << kDigits[reg & 15];
+  }
   out << "\ncolours  ";
   for (int a = 0; a < 16; ++a) out << " " << Hex6(machine.Dac(machine.AttributeRegister(a)));
   Checksum font;
@@ -69,14 +72,18 @@ std::string TextImage(const Machine& machine) {
   out << "\nfont " << font.Hex() << "\ncharacters\n";
   for (int r = 0; r < platform::kTextRows; ++r) {
     std::string row;
-    for (int c = 0; c < platform::kTextColumns; ++c) AppendUtf8(row, platform::Cp437ToUnicode(machine.Cell(r, c).ch));
+    for (int c = 0; c < platform::kTextColumns; ++c) {
+      AppendUtf8(row, platform::Cp437ToUnicode(machine.Cell(r, c).ch));
+    }
     out << row << "|\n";
   }
   for (int shift : {0, 4}) {
     out << (shift == 0 ? "foreground\n" : "background\n");
     for (int r = 0; r < platform::kTextRows; ++r) {
       std::string row;
-      for (int c = 0; c < platform::kTextColumns; ++c) row += kDigits[(machine.Cell(r, c).attr >> shift) & 15];
+      for (int c = 0; c < platform::kTextColumns; ++c) {
+        row += kDigits[(machine.Cell(r, c).attr >> shift) & 15];
+      }
       out << row << "\n";
     }
   }
@@ -117,6 +124,16 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// Where line i lies: "characters row 7" within a block of rows, else "line 3".
+std::string Place(const std::vector<std::string>& lines, std::size_t i) {
+  for (std::size_t h = std::min(i, lines.size()); h-- > 0;) {
+    if (lines[h] == "characters" || lines[h] == "foreground" || lines[h] == "background") {
+      return lines[h] + " row " + std::to_string(i - h - 1);
+    }
+  }
+  return "line " + std::to_string(i + 1);
+}
+
 }  // namespace
 
 std::filesystem::path GoldenFile(const std::string& name) {
@@ -129,7 +146,8 @@ std::string ScreenImage(const Machine& machine) {
 
 ::testing::AssertionResult MatchesGolden(const Machine& machine, const std::filesystem::path& file) {
   const std::string actual = ScreenImage(machine);
-  if (const char* update = std::getenv("TINTMILL_UPDATE_GOLDEN"); update != nullptr && std::string(update) == "1") {
+  const char* update = std::getenv("TINTMILL_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << actual;
     return ::testing::AssertionSuccess();
@@ -148,8 +166,8 @@ std::string ScreenImage(const Machine& machine) {
     const std::string* w = i < want.size() ? &want[i] : nullptr;
     const std::string* g = i < got.size() ? &got[i] : nullptr;
     if (w != nullptr && g != nullptr && *w == *g) continue;
-    failure << "line " << i + 1 << "\n  expected " << (w ? *w : "(none)") << "\n  actual   " << (g ? *g : "(none)")
-            << "\n";
+    failure << Place(got.size() > i ? got : want, i) << "\n  expected " << (w ? *w : "(none)")
+            << "\n  actual   " << (g ? *g : "(none)") << "\n";
   }
   return failure;
 }
