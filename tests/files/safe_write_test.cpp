@@ -119,6 +119,16 @@ TEST(WriteFileSafelyTest, WritesThroughLinksDanglingOrNot) {
   EXPECT_EQ(WriteFileSafely(dir / "loop", Bytes{3}).error(), "Too many levels of symbolic links");
 }
 
+// A failed set leaves a dangling link as it was: its target is not left behind.
+TEST(WriteAllOrNothingTest, AFailureLeavesADanglingLinkDangling) {
+  TempDir dir;
+  fs::create_symlink("target.lmp", dir / "PLAYPAL.lmp");
+  const PlannedFile files[] = {{dir / "PLAYPAL.lmp", {1}, {}}, Fails(dir / "out.wad")};
+  EXPECT_FALSE(WriteAllOrNothing(files).ok());
+  EXPECT_TRUE(fs::is_symlink(dir / "PLAYPAL.lmp"));
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"PLAYPAL.lmp"}));
+}
+
 TEST(WriteFileSafelyTest, AHardLinkedFileIsReplacedNotWrittenThrough) {
   TempDir dir;
   WriteBytes(dir / "a", {1});
