@@ -26,6 +26,7 @@ namespace {
 
 // Maximized, so it fills the screen: the caption on the top border, the menu bar below it
 // and a client area of 22 x 78. The normal-state position and size are never used.
+// clang-format off
 constexpr toolkit::FormLayout kForm{.caption = "Colour", .top = 3, .left = 15, .height = 17,
                                     .width = 63, .fore = 0, .back = 7,
                                     .border = toolkit::BorderStyle::Single, .maximized = true};
@@ -43,6 +44,7 @@ constexpr toolkit::MenuLayout kMenus[] = {
     {.name = "AboutMenu", .caption = "&About ", .parent = "HelpMenuBar"},
     {.name = "HelpMenu", .caption = "General &Help", .parent = "HelpMenuBar"},
 };
+// clang-format on
 
 constexpr char kFarewell[] = "Thanks for using Tintmill.";
 

@@ -22,6 +22,7 @@ using toolkit::ControlLayout;
 namespace style = toolkit::style;
 
 // The form: no border, no visible caption, 23 rows x 78 columns at the screen's top-left.
+// clang-format off
 constexpr toolkit::FormLayout kForm{.caption = "Colour2", .top = 0, .left = 0, .height = 23,
                                     .width = 78, .fore = 4, .back = 7,
                                     .border = toolkit::BorderStyle::None};
@@ -121,6 +122,7 @@ constexpr ControlLayout kControls[] = {
      .top = 20, .left = 26, .height = 1, .width = 50, .fore = 2, .back = 7,
      .style = style::kCentred},
 };
+// clang-format on
 
 constexpr toolkit::ControlRef kFocusOrder[] = {
     {"ResetMisc"}, {"DamageOp"}, {"ResetDist"}, {"PreviewMisc"}, {"PreviewDamage"},

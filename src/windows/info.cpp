@@ -15,6 +15,7 @@ using toolkit::ControlLayout;
 namespace style = toolkit::style;
 
 // The window's layout.
+// clang-format off
 constexpr toolkit::FormLayout kForm{.caption = "Info", .top = 2, .left = 3, .height = 18, .width = 75,
                                     .fore = 0, .back = 7};
 constexpr ControlLayout kControls[] = {
@@ -23,6 +24,7 @@ constexpr ControlLayout kControls[] = {
     {.kind = ControlKind::CommandButton, .name = "OK", .text = "OK", .top = 13, .left = 32, .height = 3,
      .width = 10},
 };
+// clang-format on
 constexpr toolkit::ControlRef kFocusOrder[] = {{"OK"}, {"TextWin"}};
 
 constexpr char kLineEnd = '\r';

@@ -18,6 +18,7 @@ using toolkit::ControlLayout;
 namespace style = toolkit::style;
 
 // The window's layout. Every caller sets the caption first; this one is never seen.
+// clang-format off
 constexpr toolkit::FormLayout kForm{.caption = "Loadsave", .top = 0, .left = 25, .height = 21, .width = 49,
                                     .fore = 0, .back = 7};
 constexpr ControlLayout kControls[] = {
@@ -50,6 +51,7 @@ constexpr ControlLayout kControls[] = {
     {.kind = ControlKind::CommandButton, .name = "Cancel", .text = "Cancel", .top = 16, .left = 33, .height = 3,
      .width = 12, .style = style::kCancelButton},
 };
+// clang-format on
 constexpr toolkit::ControlRef kFocusOrder[] = {{"FileList"}, {"DirList"},  {"DriveList"}, {"OK"},
                                                {"Cancel"},   {"FileType"}, {"FileName"}};
 

@@ -7,6 +7,7 @@ using toolkit::ControlKind;
 using toolkit::ControlLayout;
 
 // The window's layout.
+// clang-format off
 constexpr toolkit::FormLayout kForm{.caption = "Progress Info", .top = 8, .left = 21, .height = 10, .width = 46,
                                     .fore = 0, .back = 7};
 constexpr ControlLayout kControls[] = {
@@ -15,6 +16,7 @@ constexpr ControlLayout kControls[] = {
     {.kind = ControlKind::CommandButton, .name = "Cancel", .text = "Cancel", .top = 5, .left = 31, .height = 3,
      .width = 12},
 };
+// clang-format on
 constexpr toolkit::ControlRef kFocusOrder[] = {{"Picture"}, {"Cancel"}};
 
 void Build(toolkit::Form& form) {

@@ -16,6 +16,7 @@ using toolkit::ControlLayout;
 namespace style = toolkit::style;
 
 // The window's layout. The caption is set before every show; this one is never seen.
+// clang-format off
 constexpr toolkit::FormLayout kForm{.caption = "RGB Colour Selector", .top = 3, .left = 15, .height = 15,
                                     .width = 62, .fore = 1, .back = 7};
 
@@ -53,6 +54,7 @@ constexpr ControlLayout kControls[] = {
     {.kind = ControlKind::CommandButton, .name = "Cancel", .text = "Cancel", .top = 10, .left = 44, .height = 3,
      .width = 10, .style = style::kCancelButton},
 };
+// clang-format on
 
 constexpr toolkit::ControlRef kFocusOrder[] = {{"ScrollBars", 2}, {"Cancel"},       {"Done"},     {"Pick"},
                                                {"ScrollBars", 0}, {"ScrollBars", 1}, {"ColourBox"}};
