@@ -34,7 +34,9 @@ TEST(KeepHueFade, ADarkRedStaysRedWhereTheDoomFadeTurnsBrown) {
     ws.BasePal = RedAndBrown();
     SilentProgress progress;
     CalcFadeMaps(ws, progress, MatchOptions{metric, {}});
-    if (metric == Metric::Rgb) EXPECT_EQ(ws.ColourMaps[16][1], 3);
+    if (metric == Metric::Rgb) {
+      EXPECT_EQ(ws.ColourMaps[16][1], 3);
+    }
     CalcKeepHueFadeMaps(ws, metric, {});
     EXPECT_EQ(ws.ColourMaps[16][1], 2);
   }
