@@ -1,23 +1,81 @@
 // tintmill-cli's command line from any bytes (arguments separated by zero bytes): no
 // exception escapes, a usage error is one non-empty line with no control character, and
-// every option that an export (or a render or palette command) receives lies in its range.
+// every option that a command receives lies in its range: colours, styles, ranges, the
+// metric, the entry lists, the translucency table and the extra colour maps.
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
 
+using namespace tintmill;
 using namespace tintmill::cli;
 
 namespace {
 
-bool ChannelsOk(const std::optional<Channels>& c) {
-  auto in = [](int v) { return v >= 0 && v <= 255; };
-  return !c || (in(c->Red) && in(c->Green) && in(c->Blue));
+void Require(bool holds) {
+  if (!holds) std::abort();
+}
+
+bool InByte(int v) { return v >= 0 && v <= 255; }
+
+bool ChannelsOk(const std::optional<Channels>& c) { return !c || (InByte(c->Red) && InByte(c->Green) && InByte(c->Blue)); }
+
+bool ColourOk(const MapColour& c) { return InByte(c.Red) && InByte(c.Green) && InByte(c.Blue); }
+
+// 1 to 8 of A-Z, 0-9, _ and -.
+bool LumpNameOk(std::string_view name) {
+  return !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+void CheckBlend(const BlendSettings& b) {
+  Require(b.Kind == Blend::Boom || b.Kind == Blend::Alpha || b.Kind == Blend::Additive);
+  Require(b.Percent >= 0 && b.Percent <= 100);
+  Require(!(b.Linear && b.Kind == Blend::Boom));
+}
+
+// Extra colour maps: valid names, none twice, none the export's own lumps.
+void CheckColourMaps(const std::vector<NamedColourMap>& maps) {
+  for (std::size_t i = 0; i < maps.size(); ++i) {
+    const NamedColourMap& map = maps[i];
+    Require(LumpNameOk(map.Name));
+    for (std::string_view taken : {"PLAYPAL", "COLORMAP", "C_START", "C_END", "TRANMAP"}) Require(map.Name != taken);
+    for (std::size_t j = 0; j < i; ++j) Require(maps[j].Name != map.Name);
+    Require(ColourOk(map.Settings.Fade));
+    if (map.Settings.Tint) {
+      Require(ColourOk(map.Settings.Tint->Colour));
+      Require(map.Settings.Tint->Strength >= 0 && map.Settings.Tint->Strength <= 100);
+    }
+  }
+}
+
+// What every command that builds the lumps receives.
+void CheckBuild(const ExportOptions& o) {
+  Require(!o.Out.empty());
+  Require(!o.Damage || (*o.Damage >= 0 && *o.Damage <= 3));
+  Require(!o.Range || (*o.Range >= 0 && *o.Range <= 11));
+  Require(ChannelsOk(o.Distance) && ChannelsOk(o.Light) && ChannelsOk(o.Dark) && ChannelsOk(o.PickUp) &&
+          ChannelsOk(o.RadSuit));
+  Require(!o.Base || !o.Base->path.empty());
+  Require(!o.DataDir || !o.DataDir->empty());
+  Require(std::find(std::begin(kMetrics), std::end(kMetrics), o.Match) != std::end(kMetrics));
+  Require(!o.Exclude.all());  // something is left to fit to
+  if (o.TranMap) CheckBlend(*o.TranMap);
+  CheckColourMaps(o.ColourMaps);
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  return std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                    [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
 }
 
 }  // namespace
@@ -37,34 +95,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size > 0) args.push_back(arg);
 
   const CommandLine line = ParseCommandLine(args);
+  const ExportOptions& o = line.options;
+  const std::string out = o.Out.string();
   switch (line.action) {
-    case Action::Palette:
-      if (line.palette < 0 || line.palette > 13) std::abort();
-      [[fallthrough]];
     case Action::Export:
-    case Action::Render: {
-      const ExportOptions& o = line.options;
-      if (o.Out.empty()) std::abort();
-      if (o.Damage && (*o.Damage < 0 || *o.Damage > 3)) std::abort();
-      if (o.Range && (*o.Range < 0 || *o.Range > 11)) std::abort();
-      if (!ChannelsOk(o.Distance) || !ChannelsOk(o.Light) || !ChannelsOk(o.Dark) ||
-          !ChannelsOk(o.PickUp) || !ChannelsOk(o.RadSuit)) {
-        std::abort();
-      }
-      if (o.Base && o.Base->path.empty()) std::abort();
-      if (line.action != Action::Export && o.LumpsDir) std::abort();
+      CheckBuild(o);
       break;
-    }
+    case Action::Render:
+    case Action::Palette:
+      CheckBuild(o);
+      Require(!o.LumpsDir && !o.TranMap && o.ColourMaps.empty());
+      if (line.action == Action::Render) Require(out == "-" || EndsWith(out, ".png"));
+      if (line.action == Action::Palette) Require(line.palette >= 0 && line.palette <= 13 && line.paletteFormat);
+      break;
+    case Action::TranMap:
+      CheckBuild(o);
+      Require(!o.LumpsDir && o.ColourMaps.empty() && o.TranMap);
+      Require(out == "-" || EndsWith(out, ".lmp") || EndsWith(out, ".wad"));
+      Require(LumpNameOk(o.TranMapLump));
+      break;
     case Action::Help:
     case Action::Version:
-      if (line.text.empty()) std::abort();
+      Require(!line.text.empty());
       break;
     case Action::UsageError:
       // One line that no argument can break or colour: every control character escaped.
-      if (line.text.empty() || std::any_of(line.text.begin(), line.text.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-          }))
-        std::abort();
+      Require(!line.text.empty() && std::none_of(line.text.begin(), line.text.end(), [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+              }));
       break;
     default:
       std::abort();

@@ -79,6 +79,18 @@ def cli_seeds():
     put("fuzz_cli_options", "help", command_line("--help"))
     put("fuzz_cli_options", "version", command_line("--version"))
     put("fuzz_cli_options", "unknown", command_line("import", "-x", "--", "a"))
+    put("fuzz_cli_options", "names-and-hex", command_line(
+        "render", "s.png", "--damage", "keep-details", "--range", "Pale-Red", "--distance", "#50607f", "--light", "#FFFFFF"))
+    put("fuzz_cli_options", "matching", command_line(
+        "export", "o.wad", "--match", "ciede2000", "--fullbright", "176-191,208", "--exclude", "0,112-127,255", "--quiet"))
+    put("fuzz_cli_options", "colormaps", command_line(
+        "export", "o.wad", "--colormap", "WATERMAP=fade:#102040,tint:#2040A0@35", "--colormap=FOGMAP=tint:#808080@100",
+        "--tranmap", "66", "--blend", "alpha", "--linear", "--no-signature"))
+    put("fuzz_cli_options", "colormap-bad", command_line("export", "o.wad", "--colormap", "watermap=fade:#10204"))
+    put("fuzz_cli_options", "tranmap", command_line(
+        "tranmap", "t.wad", "--percent", "50", "--blend", "additive", "--lump-name", "TINTTAB", "--exclude", "0-254"))
+    put("fuzz_cli_options", "tranmap-stdout", command_line("tranmap", "-", "--blend", "boom", "--match", "oklab"))
+    put("fuzz_cli_options", "palette-stdout", command_line("palette", "-", "--format", "act", "--palette", "2"))
 
 
 def png_chunk(kind, body):
