@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "files/message_text.h"
+
 namespace tintmill::cli {
 namespace {
 
@@ -75,7 +77,7 @@ bool IsLumpName(std::string_view name) {
 }
 
 Expected<NamedColourMap> ParseColourMapOption(std::string_view text) {
-  const std::string quoted = "--colormap '" + std::string(text) + "': ";
+  const std::string quoted = "--colormap '" + Escaped(text) + "': ";
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos)
     return Failure{quoted + "expected NAME=SPEC, e.g. WATERMAP=fade:#102040,tint:#2040A0@35"};
@@ -99,7 +101,7 @@ Expected<NamedColourMap> ParseColourMapOption(std::string_view text) {
     const std::size_t colon = item.find(':');
     const std::string_view key = item.substr(0, colon);
     const std::string_view value = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
-    const std::string where = quoted + "'" + std::string(item) + "': ";
+    const std::string where = quoted + "'" + Escaped(item) + "': ";
     if (key == "fade") {
       if (fadeGiven) return Failure{quoted + "fade is given twice"};
       const auto colour = HexColour(value);
@@ -158,7 +160,7 @@ Result ConvertTableOptions(const CLI::App& command, const RawTableOptions& raw, 
     if (!blending.ok()) return Failure{blending.error()};
     options.TranMap = *blending;
     if (given("--lump-name")) {
-      if (!IsLumpName(raw.lumpName)) return Failure{"--lump-name '" + raw.lumpName + "': expected 1 to 8 of A-Z, 0-9, _ and -"};
+      if (!IsLumpName(raw.lumpName)) return Failure{"--lump-name '" + Escaped(raw.lumpName) + "': expected 1 to 8 of A-Z, 0-9, _ and -"};
       options.TranMapLump = raw.lumpName;
     }
     return {};

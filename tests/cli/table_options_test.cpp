@@ -130,5 +130,24 @@ TEST(TableOptions, UsageErrors) {
   }
 }
 
+// A value quoted in a usage error cannot break the line or reach the terminal.
+TEST(TableOptions, UsageErrorsQuoteValuesEscaped) {
+  struct Case {
+    Args args;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"export", "a.wad", "--colormap", "W\r\n=fade:#000000"}, "--colormap 'W\\x0d\\n=fade:#000000'"},
+      {{"export", "a.wad", "--colormap", "W=fade:#00\x1b[2J"}, "'fade:#00\\x1b[2J': expected fade:#RRGGBB"},
+      {{"tranmap", "t.wad", "--lump-name", "A\nB"}, "--lump-name 'A\\nB'"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine command = ParseCommandLine(c.args);
+    ASSERT_EQ(command.action, Action::UsageError);
+    EXPECT_NE(command.text.find(c.shown), std::string::npos) << command.text;
+    for (char ch : command.text) EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << command.text;
+  }
+}
+
 }  // namespace
 }  // namespace tintmill::cli
