@@ -81,6 +81,10 @@ TEST_F(Refusal, MessagesQuoteNamesEscapedOnOneLine) {
       {{"export", "o.wad", "--base-gpl", "a\tb\\n.gpl"}, 1, "a\\tb\\\\n.gpl: No such file or directory"},
       {{"export", "o.wad", "--damage", "1\n2"}, 2, "got '1\\n2'"},
       {{"export", "o.wad", "extra\nline"}, 2, "The following argument was not expected: extra\\nline"},
+      {{"export", "o.wad", "--colormap", "W\n=x"}, 2, "--colormap 'W\\n=x': "},
+      {{"export", "o.wad", "--colormap", "WATER=fade:#102040,\x1b[31m"}, 2, "'\\x1b[31m': unknown item"},
+      {{"tranmap", "t.lmp", "--lump-name", "T\n"}, 2, "--lump-name 'T\\n': "},
+      {{"frob\nnicate"}, 2, "unknown command 'frob\\nnicate'"},
   };
   for (const auto& c : kCases) {
     const Outcome run = RunCli(dir, c.args);
