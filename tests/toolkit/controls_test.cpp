@@ -7,7 +7,18 @@ namespace {
 
 namespace k = platform::keys;
 
-class ControlsTest : public ToolkitTest {};
+class ControlsTest : public ToolkitTest {
+ protected:
+  // A dialog showing one scroll bar of 0..200 at 100, 22 cells wide, at client row 1, column 1.
+  HScrollBar& ShowBar() {
+    Form& f = Dialog("D", [](Form& f) {
+      f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .top = 1, .left = 1, .width = 22,
+             .max = 200, .smallChange = 1, .largeChange = 10, .value = 100});
+    });
+    f.Show();
+    return f.ScrollBar("Bar");
+  }
+};
 
 // Client area of the test dialog: rows 6.., columns 11..
 constexpr int kTop = 6, kLeft = 11;
@@ -35,12 +46,7 @@ TEST_F(ControlsTest, ScrollBarRaisesChangeBeforeAssignmentReturnsAndOnlyOnAChang
 }
 
 TEST_F(ControlsTest, ScrollBarAnswersArrowsTrackThumbDragAndKeys) {
-  Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .top = 1, .left = 1, .width = 22,
-           .max = 200, .smallChange = 1, .largeChange = 10, .value = 100});
-  });
-  f.Show();
-  HScrollBar& bar = f.ScrollBar("Bar");
+  HScrollBar& bar = ShowBar();
   const int row = kTop + 1, left = kLeft + 1;
   struct Step { const char* what; std::function<void()> input; int value; };
   const Step steps[] = {
@@ -74,12 +80,7 @@ TEST_F(ControlsTest, ScrollBarAnswersArrowsTrackThumbDragAndKeys) {
 }
 
 TEST_F(ControlsTest, HoldingAnArrowOrTheTrackRepeatsTheStep) {
-  Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .top = 1, .left = 1, .width = 22,
-           .max = 200, .smallChange = 1, .largeChange = 10, .value = 100});
-  });
-  f.Show();
-  HScrollBar& bar = f.ScrollBar("Bar");
+  HScrollBar& bar = ShowBar();
   const int row = kTop + 1, left = kLeft + 1;
   backend.MouseMoveToCell(row, left + 21);
   backend.MouseDown();
