@@ -24,13 +24,21 @@ struct Split {
 
 Split SplitError(const BasePalette& base, int percent) {
   const std::int32_t w1 = (percent << 12) / 100, w2 = (1 << 12) - w1;
+  alignas(32) std::int32_t red[kColours], green[kColours], blue[kColours], square[kColours];
+  for (int c = 0; c < kColours; ++c) {
+    red[c] = base[c].Red;
+    green[c] = base[c].Green;
+    blue[c] = base[c].Blue;
+    square[c] = (red[c] * red[c] + green[c] * green[c] + blue[c] * blue[c]) << 11;
+  }
   Split split{std::vector<Row>(kColours), std::vector<Row>(kColours)};
   for (int i = 0; i < kColours; ++i) {
+    std::int32_t* background = split.Background[i].Value;
+    std::int32_t* foreground = split.Foreground[i].Value;
     for (int c = 0; c < kColours; ++c) {
-      const std::int32_t dot = base[c].Red * base[i].Red + base[c].Green * base[i].Green + base[c].Blue * base[i].Blue;
-      const std::int32_t square = base[c].Red * base[c].Red + base[c].Green * base[c].Green + base[c].Blue * base[c].Blue;
-      split.Background[i].Value[c] = (square << 11) - w2 * dot;
-      split.Foreground[i].Value[c] = w1 * dot;
+      const std::int32_t dot = red[c] * red[i] + green[c] * green[i] + blue[c] * blue[i];
+      background[c] = square[c] - w2 * dot;
+      foreground[c] = w1 * dot;
     }
   }
   return split;
@@ -53,36 +61,54 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Errors(const Row& 
                           _mm256_load_si256(reinterpret_cast<const __m256i*>(foreground.Value + c)));
 }
 
-__attribute__((target("avx2"), always_inline)) inline std::uint8_t NearestAvx2(const Row& background, const Row& foreground) {
-  // Four running minima, so that the additions do not wait on each other.
-  __m256i a = Errors(background, foreground, 0), b = Errors(background, foreground, 8);
-  __m256i c = Errors(background, foreground, 16), d = Errors(background, foreground, 24);
-  for (int k = 32; k < kColours; k += 32) {
-    a = _mm256_min_epi32(a, Errors(background, foreground, k));
-    b = _mm256_min_epi32(b, Errors(background, foreground, k + 8));
-    c = _mm256_min_epi32(c, Errors(background, foreground, k + 16));
-    d = _mm256_min_epi32(d, Errors(background, foreground, k + 24));
-  }
-  const __m256i all = _mm256_min_epi32(_mm256_min_epi32(a, b), _mm256_min_epi32(c, d));
+// Which of the eight entries from c on have the error `best`, one bit each.
+__attribute__((target("avx2"), always_inline)) inline unsigned Hits(const Row& background, const Row& foreground, int c,
+                                                                   __m256i best) {
+  return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(Errors(background, foreground, c), best))));
+}
+
+// The highest entry of the smallest error, given the smallest error of each group of 32.
+__attribute__((target("avx2"), always_inline)) inline std::uint8_t HighestOfSmallest(const __m256i* group, const Row& background,
+                                                                                    const Row& foreground) {
+  const __m256i all = _mm256_min_epi32(
+      _mm256_min_epi32(_mm256_min_epi32(group[0], group[1]), _mm256_min_epi32(group[2], group[3])),
+      _mm256_min_epi32(_mm256_min_epi32(group[4], group[5]), _mm256_min_epi32(group[6], group[7])));
   __m128i half = _mm_min_epi32(_mm256_castsi256_si128(all), _mm256_extracti128_si256(all, 1));
   half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0x4E));
   half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0xB1));
   const __m256i best = _mm256_broadcastd_epi32(half);
-  // The highest entry holding it, 32 entries to a test.
-  for (int k = kColours - 32; k >= 0; k -= 32) {
-    const __m256i hitA = _mm256_cmpeq_epi32(Errors(background, foreground, k), best);
-    const __m256i hitB = _mm256_cmpeq_epi32(Errors(background, foreground, k + 8), best);
-    const __m256i hitC = _mm256_cmpeq_epi32(Errors(background, foreground, k + 16), best);
-    const __m256i hitD = _mm256_cmpeq_epi32(Errors(background, foreground, k + 24), best);
-    const __m256i any = _mm256_or_si256(_mm256_or_si256(hitA, hitB), _mm256_or_si256(hitC, hitD));
-    if (_mm256_testz_si256(any, any)) continue;
-    const unsigned hits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hitA))) |
-                          static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hitB))) << 8 |
-                          static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hitC))) << 16 |
-                          static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(hitD))) << 24;
-    return static_cast<std::uint8_t>(k + 31 - __builtin_clz(hits));
+  // Eight bits a group, set where a lane of the group's minima is the smallest: the
+  // highest set bit names the highest group holding it, without a branch.
+  std::uint64_t holding = 0;
+  for (int g = 0; g < 8; ++g)
+    holding |= std::uint64_t{static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(group[g], best))))}
+               << (8 * g);
+  const int k = 32 * ((63 - __builtin_clzll(holding)) / 8);
+  const unsigned all32 = Hits(background, foreground, k, best) | Hits(background, foreground, k + 8, best) << 8 |
+                         Hits(background, foreground, k + 16, best) << 16 | Hits(background, foreground, k + 24, best) << 24;
+  return static_cast<std::uint8_t>(k + 31 - __builtin_clz(all32));
+}
+
+// Two foregrounds over one background: each background row is loaded once for both, and
+// the two searches run side by side.
+__attribute__((target("avx2"), always_inline)) inline void NearestPairAvx2(const Row& background, const Row& first,
+                                                                          const Row& second, std::uint8_t* out) {
+  __m256i groupA[8], groupB[8];
+#pragma GCC unroll 8
+  for (int g = 0; g < 8; ++g) {
+    const int k = 32 * g;
+    __m256i minA = _mm256_set1_epi32(INT_MAX), minB = minA;
+#pragma GCC unroll 4
+    for (int v = k; v < k + 32; v += 8) {
+      const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(background.Value + v));
+      minA = _mm256_min_epi32(minA, _mm256_sub_epi32(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(first.Value + v))));
+      minB = _mm256_min_epi32(minB, _mm256_sub_epi32(b, _mm256_load_si256(reinterpret_cast<const __m256i*>(second.Value + v))));
+    }
+    groupA[g] = minA;
+    groupB[g] = minB;
   }
-  return 0;  // not reached: the smallest value is one of them
+  out[0] = HighestOfSmallest(groupA, background, first);
+  out[1] = HighestOfSmallest(groupB, background, second);
 }
 
 bool Avx2Available() {
@@ -107,7 +133,8 @@ __attribute__((target("avx2"))) void FillAvx2(const Split& split, std::uint8_t* 
     for (int fg0 = 0; fg0 < kColours; fg0 += kTile)
       for (int bg = bg0; bg < bg0 + kTile; ++bg)
         for (int fg = fg0; fg < fg0 + kTile; ++fg)
-          table[bg * kColours + fg] = NearestAvx2(split.Background[bg], split.Foreground[fg]);
+          if ((fg & 1) == 0)
+            NearestPairAvx2(split.Background[bg], split.Foreground[fg], split.Foreground[fg + 1], table + bg * kColours + fg);
 }
 
 }  // namespace
