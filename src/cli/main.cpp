@@ -66,14 +66,14 @@ int Run(int argc, char** argv) {
   // build that was never installed.
   const std::vector<std::filesystem::path> dataDirs = {".", TINTMILL_DATA_INSTALL_DIR, TINTMILL_SOURCE_DATA_DIR};
   if (const auto refused = RefuseTerminal(command.options.Out, isatty(STDOUT_FILENO) == 1)) {
-    std::fprintf(stderr, "tintmill-cli: %s (see tintmill-cli --help)\n", refused->c_str());
+    std::fprintf(stderr, "tintmill-cli: %s%s\n", refused->c_str(), kUsageHint);
     return kExitUsage;
   }
   // An output that would replace what the command reads is a usage error, found before any work.
   const auto outputs = command.action == Action::Export ? OutputsOf(command.options)
                                                         : std::vector<NamedOutput>{{"OUT", command.options.Out}};
   if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs)) {
-    std::fprintf(stderr, "tintmill-cli: %s\n", refusal->c_str());
+    std::fprintf(stderr, "tintmill-cli: %s%s\n", refusal->c_str(), kUsageHint);
     return kExitUsage;
   }
   const ExportResult result =

@@ -337,7 +337,7 @@ bool HasCommand(const CLI::App& app, const std::string& name) {
 CommandLine UsageError(std::string text) {
   CommandLine result;
   result.action = Action::UsageError;
-  result.text = std::move(text) + " (see tintmill-cli --help)";
+  result.text = std::move(text) + kUsageHint;
   return result;
 }
 

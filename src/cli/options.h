@@ -71,6 +71,9 @@ struct CommandLine {
 // args: the arguments after the program name.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// What every usage error ends with: where to look.
+inline constexpr char kUsageHint[] = " (see tintmill-cli --help)";
+
 // Exit statuses.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;

@@ -57,7 +57,7 @@ TEST_F(Refusal, OutputsThatAreTheProgramsFilesOrTheInputExitTwoNamingTheOption) 
   for (const auto& c : kCases) {
     const Outcome run = RunCli(dir, c.args);
     EXPECT_EQ(run.status, 2) << c.line;
-    EXPECT_EQ(run.err, "tintmill-cli: " + c.line + "; nothing was written\n");
+    EXPECT_EQ(run.err, "tintmill-cli: " + c.line + "; nothing was written (see tintmill-cli --help)\n");
   }
   EXPECT_EQ(ReadBytes(dir / "tintmill.dat"), data);
   EXPECT_EQ(ReadBytes(dir / "base.wad"), base);
