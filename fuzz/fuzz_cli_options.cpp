@@ -1,7 +1,7 @@
-// tintmill-cli's command line from any bytes (arguments separated by zero bytes): no
-// exception escapes, a usage error is one non-empty line with no control character, and
-// every option that a command receives lies in its range: colours, styles, ranges, the
-// metric, the entry lists, the translucency table and the extra colour maps.
+// tintmill-cli's command line, and the program's, from any bytes (arguments separated by
+// zero bytes): no exception escapes, a usage error is one non-empty line with no control
+// character, and every option that a command receives lies in its range: colours, styles,
+// ranges, the metric, the entry lists, the translucency table and the extra colour maps.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "files/program_arguments.h"
 
 using namespace tintmill;
 using namespace tintmill::cli;
@@ -21,6 +22,13 @@ namespace {
 
 void Require(bool holds) {
   if (!holds) std::abort();
+}
+
+// One line that no argument can break or colour: every control character escaped.
+bool OneCleanLine(const std::string& text) {
+  return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
 }
 
 bool InByte(int v) { return v >= 0 && v <= 255; }
@@ -119,10 +127,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(!line.text.empty());
       break;
     case Action::UsageError:
-      // One line that no argument can break or colour: every control character escaped.
-      Require(!line.text.empty() && std::none_of(line.text.begin(), line.text.end(), [](char c) {
-                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-              }));
+      Require(OneCleanLine(line.text));
+      break;
+    default:
+      std::abort();
+  }
+
+  const ProgramArguments program = ParseProgramArguments(args);
+  switch (program.action) {
+    case ProgramArguments::Action::Run:
+      break;
+    case ProgramArguments::Action::Help:
+    case ProgramArguments::Action::Version:
+      Require(!program.text.empty());
+      break;
+    case ProgramArguments::Action::UsageError:
+      Require(OneCleanLine(program.text));
       break;
     default:
       std::abort();

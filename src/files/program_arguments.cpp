@@ -1,5 +1,7 @@
 #include "files/program_arguments.h"
 
+#include "files/message_text.h"
+
 namespace tintmill {
 namespace {
 
@@ -39,7 +41,7 @@ ProgramArguments ParseProgramArguments(const std::vector<std::string>& args) {
       continue;
     }
     result.action = ProgramArguments::Action::UsageError;
-    result.text = "unknown argument '" + arg + "' (see tintmill --help)";
+    result.text = "unknown argument '" + Escaped(arg) + "' (see tintmill --help)";
     return result;
   }
   return result;

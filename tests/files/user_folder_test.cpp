@@ -90,6 +90,8 @@ TEST(ProgramArguments, HereHelpVersionAndAnythingElseRefused) {
   const ProgramArguments bad = ParseProgramArguments({"mypal.wad"});
   EXPECT_EQ(bad.action, ProgramArguments::Action::UsageError);
   EXPECT_EQ(bad.text, "unknown argument 'mypal.wad' (see tintmill --help)");
+  // An argument cannot forge a line of its own on standard error.
+  EXPECT_EQ(ParseProgramArguments({"a\ntintmill: note: ok"}).text, "unknown argument 'a\\ntintmill: note: ok' (see tintmill --help)");
 }
 
 }  // namespace
