@@ -41,24 +41,6 @@ void SetChannels(ColourRec& colour, const Channels& channels) {
   SetChannels(colour, channels.Red, channels.Green, channels.Blue);
 }
 
-// The options, in the order the interface gives them: range before its ends, the ends
-// before the reversal.
-void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& errors) {
-  if (options.Damage) {
-    ws.DamageMode = static_cast<std::int16_t>(*options.Damage);
-    CalcDamage(ws, ws.DamageMode, errors);
-  }
-  if (options.Distance) SetChannels(ws.DistanceColour, *options.Distance);
-  if (options.Range) {
-    ApplyBuiltInRange(ws, static_cast<std::int16_t>(*options.Range), errors);
-    RangeNotBuilt(ws, nullptr);
-  }
-  if (options.Light) SetChannels(ws.LightEnd, *options.Light);
-  if (options.Dark) SetChannels(ws.DarkEnd, *options.Dark);
-  if (options.Reverse) ReverseRange(ws);
-  if (options.PickUp) SetChannels(ws.PickUpColour, *options.PickUp);
-  if (options.RadSuit) SetChannels(ws.RadSuitColour, *options.RadSuit);
-}
 
 ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dataDir, BasePalette& palette) {
   if (options.Base) {
@@ -85,6 +67,23 @@ bool IsPk3Name(const fs::path& path) {
 }
 
 }  // namespace
+
+void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& errors) {
+  if (options.Damage) {
+    ws.DamageMode = static_cast<std::int16_t>(*options.Damage);
+    CalcDamage(ws, ws.DamageMode, errors);
+  }
+  if (options.Distance) SetChannels(ws.DistanceColour, *options.Distance);
+  if (options.Range) {
+    ApplyBuiltInRange(ws, static_cast<std::int16_t>(*options.Range), errors);
+    RangeNotBuilt(ws, nullptr);
+  }
+  if (options.Light) SetChannels(ws.LightEnd, *options.Light);
+  if (options.Dark) SetChannels(ws.DarkEnd, *options.Dark);
+  if (options.Reverse) ReverseRange(ws);
+  if (options.PickUp) SetChannels(ws.PickUpColour, *options.PickUp);
+  if (options.RadSuit) SetChannels(ws.RadSuitColour, *options.RadSuit);
+}
 
 ExportResult WithFogWarning(ExportResult result, const Workspace& ws) {
   if (!result.ok()) return result;

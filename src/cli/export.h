@@ -8,6 +8,7 @@
 
 #include "cli/options.h"
 #include "cli/output_check.h"
+#include "builders/build_ui.h"
 #include "files/result.h"
 #include "workspace/workspace.h"
 
@@ -21,6 +22,10 @@ struct Exported {
 
 // A failure's message is one line.
 using ExportResult = Expected<Exported>;
+
+// The options' colour settings, in the order the interface gives them (range before its
+// ends, the ends before the reversal), onto a workspace holding the panel's defaults.
+void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& errors);
 
 // `result` with the fog warning for ws's tables, if they deserve one.
 ExportResult WithFogWarning(ExportResult result, const Workspace& ws);

@@ -14,9 +14,12 @@
 #include "cli/options.h"
 #include "cli/palette_command.h"
 #include "cli/render_command.h"
+#include "cli/settings_file.h"
 #include "cli/standard_output.h"
 #include "cli/tranmap_command.h"
 #include "files/interruption.h"
+#include "files/message_text.h"
+#include "files/safe_write.h"
 
 namespace {
 
@@ -47,7 +50,16 @@ __attribute__((init_priority(101))) const TerminateHandler kTerminateHandler;
 
 int Run(int argc, char** argv) {
   using namespace tintmill::cli;
-  const CommandLine command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  CommandLine command = ParseCommandLine(args);
+  if (command.action != Action::UsageError && command.settingsFile) {
+    const auto merged = WithSettingsFile(args, *command.settingsFile, command.optionNames);
+    if (!merged.ok()) {
+      std::fprintf(stderr, "tintmill-cli: %s (see tintmill-cli --help)\n", merged.error().c_str());
+      return kExitUsage;
+    }
+    command = ParseCommandLine(*merged);
+  }
   switch (command.action) {
     case Action::Help:
     case Action::Version:
@@ -70,8 +82,9 @@ int Run(int argc, char** argv) {
     return kExitUsage;
   }
   // An output that would replace what the command reads is a usage error, found before any work.
-  const auto outputs = command.action == Action::Export ? OutputsOf(command.options)
+  auto outputs = command.action == Action::Export ? OutputsOf(command.options)
                                                         : std::vector<NamedOutput>{{"OUT", command.options.Out}};
+  if (command.saveSettings) outputs.push_back({"--save-settings", *command.saveSettings});
   if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs)) {
     std::fprintf(stderr, "tintmill-cli: %s%s\n", refusal->c_str(), kUsageHint);
     return kExitUsage;
@@ -84,6 +97,16 @@ int Run(int argc, char** argv) {
   if (!result.ok()) {
     std::fprintf(stderr, "tintmill-cli: %s\n", result.error().c_str());
     return kExitFailed;
+  }
+  if (command.saveSettings) {
+    const std::string text = SettingsText(command);
+    const tintmill::Result saved = tintmill::WriteFileSafely(
+        *command.saveSettings, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    if (!saved.ok()) {
+      std::fprintf(stderr, "tintmill-cli: %s: %s\n", tintmill::EscapedPath(*command.saveSettings).c_str(),
+                   saved.error().c_str());
+      return kExitFailed;
+    }
   }
   if (!command.options.Quiet) {
     if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());

@@ -139,7 +139,7 @@ std::string BaseHelp(BaseFormat format) {
 // The parsed strings, converted once CLI11 has validated them.
 struct RawOptions {
   std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette, format;
-  std::string match, fullbright, exclude, fade;
+  std::string match, fullbright, exclude, fade, settings, saveSettings;
   std::string base[std::size(kBaseFormats)];
   bool reverse = false, noSignature = false, quiet = false;
   RawTableOptions tables;
@@ -177,6 +177,14 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
                      "RGB distance), redmean, cie76, ciede2000 or oklab")
       ->check(MetricValidator())
       ->type_name("METRIC");
+  command.add_option("--settings", raw.settings,
+                     "read options from a settings file (JSON; see the README); options given here win")
+      ->check(PathValidator())
+      ->type_name("FILE.json");
+  command.add_option("--save-settings", raw.saveSettings,
+                     "write the settings this command used to a settings file, to rebuild the same files later")
+      ->check(PathValidator())
+      ->type_name("FILE.json");
   command.add_option("--fade-style", raw.fade,
                      "how colour maps 1 to 31 fade toward the distance colour: doom (default, a mix in RGB) or "
                      "keep-hue (the same light level in the colour's own hue, as far as the palette allows)")
@@ -402,6 +410,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const CLI::App& command = render ? renderCommand : palette ? paletteCommand : tranMap ? tranMapCommand : exportCommand;
   if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
   result.options = Convert(command, raw);
+  if (command.count("--settings") > 0) result.settingsFile = raw.settings;
+  if (command.count("--save-settings") > 0) result.saveSettings = raw.saveSettings;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& name : option->get_lnames()) result.optionNames.push_back("--" + name);
+  }
   if (result.options.Exclude.all()) return UsageError("--exclude: leaves no entry of the palette to choose");
   const bool toStandardOutput = result.options.Out == "-";
   if (!palette) {

@@ -66,6 +66,9 @@ struct CommandLine {
   int palette = 0;        // for Palette: which palette of PLAYPAL, 0..13
   std::optional<PaletteFileFormat> paletteFormat;  // for Palette: the format OUT's extension or --format names
   std::string text;       // Help, Version: the text to print; UsageError: one line naming what is wrong
+  std::optional<std::filesystem::path> settingsFile;  // --settings: more options, from a file
+  std::optional<std::filesystem::path> saveSettings;  // --save-settings: where to write the settings used
+  std::vector<std::string> optionNames;               // every option the command has, "--damage" ...
 };
 
 // args: the arguments after the program name.

@@ -1,0 +1,36 @@
+// Settings files: every option of a command in one JSON object, read with --settings FILE
+// (options on the command line win) and written with --save-settings FILE.
+//
+//   { "tintmill-settings": 1, "damage": "normal", "distance": "#102040", "match": "ciede2000", ... }
+//
+// Each key is an option's name without its dashes, holding what the option would take:
+// a string (paths, names, colours, entry lists), an integer (numbers), true or false (a
+// flag), or a list of strings (--colormap). Keys of options a command does not have are
+// left for the commands that have them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/options.h"
+#include "files/result.h"
+
+namespace tintmill::cli {
+
+inline constexpr int kSettingsVersion = 1;
+
+// args (a command line after the program name) with the settings of `file` added where
+// the command line gives no option of its own, and --settings taken out. optionNames: the
+// options the command has ("--damage", ...). A failure is a usage error's text, naming
+// the file and the key.
+Expected<std::vector<std::string>> WithSettingsFile(const std::vector<std::string>& args,
+                                                    const std::filesystem::path& file,
+                                                    const std::vector<std::string>& optionNames);
+
+// The settings the command used, resolved as the tables were built from them (the range's
+// ends after --range, --light, --dark and --reverse), as a settings file's text.
+std::string SettingsText(const CommandLine& command);
+
+}  // namespace tintmill::cli
