@@ -231,10 +231,13 @@ std::string SettingsText(const CommandLine& command) {
   if (options.Fullbright.any()) json["fullbright"] = EntryListText(options.Fullbright);
   if (options.Exclude.any()) json["exclude"] = EntryListText(options.Exclude);
   json["quiet"] = options.Quiet;
+  if (command.action == Action::Export) {
+    if (options.LumpsDir) json["lumps"] = options.LumpsDir->string();
+    json["no-signature"] = options.NoSignature;
+  }
   switch (command.action) {
     case Action::Export:
-      if (options.LumpsDir) json["lumps"] = options.LumpsDir->string();
-      json["no-signature"] = options.NoSignature;
+    case Action::Render:
       if (options.TranMap) {
         json["tranmap"] = options.TranMap->Percent;
         json["blend"] = BlendName(options.TranMap->Kind);
