@@ -37,10 +37,15 @@ constexpr bool kSanitized = false;
 constexpr bool kSanitized = false;
 #endif
 
+void ExpectSmall(long peak) {
+  if (!kSanitized) {
+    EXPECT_LT(peak, kPeakAllowed);
+  }
+}
+
 class Limits : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (kSanitized) GTEST_SKIP() << "peak memory is not measured under the sanitizers";
     test::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3));
   }
 
@@ -95,7 +100,7 @@ TEST_F(Limits, AnExportOverAHugeTargetDoesNotReadIt) {
   Sparse("out.wad", std::uint64_t{1} << 30, {{0, Text("PWAD")}});
   long peak = 0;
   EXPECT_EQ(Run({"export", "out.wad"}, peak), 0) << errors;
-  EXPECT_LT(peak, kPeakAllowed);
+  ExpectSmall(peak);
   EXPECT_EQ(std::filesystem::file_size(dir / "out.wad"), 19636u);
 }
 
@@ -109,12 +114,12 @@ TEST_F(Limits, HugeWadsAreReadByTheirDirectory) {
           {0x7FFFFFF0, Cat({Le32(12), Le32(768), Text(std::string("PLAYPAL\0", 8))})}});
   long peak = 0;
   EXPECT_EQ(Run({"export", "o.wad", "--base-wad", "big.wad"}, peak), 0) << errors;
-  EXPECT_LT(peak, kPeakAllowed);
+  ExpectSmall(peak);
   // A lump count of 2^31 - 1 in 40 GB: refused without reading 32 GiB of directory.
   Sparse("count.wad", kSize, {{0, Cat({Text("PWAD"), Le32(0x7FFFFFFF), Le32(12)})}});
   EXPECT_EQ(Run({"export", "o.wad", "--base-wad", "count.wad"}, peak), 1);
   EXPECT_EQ(errors, "tintmill-cli: count.wad: damaged WAD: a directory of 2147483647 lumps, more than any WAD holds\n");
-  EXPECT_LT(peak, kPeakAllowed);
+  ExpectSmall(peak);
 }
 
 TEST_F(Limits, AHugeChunkThatIsNotUsedIsSkipped) {
@@ -128,13 +133,14 @@ TEST_F(Limits, AHugeChunkThatIsNotUsedIsSkipped) {
          {{0, Cat({signature, header, Text("\x7F\xFF\xFF\xFFtEXt")})}, {paletteAt, palette}});
   long peak = 0;
   EXPECT_EQ(Run({"export", "o.wad", "--base-png", "big.png"}, peak), 0) << errors;
-  EXPECT_LT(peak, kPeakAllowed);
+  ExpectSmall(peak);
 }
 
 // However little memory there is, the command ends with a line of its own, never an abort.
 // Below some limit the system's loader cannot even map the libraries (and fails in its own
 // way); from the first limit at which the command itself runs, every limit must end well.
 TEST_F(Limits, LittleMemoryEndsWithAMessageNotAnAbort) {
+  if (kSanitized) GTEST_SKIP() << "no address-space limit leaves room for the sanitizers' shadow memory";
   bool runs = false;
   for (rlim_t limit = 4 * kMiB; limit <= 12 * kMiB; limit += kMiB / 16) {
     long peak = 0;
