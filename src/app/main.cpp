@@ -48,7 +48,14 @@ bool StartInUserFolder() {
     std::cerr << "tintmill: no home folder to keep your files in; start it with --here in a folder holding them\n";
     return false;
   }
-  const auto copied = tintmill::SetUpUserFolder(folder, tintmill::ShippedFolder(ShippedDirs()));
+  const std::vector<fs::path> shippedDirs = ShippedDirs();
+  const fs::path shipped = tintmill::ShippedFolder(shippedDirs);
+  if (shipped.empty()) {
+    std::cerr << "tintmill: the shipped files were not found in";
+    for (const fs::path& dir : shippedDirs) std::cerr << " " << dir.string();
+    std::cerr << "; only the files already in " << folder.string() << " can be used\n";
+  }
+  const auto copied = tintmill::SetUpUserFolder(folder, shipped);
   if (!copied.ok()) {
     std::cerr << "tintmill: " << copied.error() << "\n";
     return false;

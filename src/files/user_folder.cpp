@@ -38,6 +38,7 @@ Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const
   if (!fs::is_directory(folder, error)) return Failure{folder.string() + ": Not a directory"};
 
   std::vector<std::string> copied;
+  if (shipped.empty()) return copied;
   for (const char* name : {kDataFileName, kIntroFileName, kHelpFileName, kPictureFileName}) {
     if (FindFile(folder, name)) continue;
     const auto source = FindFile(shipped, name);

@@ -64,6 +64,13 @@ TEST_F(UserFolderSetUp, AMissingShippedFileIsLeftToTheStartUpToReport) {
   EXPECT_FALSE(fs::exists(user() / "tintmill.pic"));
 }
 
+TEST_F(UserFolderSetUp, NoShippedFolderCopiesNothingEvenFromTheCurrentOne) {
+  const auto copied = SetUpUserFolder(user(), "");
+  ASSERT_TRUE(copied.ok()) << copied.error();
+  EXPECT_TRUE(copied->empty());
+  EXPECT_TRUE(fs::is_directory(user()));
+}
+
 TEST_F(UserFolderSetUp, AFolderThatCannotBeMadeIsNamed) {
   test::WriteBytes(dir / "home", {'x'});  // a file where a folder should be
   const auto copied = SetUpUserFolder(user(), shipped());
