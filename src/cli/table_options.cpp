@@ -133,7 +133,8 @@ void DescribeTranMapCommand(CLI::App& command, RawTableOptions& raw) {
   DescribeBlend(command, raw);
   command
       .add_option("--lump-name", raw.lumpName,
-                  "the lump's name in a .wad (default TRANMAP; Heretic and Hexen read TINTTAB, in the same order)")
+                  "the lump's name in a .wad (default TRANMAP). Heretic reads TINTTAB in the same order; Hexen's "
+                  "translucent sprites read it transposed (foreground x 256 + background), so for them give 100 - P")
       ->type_name("NAME");
 }
 

@@ -134,6 +134,20 @@ TEST_F(TablesExport, Pk3HoldsTheSameTables) {
   EXPECT_NE(text.find("No errors detected"), std::string::npos) << text;
 }
 
+// --fullbright entries stay themselves in an extra map's fade maps as in COLORMAP's.
+TEST_F(TablesExport, FullbrightEntriesStayThemselvesInExtraMaps) {
+  ExportOptions options = Options("f.wad");
+  options.ColourMaps = {{"FOGMAP", {{128, 128, 128}, std::nullopt}}};
+  options.Fullbright.set(5);
+  options.Fullbright.set(200);
+  ASSERT_TRUE(RunExport(options, {}).ok());
+  const auto fog = Table(ReadWad(test::ReadBytes(dir / "f.wad"))[3], 8704);
+  for (int map = 0; map < 32; ++map) {
+    EXPECT_EQ(fog[map * 256 + 5], 5) << map;
+    EXPECT_EQ(fog[map * 256 + 200], 200) << map;
+  }
+}
+
 TEST_F(TablesExport, Pk3FailureWritesNothing) {
   ExportOptions options = Options("no/such/folder/all.pk3");
   EXPECT_FALSE(RunExport(options, {}).ok());
