@@ -1,6 +1,8 @@
 // tintmill-cli's base-palette readers on any bytes. The first byte picks the format (BMP,
 // PNG, JASC-PAL, GIMP, ACT, raw lump, WAD), the rest is the file. A palette read gives
-// 1..256 colours with their indices and black after them; a refusal gives one line.
+// 1..256 colours with their indices and black after them; a refusal gives one line, with
+// no control character taken from the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       if (i >= read->colours && (e.Red | e.Green | e.Blue) != 0) std::abort();
     }
-  } else if (read.error().empty() || read.error().find('\n') != std::string::npos) {
+  } else if (read.error().empty() || std::any_of(read.error().begin(), read.error().end(), [](char c) {
+               return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+             })) {
     std::abort();
   }
   return 0;
