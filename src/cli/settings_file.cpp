@@ -111,6 +111,18 @@ bool CommandLineSets(const std::vector<std::string>& given, const std::string& k
 
 std::string Where(const std::filesystem::path& file) { return EscapedPath(file) + ": "; }
 
+// A value as a message shows it: a number, true, false or null as written, a string cut to
+// 40 bytes, an array or object by its kind alone (writing one out recurses as deep as it
+// nests, which a hostile file makes deeper than the stack).
+std::string ValueText(const Json& value) {
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  std::string text = value.dump();
+  constexpr std::size_t kShown = 40;
+  if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+  return Escaped(text);
+}
+
 // The parser's message for one key, without its pointer to the help.
 std::string Reason(std::string text) {
   const std::string hint = " (see tintmill-cli --help)";
@@ -169,14 +181,14 @@ Expected<std::vector<std::string>> WithSettingsFile(const std::vector<std::strin
                    std::to_string(kSettingsVersion)};
   if (!version->is_number_integer() || version->get<std::int64_t>() != kSettingsVersion)
     return Failure{Where(file) + "key \"" + kVersionKey + "\": this tintmill-cli reads version " +
-                   std::to_string(kSettingsVersion) + ", got " + Escaped(version->dump())};
+                   std::to_string(kSettingsVersion) + ", got " + ValueText(*version)};
   for (const auto& [name, value] : json.items()) {
     if (name == kVersionKey) continue;
     const SettingsKey* key = KeyNamed(name);
     if (key == nullptr) return Failure{Where(file) + "unknown key \"" + Escaped(name) + "\""};
     if (!HasType(value, key->type))
       return Failure{Where(file) + "key \"" + name + "\": expected " + TypeText(key->type) + ", got " +
-                     Escaped(value.dump())};
+                     ValueText(value)};
   }
 
   // The command line without --settings, then the file's keys that it leaves open.

@@ -110,6 +110,26 @@ TEST_F(SettingsFile, BadFilesAreUsageErrorsNamingTheKey) {
   EXPECT_EQ(RunCli(dir, {"export", "o.wad", "--settings", "."}).status, 2);
 }
 
+// A wrong value is named by its kind, or shown cut short: never written out whole, which
+// for a value nested deeper than the stack would crash.
+TEST_F(SettingsFile, AWrongValueIsShownShort) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"tintmill-settings": 1, "damage": )" + deep + "}", "key \"damage\": expected an integer or a string, got an array"},
+      {R"({"tintmill-settings": )" + deep + "}", "reads version 1, got an array"},
+      {R"({"tintmill-settings": 1, "quiet": {"a": 1}})", "expected true or false, got an object"},
+      {R"({"tintmill-settings": 1, "tranmap": ")" + std::string(5000, 'x') + "\"}",
+       "expected an integer, got \"" + std::string(39, 'x') + "..."},
+  };
+  for (const auto& [text, named] : cases) {
+    WriteText("bad.json", text);
+    const Outcome run = RunCli(dir, {"export", "o.wad", "--settings", "bad.json"});
+    EXPECT_EQ(run.status, 2) << named;
+    EXPECT_NE(run.err.find(named), std::string::npos) << run.err.substr(0, 300);
+    EXPECT_LT(run.err.size(), 200u) << run.err.substr(0, 300);
+  }
+}
+
 TEST_F(SettingsFile, KeysOfOtherCommandsAreLeftForThem) {
   WriteText("s.json", R"({"tintmill-settings": 1, "lumps": "nowhere", "percent": 10, "palette": 4, "damage": 2})");
   const Outcome run = RunCli(dir, {"render", "a.png", "--settings", "s.json"});
