@@ -147,6 +147,24 @@ def text_seeds():
         put("fuzz_text_file", name, data)
 
 
+def settings_seeds():
+    """Settings files: a full export's, a render's, and files with bad keys and values."""
+    seeds = {
+        "export.json": '{"tintmill-settings": 1, "damage": "normal", "distance": "#0A141E", "light": "#000000", '
+                       '"dark": "#FFFFFF", "pickup": "#D7BB45", "radsuit": "#00FF00", "match": "ciede2000", '
+                       '"fade-style": "keep-hue", "fullbright": "176-191,208", "exclude": "0", "quiet": false, '
+                       '"no-signature": false, "tranmap": 40, "blend": "alpha", "linear": true, '
+                       '"colormap": ["FOGMAP=fade:#505060,tint:#102030@20"]}',
+        "ranges.json": '{"tintmill-settings": 1, "damage": 2, "range": "amber", "reverse": true, "base-bmp": "p.bmp"}',
+        "bad-value.json": '{"tintmill-settings": 1, "damage": 7, "percent": 10}',
+        "bad-key.json": '{"tintmill-settings": 1, "damge": 1}',
+        "no-version.json": '{"match": "oklab"}',
+        "not-json.json": '{"tintmill-settings": 1,',
+    }
+    for name, text in seeds.items():
+        put("fuzz_settings_file", name, text.encode())
+
+
 if __name__ == "__main__":
     bmp_seeds()
     data_file_seeds()
@@ -154,3 +172,4 @@ if __name__ == "__main__":
     cli_seeds()
     base_palette_seeds()
     text_seeds()
+    settings_seeds()
