@@ -9,7 +9,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 shipped="$work/usr/share/tintmill"
-echo "installed copy" >"$shipped/tintmill.txt"  # tells the installed files from the source tree's
+# Marks that tell the installed files from the source tree's: the text, and the first
+# colour of the base palette.
+echo "installed copy" >"$shipped/tintmill.txt"
+printf '\x07' | dd of="$shipped/tintmill.dat" bs=1 seek=0 count=1 conv=notrunc 2>/dev/null
 
 # No display: the program stops after its console phase, with its own message.
 run() { (cd "$1" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 HOME="$work/home" \
@@ -34,4 +37,7 @@ grep -q "copied tintmill.pic into" "$work/err" || fail "a missing file was not c
 mkdir "$work/elsewhere"
 run "$work/elsewhere" --here
 grep -q "The file tintmill.txt is missing" "$work/out" || fail "--here did not use the current folder"
+# tintmill-cli, from a folder without a data file, uses the installed one.
+first=$(cd "$work/elsewhere" && "$work/usr/bin/tintmill-cli" palette - --format act | head -c 1 | od -An -tu1 | tr -d ' ')
+[ "$first" = 7 ] || fail "tintmill-cli did not use the installed tintmill.dat (first channel $first)"
 echo "first run: ok"

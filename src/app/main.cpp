@@ -10,6 +10,7 @@
 
 #include "files/console.h"
 #include "files/program_arguments.h"
+#include "files/shipped_dirs.h"
 #include "files/startup.h"
 #include "files/terminal_key.h"
 #include "files/user_folder.h"
@@ -24,18 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Where the shipped files may be: beside the installed program (bin/ or games/ next to
-// share/), where this build installs them, and the source tree for a build never installed.
-std::vector<fs::path> ShippedDirs() {
-  std::vector<fs::path> dirs;
-  std::error_code error;
-  const fs::path program = fs::read_symlink("/proc/self/exe", error);
-  if (!error) dirs.push_back(program.parent_path().parent_path() / "share" / "tintmill");
-  dirs.emplace_back(TINTMILL_DATA_INSTALL_DIR);
-  dirs.emplace_back(TINTMILL_SOURCE_DATA_DIR);
-  return dirs;
-}
-
 // Sets up the user's folder and makes it the current one; false after saying why not.
 bool StartInUserFolder() {
   const char* home = std::getenv("HOME");
@@ -48,7 +37,7 @@ bool StartInUserFolder() {
     std::cerr << "tintmill: no home folder to keep your files in; start it with --here in a folder holding them\n";
     return false;
   }
-  const std::vector<fs::path> shippedDirs = ShippedDirs();
+  const std::vector<fs::path> shippedDirs = tintmill::ShippedDataDirs();
   const fs::path shipped = tintmill::ShippedFolder(shippedDirs);
   if (shipped.empty()) {
     std::cerr << "tintmill: the shipped files were not found in";

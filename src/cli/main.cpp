@@ -18,6 +18,7 @@
 #include "cli/standard_output.h"
 #include "cli/tranmap_command.h"
 #include "files/interruption.h"
+#include "files/shipped_dirs.h"
 #include "files/message_text.h"
 #include "files/safe_write.h"
 
@@ -74,9 +75,10 @@ int Run(int argc, char** argv) {
     case Action::TranMap:
       break;
   }
-  // The current folder first, then the installed data, then the source tree's data for a
-  // build that was never installed.
-  const std::vector<std::filesystem::path> dataDirs = {".", TINTMILL_DATA_INSTALL_DIR, TINTMILL_SOURCE_DATA_DIR};
+  // The current folder first, then the shipped data: installed beside this program or where
+  // this build installs it, else the source tree's.
+  std::vector<std::filesystem::path> dataDirs = {"."};
+  for (const std::filesystem::path& dir : tintmill::ShippedDataDirs()) dataDirs.push_back(dir);
   if (const auto refused = RefuseTerminal(command.options.Out, isatty(STDOUT_FILENO) == 1)) {
     std::fprintf(stderr, "tintmill-cli: %s%s\n", refused->c_str(), kUsageHint);
     return kExitUsage;
