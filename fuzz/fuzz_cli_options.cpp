@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case Action::Render:
     case Action::Palette:
       CheckBuild(o);
-      Require(!o.LumpsDir && !o.TranMap && o.ColourMaps.empty());
+      Require(!o.LumpsDir);
+      if (line.action == Action::Palette) Require(!o.TranMap && o.ColourMaps.empty());  // render draws them
       if (line.action == Action::Render) Require(out == "-" || EndsWith(out, ".png"));
       if (line.action == Action::Palette) Require(line.palette >= 0 && line.palette <= 13 && line.paletteFormat);
       break;
