@@ -12,7 +12,7 @@ namespace {
 // does. Split by the two colours it is
 //   (2048 |c|^2 - w2 c . bg) - w1 c . fg = Background[bg][c] - Foreground[fg][c],
 // two tables of 256 x 256 built once, so each entry of the table costs one subtraction per
-// candidate and the 256 candidates are searched eight at a time. Every value lies within
+// candidate, and the 256 candidates are searched eight at a time (with AVX2). Every value lies within
 // +-3 * 255 * 255 * 4096, inside 32 bits.
 struct alignas(32) Row {
   std::int32_t Value[kColours];
@@ -132,9 +132,8 @@ __attribute__((target("avx2"))) void FillAvx2(const Split& split, std::uint8_t* 
   for (int bg0 = 0; bg0 < kColours; bg0 += kTile)
     for (int fg0 = 0; fg0 < kColours; fg0 += kTile)
       for (int bg = bg0; bg < bg0 + kTile; ++bg)
-        for (int fg = fg0; fg < fg0 + kTile; ++fg)
-          if ((fg & 1) == 0)
-            NearestPairAvx2(split.Background[bg], split.Foreground[fg], split.Foreground[fg + 1], table + bg * kColours + fg);
+        for (int fg = fg0; fg < fg0 + kTile; fg += 2)
+          NearestPairAvx2(split.Background[bg], split.Foreground[fg], split.Foreground[fg + 1], table + bg * kColours + fg);
 }
 
 }  // namespace
