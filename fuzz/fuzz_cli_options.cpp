@@ -75,6 +75,7 @@ void CheckBuild(const ExportOptions& o) {
   Require(!o.Base || !o.Base->path.empty());
   Require(!o.DataDir || !o.DataDir->empty());
   Require(std::find(std::begin(kMetrics), std::end(kMetrics), o.Match) != std::end(kMetrics));
+  Require(o.Fade == FadeStyle::Doom || o.Fade == FadeStyle::KeepHue);
   Require(!o.Exclude.all());  // something is left to fit to
   if (o.TranMap) CheckBlend(*o.TranMap);
   CheckColourMaps(o.ColourMaps);
@@ -105,6 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const CommandLine line = ParseCommandLine(args);
   const ExportOptions& o = line.options;
   const std::string out = o.Out.string();
+  if (line.action != Action::UsageError) {
+    Require(!line.settingsFile || !line.settingsFile->empty());
+    Require(!line.saveSettings || !line.saveSettings->empty());
+  }
   switch (line.action) {
     case Action::Export:
       CheckBuild(o);

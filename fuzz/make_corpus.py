@@ -91,6 +91,8 @@ def cli_seeds():
         "tranmap", "t.wad", "--percent", "50", "--blend", "additive", "--lump-name", "TINTTAB", "--exclude", "0-254"))
     put("fuzz_cli_options", "tranmap-stdout", command_line("tranmap", "-", "--blend", "boom", "--match", "oklab"))
     put("fuzz_cli_options", "palette-stdout", command_line("palette", "-", "--format", "act", "--palette", "2"))
+    put("fuzz_cli_options", "settings", command_line(
+        "render", "-", "--settings", "s.json", "--save-settings=t.json", "--fade-style", "keep-hue"))
     put("fuzz_cli_options", "program-here", command_line("--here", "my\tpal.wad"))  # the program's own arguments
 
 
