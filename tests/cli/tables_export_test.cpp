@@ -64,6 +64,19 @@ class TablesExport : public ::testing::Test {
   TempDir dir;
 };
 
+// The two-lump export of the shipped data, pinned by its bytes as they were before the
+// writer learnt other lumps: any list of lumps leaves this file as it was.
+TEST_F(TablesExport, TwoLumpExportIsUnchanged) {
+  ExportOptions options = Options("default.wad");
+  options.DataDir = TINTMILL_SOURCE_DATA_DIR;
+  ASSERT_TRUE(RunExport(options, {}).ok());
+  const auto bytes = test::ReadBytes(dir / "default.wad");
+  EXPECT_EQ(bytes.size(), 19636u);
+  std::uint64_t hash = 14695981039346656037ull;
+  for (std::uint8_t byte : bytes) hash = (hash ^ byte) * 1099511628211ull;
+  EXPECT_EQ(hash, 0xd08c7059c72b4dcbull);
+}
+
 TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   ASSERT_TRUE(RunExport(Options("plain.wad"), {}).ok());
   ExportOptions options = Options("all.wad");
