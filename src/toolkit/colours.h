@@ -6,26 +6,25 @@
 
 namespace tintmill::toolkit {
 
-enum Slot : int {
-  kSlotAccessKey = 0,
-  kSlotActiveBorderBack = 1,
-  kSlotActiveBorderFore = 2,
-  kSlotShadow = 3,  // flag
-  kSlotButtonText = 4,
-  kSlotDesktopBack = 5,
-  kSlotDesktopFore = 6,
-  kSlotDesktopChar = 7,  // a character code
-  kSlotDisabled = 8,
-  kSlotMenuBack = 9,
-  kSlotMenuText = 10,
-  kSlotHighlightBack = 11,
-  kSlotHighlightText = 12,
-  kSlotScrollBack = 13,
-  kSlotScrollFore = 14,
-  kSlot3D = 15,  // flag
-  kSlotTitleBack = 16,
-  kSlotTitleText = 17,
-};
+// The slot numbers, as SetToolkitColour takes them.
+inline constexpr int kSlotAccessKey = 0;
+inline constexpr int kSlotActiveBorderBack = 1;
+inline constexpr int kSlotActiveBorderFore = 2;
+inline constexpr int kSlotShadow = 3;  // flag
+inline constexpr int kSlotButtonText = 4;
+inline constexpr int kSlotDesktopBack = 5;
+inline constexpr int kSlotDesktopFore = 6;
+inline constexpr int kSlotDesktopChar = 7;  // a character code
+inline constexpr int kSlotDisabled = 8;
+inline constexpr int kSlotMenuBack = 9;
+inline constexpr int kSlotMenuText = 10;
+inline constexpr int kSlotHighlightBack = 11;
+inline constexpr int kSlotHighlightText = 12;
+inline constexpr int kSlotScrollBack = 13;
+inline constexpr int kSlotScrollFore = 14;
+inline constexpr int kSlot3D = 15;  // flag
+inline constexpr int kSlotTitleBack = 16;
+inline constexpr int kSlotTitleText = 17;
 
 inline constexpr int kColourSlots = 18;
 
