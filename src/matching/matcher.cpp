@@ -7,14 +7,9 @@ Matcher::Matcher(const BasePalette& base, const MatchOptions& options)
   if (options_.metric != Metric::Rgb) perceptual_.emplace(base, options_.metric, options_.excluded);
 }
 
-std::uint8_t Matcher::Nearest(int red, int green, int blue, int hint) const {
-  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint, RgbSeed(red, green, blue, hint));
-  return rgb_.Nearest(IntegerTarget(red, green, blue), hint);
-}
-
-std::uint8_t Matcher::NearestRounded(float red, float green, float blue, int hint) const {
-  if (perceptual_) return perceptual_->Nearest(red, green, blue, hint, RgbSeed(red, green, blue, hint));
-  return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
+// Integer targets come here as floats, exactly: every channel is far below 2^24.
+std::uint8_t Matcher::NearestPerceptual(float red, float green, float blue, int hint) const {
+  return perceptual_->Nearest(red, green, blue, hint, RgbSeed(red, green, blue, hint));
 }
 
 // The nearest entry by RGB is usually near by the perceptual metrics too, and the RGB

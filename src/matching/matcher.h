@@ -24,16 +24,23 @@ class Matcher {
 
   // The entry nearest to a target with integer channels. hint: an entry probably near
   // the target (the answer for a similar one), or -1; it only shortens the search.
-  std::uint8_t Nearest(int red, int green, int blue, int hint = -1) const;
+  std::uint8_t Nearest(int red, int green, int blue, int hint = -1) const {
+    if (perceptual_) return NearestPerceptual(red, green, blue, hint);
+    return rgb_.Nearest(IntegerTarget(red, green, blue), hint);
+  }
 
   // The variant for targets with fractional channels. With rgb each channel difference
   // is rounded to the nearest integer, ties to even, before it is squared; the other
   // metrics measure from the target as it is (they have no integer grid to keep).
-  std::uint8_t NearestRounded(float red, float green, float blue, int hint = -1) const;
+  std::uint8_t NearestRounded(float red, float green, float blue, int hint = -1) const {
+    if (perceptual_) return NearestPerceptual(red, green, blue, hint);
+    return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
+  }
 
   const MatchOptions& options() const { return options_; }
 
  private:
+  std::uint8_t NearestPerceptual(float red, float green, float blue, int hint) const;
   int RgbSeed(float red, float green, float blue, int hint) const;
   static EntrySet Usable(const EntrySet& excluded) { return excluded.all() ? EntrySet() : excluded; }
 
