@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "files/console.h"
+#include "files/message_text.h"
 #include "files/program_arguments.h"
 #include "files/shipped_dirs.h"
 #include "files/startup.h"
@@ -41,8 +42,8 @@ bool StartInUserFolder() {
   const fs::path shipped = tintmill::ShippedFolder(shippedDirs);
   if (shipped.empty()) {
     std::cerr << "tintmill: the shipped files were not found in";
-    for (const fs::path& dir : shippedDirs) std::cerr << " " << dir.string();
-    std::cerr << "; only the files already in " << folder.string() << " can be used\n";
+    for (const fs::path& dir : shippedDirs) std::cerr << " " << tintmill::EscapedPath(dir);
+    std::cerr << "; only the files already in " << tintmill::EscapedPath(folder) << " can be used\n";
   }
   const auto copied = tintmill::SetUpUserFolder(folder, shipped);
   if (!copied.ok()) {
@@ -52,12 +53,12 @@ bool StartInUserFolder() {
   if (!copied->empty()) {
     std::cerr << "tintmill: copied";
     for (const std::string& name : *copied) std::cerr << " " << name;
-    std::cerr << " into " << folder.string() << "; your exports are written there too\n";
+    std::cerr << " into " << tintmill::EscapedPath(folder) << "; your exports are written there too\n";
   }
   std::error_code error;
   fs::current_path(folder, error);
   if (error) {
-    std::cerr << "tintmill: " << folder.string() << ": " << error.message() << "\n";
+    std::cerr << "tintmill: " << tintmill::EscapedPath(folder) << ": " << error.message() << "\n";
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 
 #include "files/data_file.h"
 #include "files/find_file.h"
+#include "files/message_text.h"
 #include "files/read_bytes.h"
 #include "files/safe_write.h"
 #include "files/startup.h"
@@ -34,8 +35,8 @@ fs::path ShippedFolder(const std::vector<fs::path>& shippedDirs) {
 Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const fs::path& shipped) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) return Failure{folder.string() + ": " + error.message()};
-  if (!fs::is_directory(folder, error)) return Failure{folder.string() + ": Not a directory"};
+  if (error) return Failure{EscapedPath(folder) + ": " + error.message()};
+  if (!fs::is_directory(folder, error)) return Failure{EscapedPath(folder) + ": Not a directory"};
 
   std::vector<std::string> copied;
   if (shipped.empty()) return copied;
@@ -44,9 +45,9 @@ Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const
     const auto source = FindFile(shipped, name);
     if (!source) continue;
     const auto bytes = ReadFileHead(*source, kLargestShippedFile);
-    if (!bytes.ok()) return Failure{source->string() + ": " + bytes.error()};
+    if (!bytes.ok()) return Failure{EscapedPath(*source) + ": " + bytes.error()};
     const Result written = WriteFileSafely(folder / name, *bytes);
-    if (!written.ok()) return Failure{(folder / name).string() + ": " + written.error()};
+    if (!written.ok()) return Failure{EscapedPath(folder / name) + ": " + written.error()};
     copied.emplace_back(name);
   }
   return copied;

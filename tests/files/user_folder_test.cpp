@@ -78,6 +78,14 @@ TEST_F(UserFolderSetUp, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_NE(copied.error().find(user().string()), std::string::npos) << copied.error();
 }
 
+TEST_F(UserFolderSetUp, AFolderNameIsShownEscaped) {
+  test::WriteBytes(dir / "a\nb", {'x'});  // $HOME came with a line end in it
+  const auto copied = SetUpUserFolder(dir / "a\nb" / "tintmill", shipped());
+  ASSERT_FALSE(copied.ok());
+  EXPECT_NE(copied.error().find("a\\nb/tintmill: "), std::string::npos) << copied.error();
+  EXPECT_EQ(copied.error().find('\n'), std::string::npos) << copied.error();
+}
+
 TEST_F(UserFolderSetUp, ShippedFolderIsTheFirstHoldingTheDataFile) {
   fs::create_directory(dir / "empty");
   fs::create_directory(dir / "upper");
