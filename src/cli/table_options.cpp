@@ -42,7 +42,7 @@ CLI::Validator BlendValidator() {
 void DescribeBlend(CLI::App& command, RawTableOptions& raw) {
   command
       .add_option("--blend", raw.blend,
-                  "boom (default): the table Boom-family engines build, byte for byte (their own fit: --match and --exclude do not apply); alpha: foreground x P + "
+                  "boom (default): the table Boom-family engines build, byte for byte (their own fit: --match does not apply; --exclude entries are never chosen); alpha: foreground x P + "
                   "background x (100 - P), over 100; additive: background + foreground x P / 100, clamped at 255")
       ->check(BlendValidator())
       ->type_name("boom|alpha|additive");

@@ -55,6 +55,18 @@ std::uint8_t NearestPlain(const Row& background, const Row& foreground) {
   return static_cast<std::uint8_t>(result);
 }
 
+// The same among the entries not excluded.
+std::uint8_t NearestKept(const Row& background, const Row& foreground, const EntrySet& excluded) {
+  std::int32_t best = INT_MAX;
+  int result = 0;
+  for (int c = kColours - 1; c >= 0; --c) {
+    if (excluded[c]) continue;
+    const std::int32_t error = background.Value[c] - foreground.Value[c];
+    if (error < best) best = error, result = c;
+  }
+  return static_cast<std::uint8_t>(result);
+}
+
 // Eight errors from entry c on.
 __attribute__((target("avx2"), always_inline)) inline __m256i Errors(const Row& background, const Row& foreground, int c) {
   return _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(background.Value + c)),
@@ -138,13 +150,23 @@ __attribute__((target("avx2"))) void FillAvx2(const Split& split, std::uint8_t* 
 
 }  // namespace
 
-std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bool vectorised) {
+std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bool vectorised,
+                                        const EntrySet& excluded) {
   const Split split = SplitError(base, percent);
   std::vector<std::uint8_t> table(kColours * kColours);
   if (vectorised && Avx2Available())
     FillAvx2(split, table.data());
   else
     Fill<NearestPlain>(split, table.data());
+  if (excluded.none() || excluded.all()) return table;
+  // Only where an excluded entry won does the answer change: elsewhere the winner, the
+  // highest of the smallest error, is the same among the entries kept.
+  for (int bg = 0; bg < kColours; ++bg) {
+    for (int fg = 0; fg < kColours; ++fg) {
+      std::uint8_t& entry = table[bg * kColours + fg];
+      if (excluded[entry]) entry = NearestKept(split.Background[bg], split.Foreground[fg], excluded);
+    }
+  }
   return table;
 }
 

@@ -15,7 +15,8 @@ namespace tintmill {
 // in which Boom-family engines and Heretic read it (table[(screen << 8) + source]).
 inline constexpr int kTranMapSize = kColours * kColours;
 
-// The table for `base`. Blend::Boom is the engines' own table (EngineTranMap);
+// The table for `base`. Blend::Boom is the engines' own table (EngineTranMap), never
+// choosing the matcher's excluded entries;
 // Alpha and Additive mix per channel (BlendChannel) and fit each mix with `matcher`.
 std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher);
 

@@ -15,8 +15,9 @@ using test::CoarsePalette;
 using test::SeededPalette;
 
 // The engines' table, written from its definition: the nearest entry to the mix
-// (fg * w + bg * (4096 - w)) / 4096 by exact squared distance, the highest index on ties.
-std::vector<std::uint8_t> BoomOracle(const BasePalette& base, int percent) {
+// (fg * w + bg * (4096 - w)) / 4096 by exact squared distance, the highest index on ties,
+// never an excluded entry.
+std::vector<std::uint8_t> BoomOracle(const BasePalette& base, int percent, const EntrySet& excluded = {}) {
   const std::int64_t w = (percent * 4096) / 100;
   std::vector<std::uint8_t> table(65536);
   for (int bg = 0; bg < 256; ++bg) {
@@ -26,6 +27,7 @@ std::vector<std::uint8_t> BoomOracle(const BasePalette& base, int percent) {
                                  base[fg].Blue * w + base[bg].Blue * (4096 - w)};
       std::int64_t best = -1;
       for (int c = 0; c < 256; ++c) {
+        if (excluded[c]) continue;
         const std::int64_t d[3] = {4096 * base[c].Red - t[0], 4096 * base[c].Green - t[1], 4096 * base[c].Blue - t[2]};
         const std::int64_t distance = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
         if (best < 0 || distance <= best) {
@@ -72,6 +74,17 @@ TEST(TranMapTest, BoomIsTheEnginesTable) {
 TEST(TranMapTest, BoomWithoutVectorsIsTheSame) {
   for (const BasePalette& base : {SeededPalette(4), CoarsePalette()}) {
     for (int percent : {66, 10}) EXPECT_EQ(EngineTranMap(base, percent, false), BoomOracle(base, percent));
+  }
+}
+
+TEST(TranMapTest, BoomNeverChoosesAnExcludedEntry) {
+  for (const BasePalette& base : {SeededPalette(5), CoarsePalette()}) {
+    EntrySet excluded;
+    for (int c = 0; c < 256; c += 3) excluded.set(c);  // the coarse palette's ties too
+    const Matcher matcher(base, MatchOptions{Metric::Rgb, excluded});
+    const auto expected = BoomOracle(base, 40, excluded);
+    EXPECT_EQ(BuildTranMap(base, {Blend::Boom, 40, false}, matcher), expected);
+    EXPECT_EQ(EngineTranMap(base, 40, false, excluded), expected);
   }
 }
 
