@@ -1,6 +1,7 @@
 #include "files/data_file.h"
 
 #include "files/find_file.h"
+#include "files/message_text.h"
 #include "files/read_bytes.h"
 
 namespace tintmill {
@@ -8,7 +9,7 @@ namespace tintmill {
 Result ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
                     const std::function<void(DataBlock)>& blockRead) {
   const auto file = ReadFileHead(path, kDataFileSize);
-  if (!file.ok()) return Failure{"Cannot read " + path.string() + ": " + file.error()};
+  if (!file.ok()) return Failure{"Cannot read " + EscapedPath(path) + ": " + file.error()};
   const auto& bytes = *file;
   auto told = [&](DataBlock block) {
     if (blockRead) blockRead(block);
@@ -64,7 +65,7 @@ Expected<BasePalette> ReadDefaultPalette(const std::filesystem::path& directory)
   const auto path = FindFile(directory, kDataFileName);
   if (!path) return Failure{std::string("The file ") + kDataFileName + " is missing."};
   const auto file = ReadFileHead(*path, kColours * 3);
-  if (!file.ok()) return Failure{"Cannot read " + path->filename().string() + ": " + file.error()};
+  if (!file.ok()) return Failure{"Cannot read " + EscapedPath(path->filename()) + ": " + file.error()};
   const auto& bytes = *file;
   if (bytes.size() < kColours * 3) return Failure{kDataFileCorrupt};
   BasePalette entries{};

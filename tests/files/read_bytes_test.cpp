@@ -49,6 +49,17 @@ TEST_F(NoWaiting, PipesDevicesAndFoldersAreRefused) {
   }
 }
 
+TEST_F(NoWaiting, TheRefusalShowsTheNameEscaped) {
+  TempDir dir;
+  const auto pipe = dir / "a\nb.dat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  Workspace ws;
+  const Result read = ReadDataFile(pipe, ws);
+  ASSERT_FALSE(read.ok());
+  EXPECT_NE(read.error().find("a\\nb.dat: Not a regular file"), std::string::npos) << read.error();
+  EXPECT_EQ(read.error().find('\n'), std::string::npos) << read.error();
+}
+
 TEST_F(NoWaiting, RegularFileGivesAtMostTheLimit) {
   TempDir dir;
   test::WriteBytes(dir / "f", std::vector<std::uint8_t>(100, 9));
