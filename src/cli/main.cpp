@@ -101,15 +101,24 @@ int Run(int argc, char** argv) {
     return kExitFailed;
   }
   if (command.saveSettings) {
+    // "-" writes the settings to standard output (OUT is then a file: "-" twice is refused).
     const std::string text = SettingsText(command);
-    const tintmill::Result saved = tintmill::WriteFileSafely(
-        *command.saveSettings, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-    if (!saved.ok()) {
-      std::fprintf(stderr, "tintmill-cli: %s: %s\n", tintmill::EscapedPath(*command.saveSettings).c_str(),
-                   saved.error().c_str());
-      return kExitFailed;
+    if (*command.saveSettings == "-") {
+      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fputs("tintmill-cli: --save-settings -: could not write to standard output\n", stderr);
+        return kExitFailed;
+      }
+    } else {
+      const tintmill::Result saved = tintmill::WriteFileSafely(
+          *command.saveSettings, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+      if (!saved.ok()) {
+        std::fprintf(stderr, "tintmill-cli: %s: %s\n", tintmill::EscapedPath(*command.saveSettings).c_str(),
+                     saved.error().c_str());
+        return kExitFailed;
+      }
     }
   }
+
   if (!command.options.Quiet) {
     if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());
     if (!result->warning.empty()) std::fprintf(stderr, "tintmill-cli: warning: %s\n", result->warning.c_str());

@@ -182,7 +182,8 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
       ->check(PathValidator())
       ->type_name("FILE.json");
   command.add_option("--save-settings", raw.saveSettings,
-                     "write the settings this command used to a settings file, to rebuild the same files later")
+                     "write the settings this command used to a settings file, to rebuild the same files later "
+                     "(- writes them to standard output)")
       ->check(PathValidator())
       ->type_name("FILE.json");
   command.add_option("--fade-style", raw.fade,

@@ -130,6 +130,13 @@ TEST_F(SettingsFile, AWrongValueIsShownShort) {
   }
 }
 
+TEST_F(SettingsFile, SavedToStandardOutputWhenOutIsAFile) {
+  const Outcome run = RunCli(dir, {"export", "a.wad", "--match", "oklab", "--save-settings", "-"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(nlohmann::json::parse(run.out)["match"], "oklab");
+  EXPECT_EQ(RunCli(dir, {"tranmap", "-", "--save-settings", "-"}).status, 2);  // both on standard output
+}
+
 TEST_F(SettingsFile, KeysOfOtherCommandsAreLeftForThem) {
   WriteText("s.json", R"({"tintmill-settings": 1, "lumps": "nowhere", "percent": 10, "palette": 4, "damage": 2})");
   const Outcome run = RunCli(dir, {"render", "a.png", "--settings", "s.json"});
