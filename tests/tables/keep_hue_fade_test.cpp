@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "builders/fade_maps.h"
 #include "builders/silent_progress.h"
+#include "fade_measure.h"
 
 namespace tintmill {
 namespace {
@@ -39,6 +41,27 @@ TEST(KeepHueFade, ADarkRedStaysRedWhereTheDoomFadeTurnsBrown) {
     }
     CalcKeepHueFadeMaps(ws, metric, {});
     EXPECT_EQ(ws.ColourMaps[16][1], 2);
+  }
+}
+
+// On DOOM's own palette, for every metric, keep-hue at least halves the hue error of the
+// doom fade at level 16 and keeps more chroma, without losing the light level.
+TEST(KeepHueFade, HalvesTheHueErrorOfTheDoomFadeOnDoomsPalette) {
+  std::ifstream file(std::string(TINTMILL_SOURCE_DATA_DIR) + "/tintmill.dat", std::ios::binary);
+  unsigned char bytes[768];
+  ASSERT_TRUE(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
+  Workspace ws;
+  for (int c = 0; c < kColours; ++c) ws.BasePal[c] = Colour(bytes[3 * c], bytes[3 * c + 1], bytes[3 * c + 2]);
+  SilentProgress progress;
+  for (Metric metric : kMetrics) {
+    SCOPED_TRACE(std::string(MetricName(metric)));
+    CalcFadeMaps(ws, progress, MatchOptions{metric, {}});
+    const fade_measure::Measure doom = fade_measure::Measured(ws, 16);
+    CalcKeepHueFadeMaps(ws, metric, {});
+    const fade_measure::Measure keepHue = fade_measure::Measured(ws, 16);
+    EXPECT_LE(keepHue.hueError, doom.hueError / 2);
+    EXPECT_GE(keepHue.chromaKept, doom.chromaKept);
+    EXPECT_LT(keepHue.lightnessError, 0.07);
   }
 }
 
