@@ -150,21 +150,24 @@ def text_seeds():
 
 
 def settings_seeds():
-    """Settings files: a full export's, a render's, and files with bad keys and values."""
+    """First byte: the command (0 export, 1 render, 2 palette, 3 tranmap); then the file: a
+    full export's, a render's, other commands' keys, and files with bad keys and values."""
     seeds = {
-        "export.json": '{"tintmill-settings": 1, "damage": "normal", "distance": "#0A141E", "light": "#000000", '
-                       '"dark": "#FFFFFF", "pickup": "#D7BB45", "radsuit": "#00FF00", "match": "ciede2000", '
-                       '"fade-style": "keep-hue", "fullbright": "176-191,208", "exclude": "0", "quiet": false, '
-                       '"no-signature": false, "tranmap": 40, "blend": "alpha", "linear": true, '
-                       '"colormap": ["FOGMAP=fade:#505060,tint:#102030@20"]}',
-        "ranges.json": '{"tintmill-settings": 1, "damage": 2, "range": "amber", "reverse": true, "base-bmp": "p.bmp"}',
-        "bad-value.json": '{"tintmill-settings": 1, "damage": 7, "percent": 10}',
-        "bad-key.json": '{"tintmill-settings": 1, "damge": 1}',
-        "no-version.json": '{"match": "oklab"}',
-        "not-json.json": '{"tintmill-settings": 1,',
+        "export.json": (0, '{"tintmill-settings": 1, "damage": "normal", "distance": "#0A141E", "light": "#000000", '
+                           '"dark": "#FFFFFF", "pickup": "#D7BB45", "radsuit": "#00FF00", "match": "ciede2000", '
+                           '"fade-style": "keep-hue", "fullbright": "176-191,208", "exclude": "0", "quiet": false, '
+                           '"no-signature": false, "tranmap": 40, "blend": "alpha", "linear": true, '
+                           '"colormap": ["FOGMAP=fade:#505060,tint:#102030@20"]}'),
+        "ranges.json": (1, '{"tintmill-settings": 1, "damage": 2, "range": "amber", "reverse": true, "base-bmp": "p.bmp"}'),
+        "palette.json": (2, '{"tintmill-settings": 1, "palette": 13, "format": "gpl", "lumps": "l", "data": "d"}'),
+        "tranmap.json": (3, '{"tintmill-settings": 1, "percent": 50, "blend": "additive", "lump-name": "TINTTAB"}'),
+        "bad-value.json": (0, '{"tintmill-settings": 1, "damage": 7, "percent": 10}'),
+        "bad-key.json": (0, '{"tintmill-settings": 1, "damge": 1}'),
+        "no-version.json": (1, '{"match": "oklab"}'),
+        "not-json.json": (3, '{"tintmill-settings": 1,'),
     }
-    for name, text in seeds.items():
-        put("fuzz_settings_file", name, text.encode())
+    for name, (command, text) in seeds.items():
+        put("fuzz_settings_file", name, bytes([command]) + text.encode())
 
 
 if __name__ == "__main__":
