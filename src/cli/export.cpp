@@ -142,11 +142,12 @@ std::vector<NamedOutput> OutputsOf(const ExportOptions& options) {
 }
 
 std::optional<std::string> RefusedOutputs(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
-                                          const std::vector<NamedOutput>& outputs) {
+                                          const std::vector<NamedOutput>& outputs,
+                                          const std::optional<fs::path>& settingsInput) {
   const auto dataDir = ChooseDataDir(options, defaultDataDirs);
   const auto dataFile = dataDir ? FindFile(*dataDir, kDataFileName) : std::nullopt;
   if (!dataFile) return std::nullopt;  // nothing will be built, so nothing written
-  return RefusedOutput(outputs, *dataFile, options.Base);
+  return RefusedOutput(outputs, *dataFile, options.Base, settingsInput);
 }
 
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
@@ -157,13 +158,14 @@ ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::
   return BuildTables(options, *dataDir, ws);
 }
 
-ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs) {
+ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
+                       std::span<const PlannedFile> alongside) {
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, OutputsOf(options), *ws);
   if (!built.ok()) return built;
 
   const ExtraTables extras = BuildExtraTables(options, *ws);
-  std::vector<PlannedFile> files;
+  std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   if (options.LumpsDir) {
     // Every table raw, under its lump name.
     std::vector<Lump> raw = StandardLumps(*ws);
@@ -180,15 +182,8 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   } else {
     out = BuildPwad(WadLumps(*ws, extras), signature);
   }
-  const bool toStandardOutput = IsStandardOutput(options.Out);
-  if (!toStandardOutput) files.push_back({options.Out, out, {}});
-  const Result written = WriteAllOrNothing(files);
+  const Result written = WriteOut(options.Out, out, files);
   if (!written.ok()) return Failure{written.error()};
-  // Standard output last: the files are complete by then, and a pipe cannot be taken back.
-  if (toStandardOutput) {
-    const Result sent = WriteOut(options.Out, out);
-    if (!sent.ok()) return Failure{OutName(options.Out) + ": " + sent.error()};
-  }
   return WithFogWarning(built, *ws);
 }
 

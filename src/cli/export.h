@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cli/output_check.h"
 #include "builders/build_ui.h"
 #include "files/result.h"
+#include "files/safe_write.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
@@ -44,10 +46,11 @@ std::optional<std::filesystem::path> ChooseDataDir(const ExportOptions& options,
 std::vector<NamedOutput> OutputsOf(const ExportOptions& options);
 
 // RefusedOutput for the data file that ChooseDataDir gives: one line when an output would
-// replace what the command reads, or two outputs are one file.
+// replace what the command reads (the settings file read too), or two outputs are one file.
 std::optional<std::string> RefusedOutputs(const ExportOptions& options,
                                           const std::vector<std::filesystem::path>& defaultDataDirs,
-                                          const std::vector<NamedOutput>& outputs);
+                                          const std::vector<NamedOutput>& outputs,
+                                          const std::optional<std::filesystem::path>& settingsInput = std::nullopt);
 
 // ChooseDataDir, RefusedOutputs, then BuildTables: the set-up every command starts with.
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
@@ -55,6 +58,8 @@ ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<std:
 
 // The whole export. Every output is checked before any is written; on failure none of the
 // outputs (OUT, and the --lumps files) is created or changed.
-ExportResult RunExport(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs);
+// `alongside` (a saved settings file) is written in the same set.
+ExportResult RunExport(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
+                       std::span<const PlannedFile> alongside = {});
 
 }  // namespace tintmill::cli

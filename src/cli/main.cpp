@@ -53,6 +53,7 @@ int Run(int argc, char** argv) {
   using namespace tintmill::cli;
   const std::vector<std::string> args(argv + 1, argv + argc);
   CommandLine command = ParseCommandLine(args);
+  const std::optional<std::filesystem::path> settingsInput = command.settingsFile;
   if (command.action != Action::UsageError && command.settingsFile) {
     const auto merged = WithSettingsFile(args, *command.settingsFile, command.optionNames);
     if (!merged.ok()) {
@@ -87,38 +88,34 @@ int Run(int argc, char** argv) {
   auto outputs = command.action == Action::Export ? OutputsOf(command.options)
                                                         : std::vector<NamedOutput>{{"OUT", command.options.Out}};
   if (command.saveSettings) outputs.push_back({"--save-settings", *command.saveSettings});
-  if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs)) {
+  if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs, settingsInput)) {
     std::fprintf(stderr, "tintmill-cli: %s%s\n", refusal->c_str(), kUsageHint);
     return kExitUsage;
   }
+  // The saved settings are one more file of the command's all-or-nothing set.
+  std::vector<tintmill::PlannedFile> alongside;
+  if (command.saveSettings && *command.saveSettings != "-") {
+    const std::string text = SettingsText(command);
+    alongside.push_back({*command.saveSettings, std::vector<std::uint8_t>(text.begin(), text.end()), {}});
+  }
   const ExportResult result =
-      command.action == Action::Render    ? RunRender(command.options, dataDirs)
-      : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat)
-      : command.action == Action::TranMap ? RunTranMap(command.options, dataDirs)
-                                          : RunExport(command.options, dataDirs);
+      command.action == Action::Render    ? RunRender(command.options, dataDirs, alongside)
+      : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs,
+                                                             command.paletteFormat, alongside)
+      : command.action == Action::TranMap ? RunTranMap(command.options, dataDirs, alongside)
+                                          : RunExport(command.options, dataDirs, alongside);
   if (!result.ok()) {
     std::fprintf(stderr, "tintmill-cli: %s\n", result.error().c_str());
     return kExitFailed;
   }
-  if (command.saveSettings) {
+  if (command.saveSettings && *command.saveSettings == "-") {
     // "-" writes the settings to standard output (OUT is then a file: "-" twice is refused).
     const std::string text = SettingsText(command);
-    if (*command.saveSettings == "-") {
-      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::fputs("tintmill-cli: --save-settings -: could not write to standard output\n", stderr);
-        return kExitFailed;
-      }
-    } else {
-      const tintmill::Result saved = tintmill::WriteFileSafely(
-          *command.saveSettings, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-      if (!saved.ok()) {
-        std::fprintf(stderr, "tintmill-cli: %s: %s\n", tintmill::EscapedPath(*command.saveSettings).c_str(),
-                     saved.error().c_str());
-        return kExitFailed;
-      }
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+      std::fputs("tintmill-cli: --save-settings -: could not write to standard output\n", stderr);
+      return kExitFailed;
     }
   }
-
   if (!command.options.Quiet) {
     if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());
     if (!result->warning.empty()) std::fprintf(stderr, "tintmill-cli: warning: %s\n", result->warning.c_str());

@@ -6,7 +6,8 @@
 namespace tintmill::cli {
 
 std::optional<std::string> RefusedOutput(const std::vector<NamedOutput>& outputs, const std::filesystem::path& dataFile,
-                                         const std::optional<BaseSource>& base) {
+                                         const std::optional<BaseSource>& base,
+                                         const std::optional<std::filesystem::path>& settingsInput) {
   std::vector<std::filesystem::path> inputs;
   if (base) inputs.push_back(base->path);
   const KeptFiles kept = FilesToKeep(dataFile, inputs);
@@ -19,6 +20,8 @@ std::optional<std::string> RefusedOutput(const std::vector<NamedOutput>& outputs
              (isBase ? "the " + std::string(BaseOptionName(base->format)) + " input" : "one of the program's files") +
              "; nothing was written";
     }
+    if (settingsInput && output.option != "--save-settings" && SameFile(output.path, *settingsInput))
+      return named + " would replace " + EscapedPath(*settingsInput) + ", the --settings input; nothing was written";
     for (std::size_t j = 0; j < i; ++j) {
       if (SameOutput(output.path, outputs[j].path))
         return named + " is the same file as " + (outputs[j].option == output.option ? "" : outputs[j].option + " ") +

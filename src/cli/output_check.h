@@ -18,9 +18,11 @@ struct NamedOutput {
 };
 
 // One line naming the option when an output would replace the data file `dataFile`,
-// another of the program's files beside it, or the base-palette input, or when two
-// outputs are one file; else nothing.
+// another of the program's files beside it, the base-palette input or the settings file
+// read (which only --save-settings may rewrite, with the settings it read and more), or
+// when two outputs are one file; else nothing.
 std::optional<std::string> RefusedOutput(const std::vector<NamedOutput>& outputs, const std::filesystem::path& dataFile,
-                                         const std::optional<BaseSource>& base);
+                                         const std::optional<BaseSource>& base,
+                                         const std::optional<std::filesystem::path>& settingsInput = std::nullopt);
 
 }  // namespace tintmill::cli

@@ -12,7 +12,7 @@ namespace tintmill::cli {
 
 ExportResult RunPaletteExport(const ExportOptions& options, int palette,
                               const std::vector<std::filesystem::path>& defaultDataDirs,
-                              std::optional<PaletteFileFormat> format) {
+                              std::optional<PaletteFileFormat> format, std::span<const PlannedFile> alongside) {
   if (!format) format = PaletteFormatOf(options.Out);
   if (!format) return Failure{EscapedPath(options.Out) + ": a palette file must end in .pal, .gpl or .act"};
   if (palette < 0 || palette >= kPalettes) return Failure{"--palette must be 0 to 13"};
@@ -22,8 +22,8 @@ ExportResult RunPaletteExport(const ExportOptions& options, int palette,
 
   const std::string name = "Tintmill PLAYPAL " + std::to_string(palette) + " (" + PaletteLabel(palette) + ")";
   const auto bytes = PaletteFileBytes(*format, ws->PalTable[static_cast<std::size_t>(palette)], name);
-  const Result written = WriteOut(options.Out, bytes);
-  if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};
+  const Result written = WriteOut(options.Out, bytes, alongside);
+  if (!written.ok()) return Failure{written.error()};
   return built;
 }
 

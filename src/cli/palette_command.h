@@ -16,6 +16,7 @@ namespace tintmill::cli {
 // extension names: on failure no file is created or changed.
 ExportResult RunPaletteExport(const ExportOptions& options, int palette,
                               const std::vector<std::filesystem::path>& defaultDataDirs,
-                              std::optional<PaletteFileFormat> format = std::nullopt);
+                              std::optional<PaletteFileFormat> format = std::nullopt,
+                              std::span<const PlannedFile> alongside = {});
 
 }  // namespace tintmill::cli

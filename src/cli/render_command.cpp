@@ -46,15 +46,16 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
   return lines;
 }
 
-ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
+ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
+                       std::span<const PlannedFile> alongside) {
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
 
   const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws), BuildExtraTables(options, *ws)));
   if (!png.ok()) return Failure{OutName(options.Out) + ": " + png.error()};
-  const Result written = WriteOut(options.Out, *png);
-  if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};
+  const Result written = WriteOut(options.Out, *png, alongside);
+  if (!written.ok()) return Failure{written.error()};
   return WithFogWarning(built, *ws);
 }
 

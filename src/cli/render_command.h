@@ -16,6 +16,7 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
 
 // Builds the tables as `export` does and writes the sheet as options.Out (temporary file,
 // then rename): on failure no file is created or changed.
-ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs);
+ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
+                       std::span<const PlannedFile> alongside = {});
 
 }  // namespace tintmill::cli

@@ -34,9 +34,20 @@ Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes) {
   return {};
 }
 
-Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes) {
-  if (IsStandardOutput(out)) return WriteToDescriptor(STDOUT_FILENO, bytes);
-  return WriteFileSafely(out, bytes);
+Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes,
+                std::span<const PlannedFile> alongside) {
+  std::vector<PlannedFile> files(alongside.begin(), alongside.end());
+  const bool toStandardOutput = IsStandardOutput(out);
+  if (!toStandardOutput) files.push_back({out, {}, [bytes](const ContentSink& sink) {
+                                            return sink(bytes) ? Result{} : Failure{"not written"};
+                                          }});
+  if (!files.empty()) {
+    const Result written = WriteAllOrNothing(files);
+    if (!written.ok() || !toStandardOutput) return written;
+  }
+  const Result sent = WriteToDescriptor(STDOUT_FILENO, bytes);
+  if (!sent.ok()) return Failure{OutName(out) + ": " + sent.error()};
+  return {};
 }
 
 }  // namespace tintmill::cli

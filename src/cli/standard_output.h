@@ -24,8 +24,10 @@ std::string OutName(const std::filesystem::path& out);
 // Writes all of `bytes` to file descriptor `fd` (standard output: 1) and reports why not.
 Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes);
 
-// The file OUT as WriteFileSafely writes it, or standard output for "-". The reason
-// alone on failure: the caller names OUT.
-Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes);
+// The file OUT and the files `alongside` (a saved settings file) as one all-or-nothing set;
+// for OUT "-" the files first, then standard output, which cannot be taken back. The error
+// names the file that failed ("standard output" for "-").
+Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes,
+                std::span<const PlannedFile> alongside = {});
 
 }  // namespace tintmill::cli

@@ -8,7 +8,8 @@
 
 namespace tintmill::cli {
 
-ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs) {
+ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
+                        std::span<const PlannedFile> alongside) {
   if (!options.TranMap) return Failure{"internal error in RunTranMap: no blend"};
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
@@ -18,8 +19,8 @@ ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::fil
   std::string extension = options.Out.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::vector<Lump> lumps = {table};
-  const Result written = WriteOut(options.Out, extension == ".wad" ? BuildPwad(lumps, LumpTrailer()) : table.Data);
-  if (!written.ok()) return Failure{OutName(options.Out) + ": " + written.error()};
+  const Result written = WriteOut(options.Out, extension == ".wad" ? BuildPwad(lumps, LumpTrailer()) : table.Data, alongside);
+  if (!written.ok()) return Failure{written.error()};
   return built;
 }
 

@@ -9,6 +9,7 @@
 
 namespace tintmill::cli {
 
-ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs);
+ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
+                        std::span<const PlannedFile> alongside = {});
 
 }  // namespace tintmill::cli

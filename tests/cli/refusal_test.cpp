@@ -30,6 +30,8 @@ class Refusal : public ::testing::Test {
     WriteBytes(dir / "base.pal", {'J', 'A', 'S', 'C', '-', 'P', 'A', 'L', '\n', '0', '1', '0', '0', '\n', '1', '\n',
                                   '1', ' ', '2', ' ', '3', '\n'});
     fs::create_directory(dir / "L");
+    WriteBytes(dir / "s.json", {'{', '"', 't', 'i', 'n', 't', 'm', 'i', 'l', 'l', '-', 's', 'e', 't', 't', 'i', 'n', 'g',
+                                's', '"', ':', '1', '}'});
   }
   TempDir dir;
 };
@@ -51,9 +53,13 @@ TEST_F(Refusal, OutputsThatAreTheProgramsFilesOrTheInputExitTwoNamingTheOption) 
       {{"palette", "base.pal", "--base-pal", "base.pal"}, "OUT base.pal would replace base.pal, the --base-pal input"},
       {{"export", "o.wad", "--lumps", "L"}, "--lumps L/COLORMAP.lmp is the same file as L/PLAYPAL.lmp"},
       {{"export", "L/PLAYPAL.lmp", "--lumps", "L"}, "--lumps L/PLAYPAL.lmp is the same file as OUT L/PLAYPAL.lmp"},
+      {{"export", "s.json", "--settings=s.json"}, "OUT s.json would replace s.json, the --settings input"},
+      {{"export", "o.wad", "--save-settings", "link.wad"}, "--save-settings link.wad would replace ./tintmill.dat, one of the program's files"},
+      {{"export", "o.wad", "--save-settings", "o.wad"}, "--save-settings o.wad is the same file as OUT o.wad"},
   };
   const auto data = ReadBytes(dir / "tintmill.dat");
   const auto base = ReadBytes(dir / "base.wad");
+  const auto settings = ReadBytes(dir / "s.json");
   for (const auto& c : kCases) {
     const Outcome run = RunCli(dir, c.args);
     EXPECT_EQ(run.status, 2) << c.line;
@@ -61,6 +67,7 @@ TEST_F(Refusal, OutputsThatAreTheProgramsFilesOrTheInputExitTwoNamingTheOption) 
   }
   EXPECT_EQ(ReadBytes(dir / "tintmill.dat"), data);
   EXPECT_EQ(ReadBytes(dir / "base.wad"), base);
+  EXPECT_EQ(ReadBytes(dir / "s.json"), settings);
   EXPECT_EQ(ReadBytes(dir / "base.png"), (std::vector<std::uint8_t>{1}));
   EXPECT_EQ(ReadBytes(dir / "TINTMILL.PIC"), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_FALSE(fs::exists(dir / "L" / "PLAYPAL.lmp"));

@@ -59,6 +59,38 @@ TEST_F(SettingsFile, ASavedFileRebuildsTheSameOutputForEveryCommand) {
   }
 }
 
+// The saved settings are one file of the command's set: when they cannot be written, no
+// output is made or changed, and standard output gets nothing.
+TEST_F(SettingsFile, ASettingsFileThatCannotBeSavedLeavesEveryOutputAsItWas) {
+  WriteText("old.wad", "old");
+  const Args runs[] = {
+      {"export", "old.wad", "--lumps", "."},      {"export", "new.pk3"},  {"export", "-"},
+      {"render", "new.png"},                      {"tranmap", "new.lmp"}, {"palette", "new.pal"},
+  };
+  for (const Args& args : runs) {
+    SCOPED_TRACE(args[1]);
+    Args saving = args;
+    saving.insert(saving.end(), {"--save-settings", "missing/s.json"});
+    const Outcome run = RunCli(dir, saving);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tintmill-cli: missing/s.json: No such file or directory\n");
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(Bytes("old.wad"), testing::TextBytes("old"));
+  for (const char* made : {"PLAYPAL.lmp", "new.pk3", "new.png", "new.lmp", "new.pal"})
+    EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
+}
+
+// Rewriting the settings file read is allowed: it gets what it held and the command's own options.
+TEST_F(SettingsFile, TheFileReadMayBeSavedOver) {
+  WriteText("s.json", R"({"tintmill-settings": 1, "damage": "none"})");
+  const Outcome run = RunCli(dir, {"export", "o.wad", "--settings", "s.json", "--match", "oklab", "--save-settings", "s.json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto saved = nlohmann::json::parse(Bytes("s.json"));
+  EXPECT_EQ(saved["damage"], "none");
+  EXPECT_EQ(saved["match"], "oklab");
+}
+
 TEST_F(SettingsFile, TheCommandLineWins) {
   WriteText("s.json", R"({"tintmill-settings": 1, "damage": "none", "distance": "#102030", "light": "#FFFFFF",
                           "dark": "#000000", "match": "ciede2000", "base-bmp": "missing.bmp"})");
