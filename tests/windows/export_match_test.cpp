@@ -1,5 +1,5 @@
-// Each setting changed in the windows as a user changes it, then a rebuild and an export:
-// the file equals the one `tintmill-cli export` writes for the same settings.
+// Each setting changed in the windows as a user changes it (or none), then a rebuild and an
+// export: the file equals the one `tintmill-cli export` writes for the same settings.
 #include <gtest/gtest.h>
 
 #include "cli/export.h"
@@ -84,6 +84,7 @@ TEST_P(ExportMatch, EqualsTheBatchExport) {
 }
 
 const Change kChanges[] = {
+    {"defaults", [](ExportMatch&) {}, {}},
     {"distance", [](ExportMatch& t) { t.Edit("DistanceCol", 120, 40, 200); }, {"--distance", "120,40,200"}},
     {"damage_1", [](ExportMatch& t) { t.Damage(1); }, {"--damage", "1"}},
     {"damage_3", [](ExportMatch& t) { t.Damage(3); }, {"--damage", "3"}},
