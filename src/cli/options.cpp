@@ -342,6 +342,25 @@ bool HasCommand(const CLI::App& app, const std::string& name) {
   return false;
 }
 
+// What an option before the command is: tintmill-cli's own (--help, --version), one that
+// belongs after a command, or none at all.
+std::optional<std::string> MisplacedOption(const CLI::App& app, const std::vector<std::string>& args) {
+  const std::string name = args[0].substr(0, args[0].find('='));
+  if (app.get_option_no_throw(name) != nullptr) return std::nullopt;
+  // The example names the command given later on the line, else the first that takes it.
+  std::vector<const CLI::App*> commands = app.get_subcommands({});
+  std::stable_partition(commands.begin(), commands.end(), [&args](const CLI::App* command) {
+    return std::find(args.begin(), args.end(), command->get_name()) != args.end();
+  });
+  for (const CLI::App* command : commands) {
+    if (command->get_option_no_throw(name) != nullptr)
+      return Escaped(name) + " comes after the command and its OUT (tintmill-cli " + command->get_name() + " OUT " +
+             Escaped(name) + " ...); the commands are " + CommandNames(app);
+  }
+  return "unknown option '" + Escaped(name) + "'; the commands are " + CommandNames(app) +
+         ", each followed by its OUT and options";
+}
+
 // A usage error ends by saying where to look.
 CommandLine UsageError(std::string text) {
   CommandLine result;
@@ -386,6 +405,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (args.empty()) return UsageError("a command is required: " + CommandNames(app));
   if (!args[0].empty() && args[0][0] != '-' && !HasCommand(app, args[0]))
     return UsageError("unknown command '" + Escaped(args[0]) + "'; the commands are " + CommandNames(app));
+  if (!args[0].empty() && args[0][0] == '-') {
+    if (const auto misplaced = MisplacedOption(app, args)) return UsageError(*misplaced);
+  }
 
   CommandLine result;
   std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes them last first
