@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> args = command.args;
   args.insert(args.end(), {"--settings", path});
 
-  const auto merged = WithSettingsFile(args, file.path(), command.optionNames);
+  const auto content = ReadSettingsFile(file.path());
+  Require(content.ok());
+  const auto merged = WithSettings(args, file.path(), *content, command.optionNames);
   if (merged.ok()) {
     Require(merged->size() >= 2 && std::equal(command.args.begin(), command.args.end(), merged->begin()));
     Require(std::none_of(merged->begin(), merged->end(), [](const std::string& a) { return a.starts_with("--settings"); }));

@@ -55,7 +55,12 @@ int Run(int argc, char** argv) {
   CommandLine command = ParseCommandLine(args);
   const std::optional<std::filesystem::path> settingsInput = command.settingsFile;
   if (command.action != Action::UsageError && command.settingsFile) {
-    const auto merged = WithSettingsFile(args, *command.settingsFile, command.optionNames);
+    const auto content = ReadSettingsFile(*command.settingsFile);
+    if (!content.ok()) {
+      std::fprintf(stderr, "tintmill-cli: %s\n", content.error().c_str());
+      return kExitFailed;
+    }
+    const auto merged = WithSettings(args, *command.settingsFile, *content, command.optionNames);
     if (!merged.ok()) {
       std::fprintf(stderr, "tintmill-cli: %s (see tintmill-cli --help)\n", merged.error().c_str());
       return kExitUsage;

@@ -163,16 +163,21 @@ struct NoErrors : ErrorReporter {
 
 }  // namespace
 
-Expected<std::vector<std::string>> WithSettingsFile(const std::vector<std::string>& args,
-                                                    const std::filesystem::path& file,
-                                                    const std::vector<std::string>& optionNames) {
+Expected<std::vector<std::uint8_t>> ReadSettingsFile(const std::filesystem::path& file) {
   FileBytes bytes(file);
   if (!bytes.opened()) return Failure{Where(file) + bytes.error()};
   constexpr std::uint64_t kMaxSize = 1 << 20;
   if (bytes.Size() > kMaxSize) return Failure{Where(file) + "too large for a settings file (over 1 MiB)"};
-  const auto content = bytes.Read(0, bytes.Size());
+  auto content = bytes.Read(0, bytes.Size());
   if (!content) return Failure{Where(file) + (bytes.error().empty() ? "could not be read" : bytes.error())};
-  const Json json = Json::parse(content->begin(), content->end(), nullptr, false);
+  return std::move(*content);
+}
+
+Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args,
+                                                const std::filesystem::path& file,
+                                                const std::vector<std::uint8_t>& content,
+                                                const std::vector<std::string>& optionNames) {
+  const Json json = Json::parse(content.begin(), content.end(), nullptr, false);
   if (json.is_discarded()) return Failure{Where(file) + "not valid JSON"};
   if (!json.is_object()) return Failure{Where(file) + "a settings file holds one JSON object"};
   const auto version = json.find(kVersionKey);

@@ -9,6 +9,7 @@
 // left for the commands that have them.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,13 +22,18 @@ namespace tintmill::cli {
 
 inline constexpr int kSettingsVersion = 1;
 
-// args (a command line after the program name) with the settings of `file` added where
-// the command line gives no option of its own, and --settings taken out. optionNames: the
-// options the command has ("--damage", ...). A failure is a usage error's text, naming
-// the file and the key.
-Expected<std::vector<std::string>> WithSettingsFile(const std::vector<std::string>& args,
-                                                    const std::filesystem::path& file,
-                                                    const std::vector<std::string>& optionNames);
+// The bytes of the settings file `file`. A failure (missing, not a file, unreadable, over
+// 1 MiB) names the file and says why, as the other readers do: the work fails.
+Expected<std::vector<std::uint8_t>> ReadSettingsFile(const std::filesystem::path& file);
+
+// args (a command line after the program name) with the settings of `content` (read from
+// `file`) added where the command line gives no option of its own, and --settings taken out.
+// optionNames: the options the command has ("--damage", ...). A failure is a usage error's
+// text, naming the file and the key.
+Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args,
+                                                const std::filesystem::path& file,
+                                                const std::vector<std::uint8_t>& content,
+                                                const std::vector<std::string>& optionNames);
 
 // The settings the command used, resolved as the tables were built from them (the range's
 // ends after --range, --light, --dark and --reverse), as a settings file's text.

@@ -138,8 +138,24 @@ TEST_F(SettingsFile, BadFilesAreUsageErrorsNamingTheKey) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_FALSE(std::filesystem::exists(dir / "o.wad"));
   }
-  EXPECT_EQ(RunCli(dir, {"export", "o.wad", "--settings", "none.json"}).status, 2);
-  EXPECT_EQ(RunCli(dir, {"export", "o.wad", "--settings", "."}).status, 2);
+}
+
+// A settings file that cannot be read fails the work, as a missing base palette does.
+TEST_F(SettingsFile, AnUnreadableFileFailsTheWork) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"none.json", "none.json: No such file or directory"},
+      {".", ".: Is a directory"},
+  };
+  for (const auto& [name, said] : cases) {
+    const Outcome run = RunCli(dir, {"export", "o.wad", "--settings", name});
+    EXPECT_EQ(run.status, 1) << name;
+    EXPECT_EQ(run.err, std::string("tintmill-cli: ") + said + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "o.wad"));
+  }
+  WriteText("big.json", std::string((1 << 20) + 1, ' '));
+  const Outcome big = RunCli(dir, {"export", "o.wad", "--settings", "big.json"});
+  EXPECT_EQ(big.status, 1);
+  EXPECT_NE(big.err.find("big.json: too large for a settings file"), std::string::npos) << big.err;
 }
 
 // A wrong value is named by its kind, or shown cut short: never written out whole, which
