@@ -35,21 +35,28 @@ fs::path ShippedFolder(const std::vector<fs::path>& shippedDirs) {
 Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const fs::path& shipped) {
   std::error_code error;
   fs::create_directories(folder, error);
+  if (error && fs::is_symlink(fs::symlink_status(folder)))
+    return Failure{EscapedPath(folder) + ": a symbolic link to a folder that does not exist"};
   if (error) return Failure{EscapedPath(folder) + ": " + error.message()};
   if (!fs::is_directory(folder, error)) return Failure{EscapedPath(folder) + ": Not a directory"};
 
   std::vector<std::string> copied;
   if (shipped.empty()) return copied;
+  // Every copy read first, then written as one set: a failure (a full disk, say) leaves the
+  // folder as it was, never with some of the files.
+  std::vector<PlannedFile> copies;
   for (const char* name : {kDataFileName, kIntroFileName, kHelpFileName, kPictureFileName}) {
     if (FindFile(folder, name)) continue;
     const auto source = FindFile(shipped, name);
     if (!source) continue;
-    const auto bytes = ReadFileHead(*source, kLargestShippedFile);
+    auto bytes = ReadFileHead(*source, kLargestShippedFile);
     if (!bytes.ok()) return Failure{EscapedPath(*source) + ": " + bytes.error()};
-    const Result written = WriteFileSafely(folder / name, *bytes);
-    if (!written.ok()) return Failure{EscapedPath(folder / name) + ": " + written.error()};
+    copies.push_back({folder / name, std::move(*bytes), {}});
     copied.emplace_back(name);
   }
+  if (copies.empty()) return copied;
+  const Result written = WriteAllOrNothing(copies);
+  if (!written.ok()) return Failure{written.error()};
   return copied;
 }
 

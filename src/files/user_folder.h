@@ -20,8 +20,8 @@ std::filesystem::path ShippedFolder(const std::vector<std::filesystem::path>& sh
 
 // Makes `folder` (and its parents) and copies into it each of the program's four files
 // that `shipped` has and `folder` lacks. A file already there, whatever its letter case,
-// is the user's and is never replaced. The names copied, in order; none when `shipped` is
-// empty (not found).
+// is the user's and is never replaced. The copies are made all or none. The names copied,
+// in order; none when `shipped` is empty (not found).
 Expected<std::vector<std::string>> SetUpUserFolder(const std::filesystem::path& folder,
                                                    const std::filesystem::path& shipped);
 

@@ -78,6 +78,28 @@ TEST_F(UserFolderSetUp, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_NE(copied.error().find(user().string()), std::string::npos) << copied.error();
 }
 
+// A copy that cannot be written (here through a link into a missing folder; a full disk
+// alike) leaves the folder as it was, never with some of the program's files.
+TEST_F(UserFolderSetUp, ACopyThatFailsLeavesNoneMade) {
+  fs::create_directories(user());
+  fs::create_symlink(dir / "missing" / "intro", user() / "tintmill.txt");
+  const auto copied = SetUpUserFolder(user(), shipped());
+  ASSERT_FALSE(copied.ok());
+  EXPECT_NE(copied.error().find("tintmill.txt: No such file or directory"), std::string::npos) << copied.error();
+  std::vector<fs::path> names;
+  for (const auto& entry : fs::directory_iterator(user())) names.push_back(entry.path().filename());
+  EXPECT_EQ(names, std::vector<fs::path>{"tintmill.txt"});
+}
+
+TEST_F(UserFolderSetUp, ADanglingLinkForTheFolderIsNamedAsOne) {
+  fs::create_directories(user().parent_path());
+  fs::create_symlink(dir / "unmounted" / "tintmill", user());
+  const auto copied = SetUpUserFolder(user(), shipped());
+  ASSERT_FALSE(copied.ok());
+  EXPECT_EQ(copied.error(), user().string() + ": a symbolic link to a folder that does not exist");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(user())));
+}
+
 TEST_F(UserFolderSetUp, AFolderNameIsShownEscaped) {
   test::WriteBytes(dir / "a\nb", {'x'});  // $HOME came with a line end in it
   const auto copied = SetUpUserFolder(dir / "a\nb" / "tintmill", shipped());
