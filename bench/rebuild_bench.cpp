@@ -137,7 +137,11 @@ class MedianReporter : public benchmark::ConsoleReporter {
 const BlendSettings kTranMapBlends[] = {{Blend::Boom, 66, false}, {Blend::Boom, 25, false},
                                         {Blend::Alpha, 50, false}, {Blend::Additive, 80, true}};
 
-bool TranMapsAgree(const std::vector<NamedPalette>& palettes) {
+// Also on a palette of one colour, where every entry ties everywhere.
+bool TranMapsAgree(std::vector<NamedPalette> palettes) {
+  BasePalette equal;
+  equal.fill(Entry(90, 90, 90));
+  palettes.push_back({"all equal", equal});
   bool agree = true;
   for (const NamedPalette& palette : palettes) {
     for (const BlendSettings& blend : kTranMapBlends) {

@@ -77,6 +77,39 @@ TEST(TranMapTest, BoomWithoutVectorsIsTheSame) {
   }
 }
 
+// Palettes full of ties: every entry black; few values, each repeated and two apart so
+// that mixes fall exactly halfway; greys eight times each, and a last entry left alone.
+// Both searches pick the engines' entry, the highest index among the equally near.
+TEST(TranMapTest, BoomTiesGoToTheHighestIndex) {
+  BasePalette black{}, few{}, greys{};
+  const std::int16_t values[] = {0, 2, 4, 128, 130, 253, 255};
+  for (int c = 0; c < 256; ++c) {
+    few[c] = {values[c % 7], values[c / 7 % 7], values[c / 49 % 7], 0};
+    const auto grey = static_cast<std::int16_t>(c & ~7);
+    greys[c] = {grey, grey, grey, 0};
+  }
+  greys[255] = {255, 0, 255, 0};
+  for (const BasePalette* base : {&black, &few, &greys}) {
+    for (int percent : {0, 1, 50, 66, 99, 100}) {
+      SCOPED_TRACE(testing::Message() << "palette " << (base - &black) << ", " << percent << " %");
+      const auto expected = BoomOracle(*base, percent);
+      EXPECT_EQ(EngineTranMap(*base, percent), expected);
+      EXPECT_EQ(EngineTranMap(*base, percent, false), expected);
+    }
+  }
+  // Leaving out the highest of equal entries gives the next one.
+  EntrySet excluded;
+  for (int c = 248; c < 256; ++c) excluded.set(c);
+  EXPECT_EQ(EngineTranMap(greys, 50, true, excluded), BoomOracle(greys, 50, excluded));
+}
+
+// Entries beyond 0..255 (a workspace can hold any 16-bit value) take the engines' loop.
+TEST(TranMapTest, BoomOutsideByteValuesIsTheEnginesLoop) {
+  BasePalette base = SeededPalette(9);
+  base[10] = {300, -5, 1000, 0};
+  EXPECT_EQ(EngineTranMap(base, 66), BoomOracle(base, 66));
+}
+
 TEST(TranMapTest, BoomNeverChoosesAnExcludedEntry) {
   for (const BasePalette& base : {SeededPalette(5), CoarsePalette()}) {
     EntrySet excluded;
