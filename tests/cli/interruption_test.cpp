@@ -24,7 +24,7 @@ using test::TempDir;
 using test::WriteBytes;
 using testing::Child;
 
-const char* const kOutputs[] = {"out.wad", "L/PLAYPAL.lmp", "L/COLORMAP.lmp"};
+const char* const kOutputs[] = {"out.wad", "L/PLAYPAL.lmp", "L/COLORMAP.lmp", "L/saved.json"};
 
 class Interruption : public ::testing::Test {
  protected:
@@ -49,7 +49,8 @@ class Interruption : public ::testing::Test {
       old += bytes == Bytes{'o', 'l', 'd'};
       now += bytes == fresh[i];
     }
-    return old == 3 || now == 3;
+    const int all = static_cast<int>(std::size(kOutputs));
+    return old == all || now == all;
   }
 
   std::vector<std::string> Temporaries() const {
@@ -62,7 +63,7 @@ class Interruption : public ::testing::Test {
     return found;
   }
 
-  const std::vector<std::string> kArgs = {"export", "out.wad", "--lumps", "L"};
+  const std::vector<std::string> kArgs = {"export", "out.wad", "--lumps", "L", "--save-settings", "L/saved.json"};
   TempDir dir;
   std::vector<Bytes> fresh;
 };
