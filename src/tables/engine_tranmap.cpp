@@ -19,33 +19,23 @@ struct Mix {
   std::int32_t Red, Green, Blue;
 };
 
-// Eight entries, highest index first. A lane left empty has the error INT_MAX, which no
-// entry's reaches.
-struct alignas(32) Block {
-  std::int32_t Red[8], Green[8], Blue[8], Square[8], Index[8];
-};
+// Up to 256 entries, highest index first, channel by channel, read eight at a time. The
+// lanes from Size up to the next multiple of eight are left empty, with the error
+// INT_MAX, which no entry's reaches.
+struct List {
+  static constexpr int kCapacity = kColours + 8;  // eight lanes are written at a time
+  alignas(32) std::int32_t Red[kCapacity], Green[kCapacity], Blue[kCapacity], Square[kCapacity], Index[kCapacity];
+  int Size = 0;
 
-constexpr Block kEmptyBlock = {{}, {}, {}, {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}, {}};
-
-// Entries in blocks, highest index first.
-class List {
- public:
-  void Clear() { blocks_.clear(), size_ = 0; }
-  void Append(const Block& from, int lane) {
-    if (size_ % 8 == 0) blocks_.push_back(kEmptyBlock);
-    Block& b = blocks_.back();
-    const int to = size_++ % 8;
-    b.Red[to] = from.Red[lane], b.Green[to] = from.Green[lane], b.Blue[to] = from.Blue[lane];
-    b.Square[to] = from.Square[lane], b.Index[to] = from.Index[lane];
+  int Blocks() const { return (Size + 7) / 8; }
+  void Append(const List& from, int i) {
+    Red[Size] = from.Red[i], Green[Size] = from.Green[i], Blue[Size] = from.Blue[i];
+    Square[Size] = from.Square[i], Index[Size] = from.Index[i];
+    ++Size;
   }
-  const Block* begin() const { return blocks_.data(); }
-  const Block* end() const { return blocks_.data() + blocks_.size(); }
-  int Blocks() const { return static_cast<int>(blocks_.size()); }
-  int Size() const { return size_; }
-
- private:
-  std::vector<Block> blocks_;
-  int size_ = 0;
+  void Seal() {
+    for (int i = Size; i < Blocks() * 8; ++i) Red[i] = Green[i] = Blue[i] = Index[i] = 0, Square[i] = INT_MAX;
+  }
 };
 
 // A cube of target space: from (Red, Green, Blue) to Size more on each channel.
@@ -67,26 +57,21 @@ void NarrowScalar(const List& from, const Cube& cube, List& to) {
     return d * d;
   };
   int bound = INT_MAX;
-  for (const Block& b : from)
-    for (int lane = 0; lane < 8; ++lane)
-      if (b.Square[lane] != INT_MAX)
-        bound = std::min(bound, greatest(b.Red, 0, lane) + greatest(b.Green, 1, lane) + greatest(b.Blue, 2, lane));
-  to.Clear();
-  for (const Block& b : from)
-    for (int lane = 0; lane < 8; ++lane)
-      if (b.Square[lane] != INT_MAX && least(b.Red, 0, lane) + least(b.Green, 1, lane) + least(b.Blue, 2, lane) <= bound)
-        to.Append(b, lane);
+  for (int i = 0; i < from.Size; ++i)
+    bound = std::min(bound, greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i));
+  to.Size = 0;
+  for (int i = 0; i < from.Size; ++i)
+    if (least(from.Red, 0, i) + least(from.Green, 1, i) + least(from.Blue, 2, i) <= bound) to.Append(from, i);
+  to.Seal();
 }
 
 // The highest entry of the smallest error, one at a time.
 std::uint8_t NearestScalar(const List& list, const Mix& m) {
   std::int32_t best = INT_MAX;
   int result = 0;
-  for (const Block& b : list) {
-    for (int lane = 0; lane < 8; ++lane) {
-      const std::int32_t error = b.Square[lane] - b.Red[lane] * m.Red - b.Green[lane] * m.Green - b.Blue[lane] * m.Blue;
-      if (error < best) best = error, result = b.Index[lane];
-    }
+  for (int i = 0; i < list.Size; ++i) {
+    const std::int32_t error = list.Square[i] - list.Red[i] * m.Red - list.Green[i] * m.Green - list.Blue[i] * m.Blue;
+    if (error < best) best = error, result = list.Index[i];
   }
   return static_cast<std::uint8_t>(result);
 }
@@ -110,49 +95,67 @@ AVX2 __m256i SumOfSquares(const __m256i d[3]) {
 // NarrowScalar, a block at a time.
 __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cube, List& to) {
   const __m256i lo[3] = {_mm256_set1_epi32(cube.Red), _mm256_set1_epi32(cube.Green), _mm256_set1_epi32(cube.Blue)};
-  const __m256i size = _mm256_set1_epi32(cube.Size), empty = _mm256_set1_epi32(INT_MAX), zero = _mm256_setzero_si256();
+  const __m256i width = _mm256_set1_epi32(cube.Size), empty = _mm256_set1_epi32(INT_MAX), zero = _mm256_setzero_si256();
+  // For each set of lanes kept, where each lane goes to pack them to the front.
+  static constexpr std::array<std::uint64_t, 256> kPack = [] {
+    std::array<std::uint64_t, 256> pack{};
+    for (int kept = 0; kept < 256; ++kept)
+      for (int lane = 0, to = 0; lane < 8; ++lane)
+        if (kept >> lane & 1) pack[kept] |= std::uint64_t{static_cast<unsigned>(lane)} << 8 * to++;
+    return pack;
+  }();
   __m256i bound = empty;
-  for (const Block& b : from) {
-    const __m256i v[3] = {Load(b.Red), Load(b.Green), Load(b.Blue)};
+  for (int k = 0; k < 8 * from.Blocks(); k += 8) {
+    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
     __m256i d[3];
     for (int i = 0; i < 3; ++i)
-      d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], size), v[i]));
-    bound = _mm256_min_epi32(bound, _mm256_blendv_epi8(SumOfSquares(d), empty, _mm256_cmpeq_epi32(Load(b.Square), empty)));
+      d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
+    bound = _mm256_min_epi32(bound, _mm256_blendv_epi8(SumOfSquares(d), empty, _mm256_cmpeq_epi32(Load(from.Square + k), empty)));
   }
   bound = Smallest(bound);
-  to.Clear();
-  for (const Block& b : from) {
-    const __m256i v[3] = {Load(b.Red), Load(b.Green), Load(b.Blue)};
+  int size = 0;
+  for (int k = 0; k < 8 * from.Blocks(); k += 8) {
+    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
     __m256i d[3];
     for (int i = 0; i < 3; ++i)
       d[i] = _mm256_max_epi32(
-          _mm256_max_epi32(_mm256_sub_epi32(lo[i], v[i]), _mm256_sub_epi32(v[i], _mm256_add_epi32(lo[i], size))), zero);
-    const __m256i dropped = _mm256_or_si256(_mm256_cmpgt_epi32(SumOfSquares(d), bound), _mm256_cmpeq_epi32(Load(b.Square), empty));
-    for (unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255; kept != 0; kept &= kept - 1)
-      to.Append(b, __builtin_ctz(kept));
+          _mm256_max_epi32(_mm256_sub_epi32(lo[i], v[i]), _mm256_sub_epi32(v[i], _mm256_add_epi32(lo[i], width))), zero);
+    const __m256i dropped = _mm256_or_si256(_mm256_cmpgt_epi32(SumOfSquares(d), bound), _mm256_cmpeq_epi32(Load(from.Square + k), empty));
+    const unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255;
+    const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[kept])));
+    const auto move = [&](const std::int32_t* source, std::int32_t* target) __attribute__((target("avx2"), always_inline)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + size), _mm256_permutevar8x32_epi32(Load(source + k), pack));
+    };
+    move(from.Red, to.Red), move(from.Green, to.Green), move(from.Blue, to.Blue);
+    move(from.Square, to.Square), move(from.Index, to.Index);
+    size += __builtin_popcount(kept);
   }
+  to.Size = size;
+  // Empty lanes after the last entry (Seal, at once).
+  for (std::int32_t* lanes : {to.Red, to.Green, to.Blue, to.Index}) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + size), zero);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.Square + size), empty);
 }
 
 // NearestScalar, a block at a time: the smallest error first, then the first lane holding it.
 AVX2 std::uint8_t NearestAvx2(const List& list, const Mix& m) {
   const __m256i red = _mm256_set1_epi32(m.Red), green = _mm256_set1_epi32(m.Green), blue = _mm256_set1_epi32(m.Blue);
-  const auto errors = [&](const Block& b) __attribute__((target("avx2"), always_inline)) {
-    const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(Load(b.Red), red), _mm256_mullo_epi32(Load(b.Green), green)),
-                                         _mm256_mullo_epi32(Load(b.Blue), blue));
-    return _mm256_sub_epi32(Load(b.Square), dot);
+  const auto errors = [&](int k) __attribute__((target("avx2"), always_inline)) {
+    const __m256i dot = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(Load(list.Red + k), red), _mm256_mullo_epi32(Load(list.Green + k), green)),
+        _mm256_mullo_epi32(Load(list.Blue + k), blue));
+    return _mm256_sub_epi32(Load(list.Square + k), dot);
   };
-  const Block* blocks = list.begin();
-  const __m256i first = errors(blocks[0]);
+  const __m256i first = errors(0);
   __m256i least = first;
-  for (int k = 1; k < list.Blocks(); ++k) least = _mm256_min_epi32(least, errors(blocks[k]));
+  for (int k = 8; k < 8 * list.Blocks(); k += 8) least = _mm256_min_epi32(least, errors(k));
   const __m256i best = Smallest(least);
   const auto hits = [&](__m256i e) __attribute__((target("avx2"), always_inline)) {
     return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(e, best))));
   };
   unsigned found = hits(first);
   int k = 0;
-  while (found == 0) found = hits(errors(blocks[++k]));
-  return static_cast<std::uint8_t>(blocks[k].Index[__builtin_ctz(found)]);
+  while (found == 0) found = hits(errors(k += 8));
+  return static_cast<std::uint8_t>(list.Index[k + __builtin_ctz(found)]);
 }
 
 bool Avx2Available() {
@@ -190,19 +193,61 @@ Cube CubeAt(int key, int level) {
   return cube;
 }
 
+// The two parts of each pair's mix, channel by channel: w1 fg and w2 bg.
 struct Pairs {
-  std::array<Mix, kColours> Fore, Back;
+  alignas(32) std::int32_t Fore[3][kColours], Back[3][kColours];
   Mix Of(int pair) const {
-    const Mix& f = Fore[pair & 255];
-    const Mix& b = Back[pair >> 8];
-    return {f.Red + b.Red, f.Green + b.Green, f.Blue + b.Blue};
+    const int fg = pair & 255, bg = pair >> 8;
+    return {Fore[0][fg] + Back[0][bg], Fore[1][fg] + Back[1][bg], Fore[2][fg] + Back[2][bg]};
   }
 };
 
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes) {
+  for (int pair = 0; pair < kColours * kColours; ++pair) cubes[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)));
+}
+
+// The bits of 4-bit values moved to bits 0, 3, 6 and 9.
+AVX2 __m256i Spread(__m256i v) {
+  v = _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 4)), _mm256_set1_epi32(0x0C3));
+  return _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 2)), _mm256_set1_epi32(0x249));
+}
+
+// CubesScalar, eight foregrounds at a time.
+__attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes) {
+  for (int bg = 0; bg < kColours; ++bg) {
+    __m256i back[3];
+    for (int i = 0; i < 3; ++i) back[i] = _mm256_set1_epi32(pairs.Back[i][bg]);
+    for (int fg = 0; fg < kColours; fg += 8) {
+      __m256i key = _mm256_setzero_si256();
+      for (int i = 0; i < 3; ++i) {
+        const __m256i mix = _mm256_add_epi32(Load(pairs.Fore[i] + fg), back[i]);
+        key = _mm256_or_si256(_mm256_slli_epi32(key, 1), Spread(_mm256_srli_epi32(mix, 20 - kLevels)));
+      }
+      const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(key), _mm256_extracti128_si256(key, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + bg * kColours + fg), packed);
+    }
+  }
+}
+
 __attribute__((target("avx2"))) void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first,
                                              const std::uint16_t* last, std::uint8_t* table) {
-  if (list.Size() == 1) {
-    for (const std::uint8_t only = static_cast<std::uint8_t>(list.begin()->Index[0]); first != last; ++first) table[*first] = only;
+  if (list.Size == 1) {
+    for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first) table[*first] = only;
+    return;
+  }
+  if (list.Blocks() == 1) {  // the common case, with the entries held in registers
+    const __m256i red = Load(list.Red), green = Load(list.Green), blue = Load(list.Blue), square = Load(list.Square);
+    std::uint8_t index[8];
+    for (int lane = 0; lane < 8; ++lane) index[lane] = static_cast<std::uint8_t>(list.Index[lane]);
+    for (; first != last; ++first) {
+      const Mix m = pairs.Of(*first);
+      const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(red, _mm256_set1_epi32(m.Red)),
+                                                            _mm256_mullo_epi32(green, _mm256_set1_epi32(m.Green))),
+                                           _mm256_mullo_epi32(blue, _mm256_set1_epi32(m.Blue)));
+      const __m256i errors = _mm256_sub_epi32(square, dot);
+      const __m256i best = Smallest(errors);
+      table[*first] = index[__builtin_ctz(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors, best)))))];
+    }
     return;
   }
   for (; first != last; ++first) table[*first] = NearestAvx2(list, pairs.Of(*first));
@@ -240,7 +285,7 @@ std::vector<std::uint8_t> EveryEntry(const BasePalette& base, std::int64_t w1, s
 
 // From the highest index down, the entries that can be chosen, without the colours that
 // a higher one repeats: that one always ties with them and wins.
-List Candidates(const BasePalette& base, const EntrySet& excluded) {
+void Candidates(const BasePalette& base, const EntrySet& excluded, List& list) {
   std::vector<std::uint32_t> keys;  // colour, then index
   for (int c = 0; c < kColours; ++c)
     if (!excluded[c]) keys.push_back(static_cast<std::uint32_t>(base[c].Red << 16 | base[c].Green << 8 | base[c].Blue) << 8 | c);
@@ -249,14 +294,14 @@ List Candidates(const BasePalette& base, const EntrySet& excluded) {
   for (std::size_t k = 0; k < keys.size(); ++k)
     if (k + 1 == keys.size() || keys[k] >> 8 != keys[k + 1] >> 8) indices.push_back(static_cast<int>(keys[k] & 255));
   std::sort(indices.begin(), indices.end(), std::greater<>());
-  Block entry{};
-  List list;
+  list.Size = 0;
   for (const int c : indices) {
     const int r = base[c].Red, g = base[c].Green, b = base[c].Blue;
-    entry.Red[0] = r, entry.Green[0] = g, entry.Blue[0] = b, entry.Square[0] = (r * r + g * g + b * b) << 11, entry.Index[0] = c;
-    list.Append(entry, 0);
+    list.Red[list.Size] = r, list.Green[list.Size] = g, list.Blue[list.Size] = b;
+    list.Square[list.Size] = (r * r + g * g + b * b) << 11, list.Index[list.Size] = c;
+    ++list.Size;
   }
-  return list;
+  list.Seal();
 }
 
 }  // namespace
@@ -270,13 +315,14 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
 
   Pairs pairs;
   for (int c = 0; c < kColours; ++c) {
-    pairs.Fore[c] = {w1 * base[c].Red, w1 * base[c].Green, w1 * base[c].Blue};
-    pairs.Back[c] = {w2 * base[c].Red, w2 * base[c].Green, w2 * base[c].Blue};
+    const std::int32_t colour[3] = {base[c].Red, base[c].Green, base[c].Blue};
+    for (int i = 0; i < 3; ++i) pairs.Fore[i][c] = w1 * colour[i], pairs.Back[i][c] = w2 * colour[i];
   }
   // The pairs in the order of their cubes; cube k's from starts[k] to starts[k + 1].
   std::vector<std::uint16_t> cubeOf(kColours * kColours), order(kColours * kColours);
   std::vector<int> starts(kCubes + 1);
-  for (int pair = 0; pair < kColours * kColours; ++pair) ++starts[(cubeOf[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)))) + 1];
+  (avx2 ? CubesAvx2 : CubesScalar)(pairs, cubeOf.data());
+  for (const std::uint16_t cube : cubeOf) ++starts[cube + 1];
   for (int k = 0; k < kCubes; ++k) starts[k + 1] += starts[k];
   {
     std::vector<int> next(starts.begin(), starts.end() - 1);
@@ -285,8 +331,9 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
 
   // lists[l]: the entries for the cube of level l that made[l] names; the cubes of 128
   // are left out, as they leave out few entries.
-  const List all = Candidates(base, excluded);
-  std::array<List, kLevels + 1> lists;
+  std::vector<List> lists(kLevels + 1);
+  List& all = lists[0];
+  Candidates(base, excluded, all);
   std::array<int, kLevels + 1> made;
   made.fill(-1);
   std::vector<std::uint8_t> table(kColours * kColours);
