@@ -98,10 +98,17 @@ int Run(int argc, char** argv) {
     return kExitUsage;
   }
   // The saved settings are one more file of the command's all-or-nothing set.
+  std::string settingsText;
   std::vector<tintmill::PlannedFile> alongside;
-  if (command.saveSettings && *command.saveSettings != "-") {
-    const std::string text = SettingsText(command);
-    alongside.push_back({*command.saveSettings, std::vector<std::uint8_t>(text.begin(), text.end()), {}});
+  if (command.saveSettings) {
+    auto text = SettingsText(command);
+    if (!text.ok()) {
+      std::fprintf(stderr, "tintmill-cli: %s; nothing was written%s\n", text.error().c_str(), kUsageHint);
+      return kExitUsage;
+    }
+    settingsText = std::move(*text);
+    if (*command.saveSettings != "-")
+      alongside.push_back({*command.saveSettings, std::vector<std::uint8_t>(settingsText.begin(), settingsText.end()), {}});
   }
   const ExportResult result =
       command.action == Action::Render    ? RunRender(command.options, dataDirs, alongside)
@@ -115,8 +122,7 @@ int Run(int argc, char** argv) {
   }
   if (command.saveSettings && *command.saveSettings == "-") {
     // "-" writes the settings to standard output (OUT is then a file: "-" twice is refused).
-    const std::string text = SettingsText(command);
-    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    if (std::fputs(settingsText.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
       std::fputs("tintmill-cli: --save-settings -: could not write to standard output\n", stderr);
       return kExitFailed;
     }

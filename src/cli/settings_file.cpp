@@ -224,7 +224,7 @@ Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& 
   return merged;
 }
 
-std::string SettingsText(const CommandLine& command) {
+Expected<std::string> SettingsText(const CommandLine& command) {
   const ExportOptions& options = command.options;
   auto ws = std::make_unique<Workspace>();
   NoErrors errors;
@@ -233,8 +233,14 @@ std::string SettingsText(const CommandLine& command) {
 
   Json json = Json::object();
   json[kVersionKey] = kSettingsVersion;
-  if (options.DataDir) json["data"] = options.DataDir->string();
-  if (options.Base) json[std::string(BaseOptionName(options.Base->format)).substr(2)] = options.Base->path.string();
+  std::optional<std::string> notText;  // the first path a settings file cannot hold
+  auto setPath = [&](const std::string& key, const std::filesystem::path& path) {
+    if (!notText && !IsUtf8(path.string()))
+      notText = "--" + key + " " + EscapedPath(path) + ": a name that is not UTF-8 text cannot be saved in a settings file";
+    json[key] = path.string();
+  };
+  if (options.DataDir) setPath("data", *options.DataDir);
+  if (options.Base) setPath(std::string(BaseOptionName(options.Base->format)).substr(2), options.Base->path);
   const int damage = ws->DamageMode;
   if (damage >= 0 && damage < static_cast<int>(std::size(kDamageStyleNames)))
     json["damage"] = std::string(kDamageStyleNames[damage].name);
@@ -249,7 +255,7 @@ std::string SettingsText(const CommandLine& command) {
   if (options.Exclude.any()) json["exclude"] = EntryListText(options.Exclude);
   json["quiet"] = options.Quiet;
   if (command.action == Action::Export) {
-    if (options.LumpsDir) json["lumps"] = options.LumpsDir->string();
+    if (options.LumpsDir) setPath("lumps", *options.LumpsDir);
     json["no-signature"] = options.NoSignature;
   }
   switch (command.action) {
@@ -283,6 +289,7 @@ std::string SettingsText(const CommandLine& command) {
       break;
     default: break;
   }
+  if (notText) return Failure{*notText};
   return json.dump(2) + "\n";
 }
 

@@ -36,7 +36,8 @@ Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& 
                                                 const std::vector<std::string>& optionNames);
 
 // The settings the command used, resolved as the tables were built from them (the range's
-// ends after --range, --light, --dark and --reverse), as a settings file's text.
-std::string SettingsText(const CommandLine& command);
+// ends after --range, --light, --dark and --reverse), as a settings file's text. A path that
+// is not UTF-8 (JSON text is; a Linux name may be any bytes) fails, naming its option.
+Expected<std::string> SettingsText(const CommandLine& command);
 
 }  // namespace tintmill::cli

@@ -76,6 +76,16 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
+bool IsUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    char32_t code = 0;
+    const std::size_t length = static_cast<std::uint8_t>(text[at]) < 0x80 ? 1 : Utf8Length(text, at, code);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
 std::string EscapedPath(const std::filesystem::path& path) { return Escaped(std::string_view(path.native())); }
 
 }  // namespace tintmill

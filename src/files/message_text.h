@@ -16,4 +16,7 @@ namespace tintmill {
 std::string Escaped(std::string_view text);
 std::string EscapedPath(const std::filesystem::path& path);
 
+// True when `text` is well-formed UTF-8 (as JSON text must be; a Linux name may be any bytes).
+bool IsUtf8(std::string_view text);
+
 }  // namespace tintmill

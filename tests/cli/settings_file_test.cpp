@@ -81,6 +81,19 @@ TEST_F(SettingsFile, ASettingsFileThatCannotBeSavedLeavesEveryOutputAsItWas) {
     EXPECT_FALSE(std::filesystem::exists(dir / made)) << made;
 }
 
+// JSON text is UTF-8 and a Linux name any bytes: a name the file cannot hold is a usage
+// error before any work (it once ended the command with an abort, after the outputs).
+TEST_F(SettingsFile, ANameThatIsNotUtf8IsRefusedBeforeAnyWork) {
+  std::filesystem::create_directory(dir / "L\xff");
+  const Outcome run = RunCli(dir, {"export", "o.wad", "--lumps", "L\xff", "--save-settings", "s.json"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "tintmill-cli: --lumps L\\xff: a name that is not UTF-8 text cannot be saved in a settings "
+                     "file; nothing was written (see tintmill-cli --help)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "o.wad"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "s.json"));
+  EXPECT_TRUE(std::filesystem::is_empty(dir / "L\xff"));
+}
+
 // Rewriting the settings file read is allowed: it gets what it held and the command's own options.
 TEST_F(SettingsFile, TheFileReadMayBeSavedOver) {
   WriteText("s.json", R"({"tintmill-settings": 1, "damage": "none"})");
@@ -197,7 +210,7 @@ TEST_F(SettingsFile, SavedFileSaysWhatTheSheetSays) {
                                           "--distance", "10,20,30", "--match", "ciede2000", "--fade-style",
                                           "keep-hue", "--exclude", "3,4,5"});
   ASSERT_EQ(command.action, Action::Render) << command.text;
-  const auto saved = nlohmann::json::parse(SettingsText(command));
+  const auto saved = nlohmann::json::parse(SettingsText(command).value());
   auto ws = std::make_unique<Workspace>();
   struct : ErrorReporter {
     void CodeError(std::string_view) override {}

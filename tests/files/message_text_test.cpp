@@ -38,4 +38,12 @@ TEST(EscapedTest, NoByteGivesALineBreakOrEscape) {
 }
 
 }  // namespace
+TEST(IsUtf8Test, TakesWellFormedTextOnly) {
+  EXPECT_TRUE(IsUtf8(""));
+  EXPECT_TRUE(IsUtf8("plain\n\x7f"));
+  EXPECT_TRUE(IsUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xa8"));
+  for (const char* bad : {"\xff", "cut\xe2\x82", "over\xc0\x8a", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\x80"})
+    EXPECT_FALSE(IsUtf8(bad)) << Escaped(bad);
+}
+
 }  // namespace tintmill
