@@ -213,8 +213,8 @@ void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
       ->check(PathValidator())
       ->type_name("DIR");
   exportCommand.add_flag("--no-signature", raw.noSignature,
-                         "write PLAYPAL and COLORMAP at their standard sizes (10752 and 8704 bytes), without the text "
-                         "naming this program after each");
+                         "write every lump at its standard size (PLAYPAL 10752 bytes, COLORMAP 8704), without the "
+                         "text naming this program after each");
   DescribeExportTables(exportCommand, raw.tables);
   app.require_subcommand(1, 1);
 }
@@ -227,6 +227,9 @@ void DescribeTranMap(CLI::App& tranMapCommand, RawOptions& raw) {
       ->type_name("OUT.lmp|wad");
   DescribeBuild(tranMapCommand, raw);
   DescribeTranMapCommand(tranMapCommand, raw.tables);
+  tranMapCommand.add_flag("--no-signature", raw.noSignature,
+                          "in a .wad, the lump at its standard size (65536 bytes), without the text naming this "
+                          "program after it (a .lmp never has it)");
 }
 
 void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {

@@ -51,7 +51,7 @@ struct ExportOptions {
   EntrySet Fullbright;         // entries that map to themselves in every fade map
   EntrySet Exclude;            // entries never chosen as a fit (still mapped themselves)
   FadeStyle Fade = FadeStyle::Doom;  // how colour maps 1..31 fade
-  bool NoSignature = false;  // export: lumps of the standard sizes, without the trailer text
+  bool NoSignature = false;  // export and tranmap: lumps of the standard sizes, without the trailer text
   bool Quiet = false;        // no notes or warnings, only errors
   std::optional<BlendSettings> TranMap;  // export --tranmap; always set for the tranmap command
   std::string TranMapLump = "TRANMAP";   // the tranmap command's --lump-name

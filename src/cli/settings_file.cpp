@@ -279,6 +279,7 @@ Expected<std::string> SettingsText(const CommandLine& command) {
         json["linear"] = options.TranMap->Linear;
       }
       json["lump-name"] = options.TranMapLump;
+      json["no-signature"] = options.NoSignature;
       break;
     case Action::Palette:
       json["palette"] = command.palette;

@@ -41,7 +41,8 @@ TEST_F(SettingsFile, ASavedFileRebuildsTheSameOutputForEveryCommand) {
         "--colormap", "WATERMAP=tint:#2040A0@35", "--tranmap", "50"},
        "a.png"},
       {{"palette", "a.gpl", "--palette", "9", "--pickup", "1,2,3"}, "a.gpl"},
-      {{"tranmap", "a.wad", "--percent", "25", "--blend", "additive", "--lump-name", "TINTTAB", "--exclude", "5-9"},
+      {{"tranmap", "a.wad", "--percent", "25", "--blend", "additive", "--lump-name", "TINTTAB", "--exclude", "5-9",
+        "--no-signature"},
        "a.wad"},
   };
   for (const auto& [args, out] : runs) {

@@ -186,6 +186,13 @@ TEST_F(TablesExport, TranMapCommandWritesTheSameTableRawOrInAPwad) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "TINTTAB");
   EXPECT_EQ(Table(entries[0], 65536), table);
+
+  // Without the signature the lump is the table alone, as WAD editors size it.
+  wad.NoSignature = true;
+  ASSERT_TRUE(RunTranMap(wad, {}).ok());
+  const auto bare = ReadWad(test::ReadBytes(dir / "t.wad"));
+  ASSERT_EQ(bare.size(), 1u);
+  EXPECT_EQ(bare[0].data, table);
 }
 
 TEST_F(TablesExport, TranMapCommandFailureLeavesTheFile) {
