@@ -1,7 +1,8 @@
 // tintmill-cli's command line, and the program's, from any bytes (arguments separated by
 // zero bytes): no exception escapes, a usage error is one non-empty line with no control
 // character, and every option that a command receives lies in its range: colours, styles,
-// ranges, the metric, the entry lists, the translucency table and the extra colour maps.
+// ranges, the metric, the entry lists, the translucency table and the extra colour maps;
+// the settings a command would save are JSON text, or refused in one clean line.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
@@ -12,7 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "cli/options.h"
+#include "cli/settings_file.h"
 #include "files/program_arguments.h"
 
 using namespace tintmill;
@@ -137,6 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     default:
       std::abort();
+  }
+  if (line.action == Action::Export || line.action == Action::Render || line.action == Action::Palette ||
+      line.action == Action::TranMap) {
+    const auto saved = SettingsText(line);
+    Require(saved.ok() ? nlohmann::json::accept(*saved) : OneCleanLine(saved.error()));
   }
 
   const ProgramArguments program = ParseProgramArguments(args);
