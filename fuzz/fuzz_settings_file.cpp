@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   args.insert(args.end(), {"--settings", path});
 
   const auto content = ReadSettingsFile(file.path());
-  Require(content.ok());
+  if (!content.ok()) {  // only a file over the size limit
+    Require(content.error().starts_with(path + ": "));
+    return 0;
+  }
   const auto merged = WithSettings(args, file.path(), *content, command.optionNames);
   if (merged.ok()) {
     Require(merged->size() >= 2 && std::equal(command.args.begin(), command.args.end(), merged->begin()));
