@@ -123,11 +123,14 @@ TEST(EngineTranMapTest, InstalledEnginesBuildTheSameTable) {
     if (::access(engine.program, X_OK) != 0) continue;
     ++ran;
     const int percents[] = {66, 25, 90};
-    for (std::uint32_t seed : {11u, 12u}) {
+    // Two of random colours, and one of few distinct colours, each many times over: the
+    // engines' tie rule.
+    const std::pair<const char*, BasePalette> palettes[] = {
+        {"seed 11", SeededPalette(11)}, {"seed 12", SeededPalette(12)}, {"coarse", test::CoarsePalette()}};
+    for (const auto& [name, palette] : palettes) {
       for (int percent : percents) {
         if (!engine.percentConfigurable && percent != 66) continue;
-        SCOPED_TRACE(testing::Message() << engine.program << ", seed " << seed << ", " << percent << " %");
-        const BasePalette palette = SeededPalette(seed);
+        SCOPED_TRACE(testing::Message() << engine.program << ", " << name << ", " << percent << " %");
         const auto table = EngineTable(engine, palette, percent);
         ASSERT_TRUE(table) << "the engine wrote no tranmap.dat";
         EXPECT_EQ(*table, Boom(palette, percent));
