@@ -10,18 +10,10 @@
 namespace tintmill {
 namespace {
 
+using test::Nearest;
+
 // Nearest integer, ties to even, of a value a double holds exactly.
 int HalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
-
-int Nearest(const BasePalette& base, int r, int g, int b) {
-  int best = -1, result = 0;
-  for (int c = 0; c < 256; ++c) {
-    const int d = (r - base[c].Red) * (r - base[c].Red) + (g - base[c].Green) * (g - base[c].Green) +
-                  (b - base[c].Blue) * (b - base[c].Blue);
-    if (best < 0 || d < best) best = d, result = c;
-  }
-  return result;
-}
 
 TEST(ExtraMapTest, TintedThenFadedThenFitted) {
   const BasePalette palettes[] = {test::SeededPalette(5), test::CoarsePalette()};

@@ -34,6 +34,17 @@ inline BasePalette CoarsePalette() {
   return palette;
 }
 
+// The plain search: the lowest index of the nearest entry by squared RGB distance.
+inline int Nearest(const BasePalette& base, int r, int g, int b) {
+  int best = -1, result = 0;
+  for (int c = 0; c < 256; ++c) {
+    const int d = (r - base[c].Red) * (r - base[c].Red) + (g - base[c].Green) * (g - base[c].Green) +
+                  (b - base[c].Blue) * (b - base[c].Blue);
+    if (best < 0 || d < best) best = d, result = c;
+  }
+  return result;
+}
+
 // 64-bit FNV-1a, to pin a table in a line.
 inline std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t hash = 14695981039346656037ull;

@@ -12,6 +12,7 @@ namespace tintmill {
 namespace {
 
 using test::CoarsePalette;
+using test::Nearest;
 using test::SeededPalette;
 
 // The engines' table, written from its definition: the nearest entry to the mix
@@ -38,17 +39,6 @@ std::vector<std::uint8_t> BoomOracle(const BasePalette& base, int percent, const
     }
   }
   return table;
-}
-
-// The lowest index of the nearest entry by squared distance.
-int Nearest(const BasePalette& base, int r, int g, int b) {
-  int best = -1, result = 0;
-  for (int c = 0; c < 256; ++c) {
-    const int d = (r - base[c].Red) * (r - base[c].Red) + (g - base[c].Green) * (g - base[c].Green) +
-                  (b - base[c].Blue) * (b - base[c].Blue);
-    if (best < 0 || d < best) best = d, result = c;
-  }
-  return result;
 }
 
 // Round to nearest, ties to even, of an exact value given as a double that holds it.
