@@ -68,8 +68,8 @@ case "${1:-}" in
       exit 0
     fi
     build
-    # Two at a time: CI has two cores. Each run's log is shown only when it fails.
-    targets | xargs -P 2 -I{} "$self" --smoke-one {}
+    # One run a core, each for the same seconds. Each run's log is shown only when it fails.
+    targets | xargs -P "$(nproc)" -I{} "$self" --smoke-one {}
     ;;
   *)
     target=$1
