@@ -10,6 +10,7 @@
 #include "palette_files.h"
 #include "run_cli.h"
 #include "sample_files.h"
+#include "support/error_fakes.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {
@@ -213,9 +214,7 @@ TEST_F(SettingsFile, SavedFileSaysWhatTheSheetSays) {
   ASSERT_EQ(command.action, Action::Render) << command.text;
   const auto saved = nlohmann::json::parse(SettingsText(command).value());
   auto ws = std::make_unique<Workspace>();
-  struct : ErrorReporter {
-    void CodeError(std::string_view) override {}
-  } errors;
+  test::NoErrors errors;
   ApplyOptions(command.options, *ws, errors);
   const auto lines = SettingsLines(command.options, *ws);
   auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
