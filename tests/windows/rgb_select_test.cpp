@@ -152,6 +152,12 @@ struct DoneCase {
   bool rangeBuilt;                // RangeBuilt afterwards
 };
 
+// Names the cases by the setting they change, so that the test names are the same in every run.
+std::string DoneCaseName(const ::testing::TestParamInfo<DoneCase>& info) {
+  static const char* const kNames[] = {"RadSuit", "PickUp", "LightEnd", "DarkEnd", "Distance"};
+  return kNames[info.index];
+}
+
 class RGBSelectDoneTest : public RGBSelectTest, public ::testing::WithParamInterface<DoneCase> {};
 
 TEST_P(RGBSelectDoneTest, WritesTheSettingBackAndRebuildsWhatDependsOnIt) {
@@ -185,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(ByAttr, RGBSelectDoneTest,
                                            DoneCase{&Workspace::PickUpColour, 9, 12, -1, -1, true},
                                            DoneCase{&Workspace::LightEnd, -1, -1, -1, -1, false},
                                            DoneCase{&Workspace::DarkEnd, -1, -1, -1, -1, false},
-                                           DoneCase{&Workspace::DistanceColour, -1, -1, 1, 31, true}));
+                                           DoneCase{&Workspace::DistanceColour, -1, -1, 1, 31, true}),
+                         DoneCaseName);
 
 TEST_F(RGBSelectTest, PickHandsTheBasePaletteColourToTheBars) {
   Click(Selector().Button("Pick"));
