@@ -1,6 +1,8 @@
 // Prints how well the fade maps keep colour (fade_measure.h): for DOOM's palette and a
 // saturated palette, at fade levels 8, 16 and 24, the doom and keep-hue styles under each
 // metric.
+#include "fade_measure.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -12,7 +14,6 @@
 
 #include "builders/fade_maps.h"
 #include "builders/silent_progress.h"
-#include "fade_measure.h"
 #include "tables/keep_hue_fade.h"
 
 namespace tintmill {
@@ -42,7 +43,8 @@ BasePalette SaturatedPalette() {
   for (PalEntry& entry : palette) {
     const double h = hue(random), s = saturation(random), v = 255 * value(random);
     const double chroma = v * s, x = chroma * (1 - std::fabs(std::fmod(h, 2.0) - 1)), m = v - chroma;
-    const double rgb[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x}, {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
+    const double rgb[6][3] = {{chroma, x, 0}, {x, chroma, 0}, {0, chroma, x},
+                              {0, x, chroma}, {x, 0, chroma}, {chroma, 0, x}};
     const int sector = std::min(5, static_cast<int>(h));
     entry = Entry(rgb[sector][0] + m, rgb[sector][1] + m, rgb[sector][2] + m);
   }

@@ -1,7 +1,7 @@
 #include "plain_rebuild.h"
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -44,10 +44,8 @@ void Damage(Workspace& ws) {
       }
       case 2:
         for (int p = 1; p <= 8; p++) {
-          if (c == 0)
-            Store(ws.PalTable[p][c], Round(p * 255 / 9.0), 0, 0);
-          else
-            Store(ws.PalTable[p][c], R, G, B);
+          if (c == 0) Store(ws.PalTable[p][c], Round(p * 255 / 9.0), 0, 0);
+          else Store(ws.PalTable[p][c], R, G, B);
         }
         break;
       default:

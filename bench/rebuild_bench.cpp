@@ -134,8 +134,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
 };
 
 // The translucency tables of every palette, fast and plain, for several blends.
-const BlendSettings kTranMapBlends[] = {{Blend::Boom, 66, false}, {Blend::Boom, 25, false},
-                                        {Blend::Alpha, 50, false}, {Blend::Additive, 80, true}};
+const BlendSettings kTranMapBlends[] = {{Blend::Boom, 66, false},
+                                        {Blend::Boom, 25, false},
+                                        {Blend::Alpha, 50, false},
+                                        {Blend::Additive, 80, true}};
 
 // Also on a palette of one colour, where every entry ties everywhere.
 bool TranMapsAgree(std::vector<NamedPalette> palettes) {
@@ -145,7 +147,8 @@ bool TranMapsAgree(std::vector<NamedPalette> palettes) {
   bool agree = true;
   for (const NamedPalette& palette : palettes) {
     for (const BlendSettings& blend : kTranMapBlends) {
-      if (BuildTranMap(palette.colours, blend, Matcher(palette.colours)) != plain::PlainTranMap(palette.colours, blend)) {
+      if (BuildTranMap(palette.colours, blend, Matcher(palette.colours)) !=
+          plain::PlainTranMap(palette.colours, blend)) {
         std::fprintf(stderr, "translucency tables differ for palette %s, blend %d at %d %%\n", palette.name.c_str(),
                      static_cast<int>(blend.Kind), blend.Percent);
         agree = false;

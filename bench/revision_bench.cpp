@@ -59,8 +59,10 @@ bool SameChanges() {
   platform::HeadlessBackend backend;
   platform::Machine machine(backend);
   CopyingScreen copying;
-  const struct { int row, column; std::uint8_t ch; } writes[] = {
-      {0, 0, 'A'}, {0, 0, 'A'}, {24, 79, 'Z'}, {3, 7, ' '}, {24, 79, 'Y'}, {24, 79, 'Y'}};
+  const struct {
+    int row, column;
+    std::uint8_t ch;
+  } writes[] = {{0, 0, 'A'}, {0, 0, 'A'}, {24, 79, 'Z'}, {3, 7, ' '}, {24, 79, 'Y'}, {24, 79, 'Y'}};
   std::uint64_t a = machine.Revision(), b = copying.Revision();
   for (const auto& w : writes) {
     machine.PutCell(w.row, w.column, w.ch, 0x07);

@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!isBm || size < 1078 || (data[28] | data[29] << 8) != 8) std::abort();
       for (int i = 0; i < kColours; ++i) {
         const std::uint8_t* e = data + 54 + 4 * i;
-        if (entries[i].Red != e[2] || entries[i].Green != e[1] || entries[i].Blue != e[0] ||
-            entries[i].Index != i) {
+        if (entries[i].Red != e[2] || entries[i].Green != e[1] || entries[i].Blue != e[0] || entries[i].Index != i) {
           std::abort();
         }
       }
@@ -36,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case BmpOutcome::NotBmp:
       if (entries[7].Red != 1234) std::abort();
       break;
-    default:
-      std::abort();
+    default: std::abort();
   }
   return 0;
 }

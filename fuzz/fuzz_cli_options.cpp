@@ -8,12 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "cli/options.h"
 #include "cli/settings_file.h"
@@ -30,14 +29,15 @@ void Require(bool holds) {
 
 // One line that no argument can break or colour: every control character escaped.
 bool OneCleanLine(const std::string& text) {
-  return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-  });
+  return !text.empty() && std::none_of(text.begin(), text.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
 bool InByte(int v) { return v >= 0 && v <= 255; }
 
-bool ChannelsOk(const std::optional<Channels>& c) { return !c || (InByte(c->Red) && InByte(c->Green) && InByte(c->Blue)); }
+bool ChannelsOk(const std::optional<Channels>& c) {
+  return !c || (InByte(c->Red) && InByte(c->Green) && InByte(c->Blue));
+}
 
 bool ColourOk(const MapColour& c) { return InByte(c.Red) && InByte(c.Green) && InByte(c.Blue); }
 
@@ -115,9 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!line.saveSettings || !line.saveSettings->empty());
   }
   switch (line.action) {
-    case Action::Export:
-      CheckBuild(o);
-      break;
+    case Action::Export: CheckBuild(o); break;
     case Action::Render:
     case Action::Palette:
       CheckBuild(o);
@@ -133,14 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Require(LumpNameOk(o.TranMapLump));
       break;
     case Action::Help:
-    case Action::Version:
-      Require(!line.text.empty());
-      break;
-    case Action::UsageError:
-      Require(OneCleanLine(line.text));
-      break;
-    default:
-      std::abort();
+    case Action::Version: Require(!line.text.empty()); break;
+    case Action::UsageError: Require(OneCleanLine(line.text)); break;
+    default: std::abort();
   }
   if (line.action == Action::Export || line.action == Action::Render || line.action == Action::Palette ||
       line.action == Action::TranMap) {
@@ -150,17 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const ProgramArguments program = ParseProgramArguments(args);
   switch (program.action) {
-    case ProgramArguments::Action::Run:
-      break;
+    case ProgramArguments::Action::Run: break;
     case ProgramArguments::Action::Help:
-    case ProgramArguments::Action::Version:
-      Require(!program.text.empty());
-      break;
-    case ProgramArguments::Action::UsageError:
-      Require(OneCleanLine(program.text));
-      break;
-    default:
-      std::abort();
+    case ProgramArguments::Action::Version: Require(!program.text.empty()); break;
+    case ProgramArguments::Action::UsageError: Require(OneCleanLine(program.text)); break;
+    default: std::abort();
   }
   return 0;
 }

@@ -47,11 +47,9 @@ void CheckDataFile(const std::uint8_t* data, std::size_t size) {
   ws.PalTable[5][6][1] = 77;
   ws.FontData[255][17] = 0x5A;
   int blocks = 0;
-  const Result result =
-      ReadDataFile(file.path(), ws, [&](DataBlock) { ++blocks; });
+  const Result result = ReadDataFile(file.path(), ws, [&](DataBlock) { ++blocks; });
 
-  const bool good = size >= kDataFileSize && data[kCheckWordOffset] == 16 &&
-                    data[kCheckWordOffset + 1] == 0;
+  const bool good = size >= kDataFileSize && data[kCheckWordOffset] == 16 && data[kCheckWordOffset + 1] == 0;
   if (result.ok() != good) std::abort();
   if (result.ok()) {
     if (blocks != 3 || !result.error().empty()) std::abort();
@@ -83,8 +81,7 @@ void CheckDefaultPalette(const std::uint8_t* data, std::size_t size) {
   if (!result.ok()) return;
   for (int c = 0; c < kColours; ++c) {
     const PalEntry& e = (*result)[c];
-    if (e.Red != data[3 * c] || e.Green != data[3 * c + 1] || e.Blue != data[3 * c + 2] ||
-        e.Index != 0) {
+    if (e.Red != data[3 * c] || e.Green != data[3 * c + 1] || e.Blue != data[3 * c + 2] || e.Index != 0) {
       std::abort();
     }
   }

@@ -57,12 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto merged = WithSettings(args, file.path(), *content, command.optionNames);
   if (merged.ok()) {
     Require(merged->size() >= 2 && std::equal(command.args.begin(), command.args.end(), merged->begin()));
-    Require(std::none_of(merged->begin(), merged->end(), [](const std::string& a) { return a.starts_with("--settings"); }));
+    Require(
+        std::none_of(merged->begin(), merged->end(), [](const std::string& a) { return a.starts_with("--settings"); }));
     Require(ParseCommandLine(*merged).action == command.action);
   } else {
     const std::string& error = merged.error();
     Require(error.starts_with(path + ": ") && error.size() > path.size() + 2);
-    Require(std::none_of(error.begin(), error.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
+    Require(std::none_of(error.begin(), error.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }));
   }
   return 0;
 }

@@ -66,10 +66,10 @@ void CheckReader(const std::string& path, const std::uint8_t* file, std::size_t 
 }
 
 const std::string& KeyFor(std::uint8_t pick) {
-  static const std::string kKeys[] = {keys::PageDown(), keys::PageUp(), keys::Down(),  keys::Up(),
-                                      keys::Left(),     keys::Right(),  keys::Home(),  keys::End(),
+  static const std::string kKeys[] = {keys::PageDown(), keys::PageUp(),   keys::Down(), keys::Up(),
+                                      keys::Left(),     keys::Right(),    keys::Home(), keys::End(),
                                       keys::kTab,       keys::ShiftTab(), "a",          keys::kEnter,
-                                      keys::kBackspace, keys::Delete(), keys::kSpace,  keys::kEsc};
+                                      keys::kBackspace, keys::Delete(),   keys::kSpace, keys::kEsc};
   return kKeys[pick % 16];
 }
 

@@ -71,14 +71,9 @@ int main(int argc, char** argv) {
   const ProgramArguments arguments = ParseProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
   switch (arguments.action) {
     case ProgramArguments::Action::Help:
-    case ProgramArguments::Action::Version:
-      std::cout << arguments.text;
-      return 0;
-    case ProgramArguments::Action::UsageError:
-      std::cerr << "tintmill: " << arguments.text << "\n";
-      return 2;
-    case ProgramArguments::Action::Run:
-      break;
+    case ProgramArguments::Action::Version: std::cout << arguments.text; return 0;
+    case ProgramArguments::Action::UsageError: std::cerr << "tintmill: " << arguments.text << "\n"; return 2;
+    case ProgramArguments::Action::Run: break;
   }
   if (!arguments.here && !StartInUserFolder()) return 1;
   Workspace& workspace = TheWorkspace();

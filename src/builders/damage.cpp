@@ -21,8 +21,7 @@ void FadeTowards(Workspace& ws, int c, int targetR, int targetG, int targetB) {
     red += stepR;
     green += stepG;
     blue += stepB;
-    ws.PalTable[p][c] = {static_cast<std::uint8_t>(RoundHalfEven(red)),
-                         static_cast<std::uint8_t>(RoundHalfEven(green)),
+    ws.PalTable[p][c] = {static_cast<std::uint8_t>(RoundHalfEven(red)), static_cast<std::uint8_t>(RoundHalfEven(green)),
                          static_cast<std::uint8_t>(RoundHalfEven(blue))};
   }
 }
@@ -68,9 +67,7 @@ void CalcDamage(Workspace& ws, std::int16_t mode, ErrorReporter& errors) {
     case kDamageNone:
       for (int c = 0; c < kColours; ++c) CopyBase(ws, c);
       return;
-    default:
-      errors.CodeError("CalcDamage");
-      return;
+    default: errors.CodeError("CalcDamage"); return;
   }
 }
 

@@ -7,8 +7,7 @@
 
 namespace tintmill {
 
-void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* listener,
-                  const MatchOptions& match) {
+void CalcInvulMap(Workspace& ws, ProgressWindow& progress, RangeStateListener* listener, const MatchOptions& match) {
   progress.Hide();
   progress.Show();
   progress.ClearPicture();

@@ -19,13 +19,9 @@ PaletteRead ReadBmp(const std::filesystem::path& path) {
   if (const FileBytes file(path); !file.opened()) return PaletteFailed(EscapedPath(path), file.error());
   FilePalette palette;
   switch (ReadBmpPalette(path, palette.entries)) {
-    case BmpOutcome::Read:
-      palette.colours = kColours;
-      return palette;
-    case BmpOutcome::NotBmp:
-      return PaletteFailed(EscapedPath(path), "Not a BMP file");
-    case BmpOutcome::Not8Bit:
-      return PaletteFailed(EscapedPath(path), "BMP not 8bit, can only read 8bit BMPs");
+    case BmpOutcome::Read: palette.colours = kColours; return palette;
+    case BmpOutcome::NotBmp: return PaletteFailed(EscapedPath(path), "Not a BMP file");
+    case BmpOutcome::Not8Bit: return PaletteFailed(EscapedPath(path), "BMP not 8bit, can only read 8bit BMPs");
   }
   return PaletteFailed(EscapedPath(path), "Not a BMP file");
 }

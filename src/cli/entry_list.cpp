@@ -7,7 +7,8 @@ namespace tintmill::cli {
 namespace {
 
 std::optional<int> Entry(std::string_view text) {
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 3 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   int value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);

@@ -8,10 +8,10 @@
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
 #include "cli/base_source.h"
+#include "cli/extra_tables.h"
 #include "cli/fog_check.h"
 #include "cli/output_check.h"
 #include "cli/standard_output.h"
-#include "cli/extra_tables.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/message_text.h"
@@ -41,7 +41,6 @@ void SetChannels(ColourRec& colour, const Channels& channels) {
   SetChannels(colour, channels.Red, channels.Green, channels.Blue);
 }
 
-
 ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dataDir, BasePalette& palette) {
   if (options.Base) {
     const PaletteRead read = ReadBaseSource(*options.Base);
@@ -49,8 +48,8 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
     palette = read->entries;
     Exported chosen;
     if (read->colours < kColours)
-      chosen.note = EscapedPath(options.Base->path) + ": holds " + std::to_string(read->colours) + " colours; colours " +
-                    std::to_string(read->colours) + " to 255 of the base palette are black";
+      chosen.note = EscapedPath(options.Base->path) + ": holds " + std::to_string(read->colours) +
+                    " colours; colours " + std::to_string(read->colours) + " to 255 of the base palette are black";
     return chosen;
   }
   const auto defaults = ReadDefaultPalette(dataDir);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "builders/build_ui.h"
 #include "cli/options.h"
 #include "cli/output_check.h"
-#include "builders/build_ui.h"
 #include "files/result.h"
 #include "files/safe_write.h"
 #include "workspace/workspace.h"

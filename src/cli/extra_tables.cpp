@@ -2,7 +2,6 @@
 
 #include "tables/extra_map.h"
 #include "tables/fullbright.h"
-#include "tables/fullbright.h"
 #include "tables/keep_hue_fade.h"
 #include "tables/tranmap.h"
 

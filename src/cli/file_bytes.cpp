@@ -47,8 +47,8 @@ std::optional<std::vector<std::uint8_t>> FileBytes::Read(std::uint64_t offset, s
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   std::uint64_t got = 0;
   while (got < length) {
-    const ssize_t n = ::pread(fd_, bytes.data() + got, static_cast<std::size_t>(length - got),
-                              static_cast<off_t>(offset + got));
+    const ssize_t n =
+        ::pread(fd_, bytes.data() + got, static_cast<std::size_t>(length - got), static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       error_ = std::strerror(errno);

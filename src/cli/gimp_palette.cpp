@@ -36,8 +36,8 @@ PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
   if (count == 0) return PaletteFailed(EscapedPath(path), "the GIMP palette holds no colours");
   if (count > kColours)
     return PaletteFailed(EscapedPath(path), "the GIMP palette holds " + std::to_string(count) +
-                                            " colours; a DOOM palette has 256, so remove " +
-                                            std::to_string(count - kColours));
+                                                " colours; a DOOM palette has 256, so remove " +
+                                                std::to_string(count - kColours));
   palette.colours = count;
   return palette;
 }

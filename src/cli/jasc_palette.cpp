@@ -26,7 +26,8 @@ PaletteRead ReadJascPalette(const std::filesystem::path& path) {
   for (int i = 0; i < *count; ++i) {
     const std::size_t line = 3 + static_cast<std::size_t>(i);
     if (line >= lines.size())
-      return failed(line, "the file ends after " + std::to_string(i) + " of its " + std::to_string(*count) + " colours");
+      return failed(line,
+                    "the file ends after " + std::to_string(i) + " of its " + std::to_string(*count) + " colours");
     const auto words = Words(lines[line]);
     std::optional<int> rgb[3];
     if (words.size() == 3)

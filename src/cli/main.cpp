@@ -18,9 +18,9 @@
 #include "cli/standard_output.h"
 #include "cli/tranmap_command.h"
 #include "files/interruption.h"
-#include "files/shipped_dirs.h"
 #include "files/message_text.h"
 #include "files/safe_write.h"
+#include "files/shipped_dirs.h"
 
 namespace {
 
@@ -69,17 +69,12 @@ int Run(int argc, char** argv) {
   }
   switch (command.action) {
     case Action::Help:
-    case Action::Version:
-      std::fputs(command.text.c_str(), stdout);
-      return kExitOk;
-    case Action::UsageError:
-      std::fprintf(stderr, "tintmill-cli: %s\n", command.text.c_str());
-      return kExitUsage;
+    case Action::Version: std::fputs(command.text.c_str(), stdout); return kExitOk;
+    case Action::UsageError: std::fprintf(stderr, "tintmill-cli: %s\n", command.text.c_str()); return kExitUsage;
     case Action::Export:
     case Action::Render:
     case Action::Palette:
-    case Action::TranMap:
-      break;
+    case Action::TranMap: break;
   }
   // The current folder first, then the shipped data: installed beside this program or where
   // this build installs it, else the source tree's.
@@ -91,7 +86,7 @@ int Run(int argc, char** argv) {
   }
   // An output that would replace what the command reads is a usage error, found before any work.
   auto outputs = command.action == Action::Export ? OutputsOf(command.options)
-                                                        : std::vector<NamedOutput>{{"OUT", command.options.Out}};
+                                                  : std::vector<NamedOutput>{{"OUT", command.options.Out}};
   if (command.saveSettings) outputs.push_back({"--save-settings", *command.saveSettings});
   if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs, settingsInput)) {
     std::fprintf(stderr, "tintmill-cli: %s%s\n", refusal->c_str(), kUsageHint);
@@ -108,12 +103,13 @@ int Run(int argc, char** argv) {
     }
     settingsText = std::move(*text);
     if (*command.saveSettings != "-")
-      alongside.push_back({*command.saveSettings, std::vector<std::uint8_t>(settingsText.begin(), settingsText.end()), {}});
+      alongside.push_back(
+          {*command.saveSettings, std::vector<std::uint8_t>(settingsText.begin(), settingsText.end()), {}});
   }
   const ExportResult result =
-      command.action == Action::Render    ? RunRender(command.options, dataDirs, alongside)
-      : command.action == Action::Palette ? RunPaletteExport(command.options, command.palette, dataDirs,
-                                                             command.paletteFormat, alongside)
+      command.action == Action::Render ? RunRender(command.options, dataDirs, alongside)
+      : command.action == Action::Palette
+          ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat, alongside)
       : command.action == Action::TranMap ? RunTranMap(command.options, dataDirs, alongside)
                                           : RunExport(command.options, dataDirs, alongside);
   if (!result.ok()) {

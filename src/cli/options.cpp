@@ -1,7 +1,6 @@
 #include "cli/options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -18,7 +17,8 @@ namespace {
 
 // A decimal integer in lowest..highest: digits only, no sign, base prefix or blanks.
 std::optional<int> DecimalIn(std::string_view text, int lowest, int highest) {
-  if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 6 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   int value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
@@ -63,7 +63,8 @@ CLI::Validator IntegerValidator(int lowest, int highest) {
   const std::string range = std::to_string(lowest) + ".." + std::to_string(highest);
   return CLI::Validator(
       [=](std::string& value) {
-        return DecimalIn(value, lowest, highest) ? std::string() : "expected an integer " + range + ", got '" + value + "'";
+        return DecimalIn(value, lowest, highest) ? std::string()
+                                                 : "expected an integer " + range + ", got '" + value + "'";
       },
       "");
 }
@@ -107,29 +108,34 @@ CLI::Validator FadeStyleValidator() {
 CLI::Validator EntryListValidator() {
   return CLI::Validator(
       [](std::string& value) {
-        return ParseEntryList(value) ? std::string()
-                                     : "expected palette entries 0..255 and ranges such as 176-191,208, got '" + value + "'";
+        return ParseEntryList(value)
+                   ? std::string()
+                   : "expected palette entries 0..255 and ranges such as 176-191,208, got '" + value + "'";
       },
       "");
 }
 
 // A path option: an empty one would name the current folder or nothing, never what was meant.
 CLI::Validator PathValidator() {
-  return CLI::Validator([](std::string& value) { return value.empty() ? "expected a path, got an empty one" : ""; }, "");
+  return CLI::Validator([](std::string& value) { return value.empty() ? "expected a path, got an empty one" : ""; },
+                        "");
 }
 
-constexpr BaseFormat kBaseFormats[] = {BaseFormat::Bmp, BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl,
+constexpr BaseFormat kBaseFormats[] = {BaseFormat::Bmp, BaseFormat::Png,  BaseFormat::Pal, BaseFormat::Gpl,
                                        BaseFormat::Act, BaseFormat::Lump, BaseFormat::Wad};
 
 std::string BaseHelp(BaseFormat format) {
   switch (format) {
     case BaseFormat::Bmp: return "base palette from an 8-bit BMP (default: palette 0 of the data file)";
-    case BaseFormat::Png: return "base palette from the PLTE chunk of an indexed PNG; fewer than 256 colours: the rest are black";
-    case BaseFormat::Pal: return "base palette from a JASC-PAL file of 1 to 256 colours; fewer than 256: the rest are black";
+    case BaseFormat::Png:
+      return "base palette from the PLTE chunk of an indexed PNG; fewer than 256 colours: the rest are black";
+    case BaseFormat::Pal:
+      return "base palette from a JASC-PAL file of 1 to 256 colours; fewer than 256: the rest are black";
     case BaseFormat::Gpl:
       return "base palette from a GIMP palette of 1 to 256 colours; fewer than 256: the rest are black; more: refused";
     case BaseFormat::Act:
-      return "base palette from an Adobe colour table: 768 bytes, or 772 with a colour count (colours past it are black)";
+      return "base palette from an Adobe colour table: 768 bytes, or 772 with a colour count (colours past it are "
+             "black)";
     case BaseFormat::Lump: return "base palette from a raw PLAYPAL lump: its first 768 bytes";
     case BaseFormat::Wad: return "base palette from palette 0 of the PLAYPAL lump of an IWAD or PWAD";
   }
@@ -147,9 +153,10 @@ struct RawOptions {
 
 // The options that decide what is built, the same for every command.
 void DescribeBuild(CLI::App& command, RawOptions& raw) {
-  command.add_option("--data", raw.dataDir,
-                     "folder holding tintmill.dat (default: the current folder if it has one, else the "
-                     "installed data folder)")
+  command
+      .add_option("--data", raw.dataDir,
+                  "folder holding tintmill.dat (default: the current folder if it has one, else the "
+                  "installed data folder)")
       ->check(PathValidator())
       ->type_name("DIR");
   for (std::size_t i = 0; i < std::size(kBaseFormats); ++i)
@@ -171,45 +178,58 @@ void DescribeBuild(CLI::App& command, RawOptions& raw) {
       ->type_name("COLOUR");
   command.add_flag("--reverse", raw.reverse, "swap the two ends of the range");
   command.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("COLOUR");
-  command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")->check(ChannelsValidator())->type_name("COLOUR");
-  command.add_option("--match", raw.match,
-                     "how colours are fitted to the base palette in every table: rgb (default, the exact squared "
-                     "RGB distance), redmean, cie76, ciede2000 or oklab")
+  command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")
+      ->check(ChannelsValidator())
+      ->type_name("COLOUR");
+  command
+      .add_option("--match", raw.match,
+                  "how colours are fitted to the base palette in every table: rgb (default, the exact squared "
+                  "RGB distance), redmean, cie76, ciede2000 or oklab")
       ->check(MetricValidator())
       ->type_name("METRIC");
-  command.add_option("--settings", raw.settings,
-                     "read options from a settings file (JSON; see the README); options given here win")
+  command
+      .add_option("--settings", raw.settings,
+                  "read options from a settings file (JSON; see the README); options given here win")
       ->check(PathValidator())
       ->type_name("FILE.json");
-  command.add_option("--save-settings", raw.saveSettings,
-                     "write the settings this command used to a settings file, to rebuild the same files later "
-                     "(- writes them to standard output)")
+  command
+      .add_option("--save-settings", raw.saveSettings,
+                  "write the settings this command used to a settings file, to rebuild the same files later "
+                  "(- writes them to standard output)")
       ->check(PathValidator())
       ->type_name("FILE.json");
-  command.add_option("--fade-style", raw.fade,
-                     "how colour maps 1 to 31 fade toward the distance colour: doom (default, a mix in RGB) or "
-                     "keep-hue (the same light level in the colour's own hue, as far as the palette allows)")
+  command
+      .add_option("--fade-style", raw.fade,
+                  "how colour maps 1 to 31 fade toward the distance colour: doom (default, a mix in RGB) or "
+                  "keep-hue (the same light level in the colour's own hue, as far as the palette allows)")
       ->check(FadeStyleValidator())
       ->type_name("STYLE");
-  command.add_option("--fullbright", raw.fullbright,
-                     "entries that stay themselves in every fade map (colour maps 0 to 31), e.g. 176-191,208")
+  command
+      .add_option("--fullbright", raw.fullbright,
+                  "entries that stay themselves in every fade map (colour maps 0 to 31), e.g. 176-191,208")
       ->check(EntryListValidator())
       ->type_name("LIST");
-  command.add_option("--exclude", raw.exclude,
-                     "entries never chosen as a fit in any table (each is still mapped itself), e.g. 112-127")
+  command
+      .add_option("--exclude", raw.exclude,
+                  "entries never chosen as a fit in any table (each is still mapped itself), e.g. 112-127")
       ->check(EntryListValidator())
       ->type_name("LIST");
   command.add_flag("--quiet", raw.quiet, "print errors only: no notes or warnings");
 }
 
 void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
-  exportCommand.add_option("OUT", raw.out, "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output")
+  exportCommand
+      .add_option("OUT", raw.out,
+                  "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, "
+                  "colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output")
       ->required()
       ->check(PathValidator())
       ->type_name("OUT.wad");
   DescribeBuild(exportCommand, raw);
-  exportCommand.add_option("--lumps", raw.lumpsDir,
-                           "also write DIR/PLAYPAL.lmp (10752 bytes), DIR/COLORMAP.lmp (8704 bytes) and every extra table as DIR/NAME.lmp, raw, without trailers")
+  exportCommand
+      .add_option("--lumps", raw.lumpsDir,
+                  "also write DIR/PLAYPAL.lmp (10752 bytes), DIR/COLORMAP.lmp (8704 bytes) and every extra table as "
+                  "DIR/NAME.lmp, raw, without trailers")
       ->check(PathValidator())
       ->type_name("DIR");
   exportCommand.add_flag("--no-signature", raw.noSignature,
@@ -256,7 +276,9 @@ void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
   paletteCommand.add_option("--format", raw.format, "the format for OUT -: pal, gpl or act")
       ->check(CLI::Validator(
           [](std::string& value) {
-            return value.find('.') == std::string::npos && PaletteFormatOf("-." + value) ? std::string() : "expected pal, gpl or act, got '" + value + "'";
+            return value.find('.') == std::string::npos && PaletteFormatOf("-." + value)
+                       ? std::string()
+                       : "expected pal, gpl or act, got '" + value + "'";
           },
           ""))
       ->type_name("FORMAT");
@@ -286,7 +308,8 @@ std::optional<std::string> BaseConflict(const CLI::App& command) {
 // A name ending in `extension` (".png"), in any letter case.
 bool HasExtension(const std::filesystem::path& path, std::string_view extension) {
   std::string own = path.extension().string();
-  std::transform(own.begin(), own.end(), own.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(own.begin(), own.end(), own.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return own == extension;
 }
 
@@ -392,9 +415,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CLI::App& renderCommand = *app.add_subcommand(
       "render", "build the lumps and draw them into the PNG sheet OUT: the 14 palettes of PLAYPAL, the 34 colour maps "
                 "of COLORMAP drawn in the base palette, and the settings that made them");
-  CLI::App& paletteCommand = *app.add_subcommand(
-      "palette", "build the lumps and write one palette of PLAYPAL as OUT, in the format its extension names "
-                 "(.pal, .gpl or .act, in any letter case)");
+  CLI::App& paletteCommand =
+      *app.add_subcommand("palette",
+                          "build the lumps and write one palette of PLAYPAL as OUT, in the format its extension names "
+                          "(.pal, .gpl or .act, in any letter case)");
   CLI::App& tranMapCommand = *app.add_subcommand(
       "tranmap", "build the lumps and write the translucency table of the base palette as OUT: for each background "
                  "and foreground colour (entry background x 256 + foreground, as the engines read it) the entry "
@@ -433,7 +457,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return UsageError(text.empty() ? "invalid command line" : text);
   }
   const bool render = renderCommand.parsed(), palette = paletteCommand.parsed(), tranMap = tranMapCommand.parsed();
-  const CLI::App& command = render ? renderCommand : palette ? paletteCommand : tranMap ? tranMapCommand : exportCommand;
+  const CLI::App& command = render    ? renderCommand
+                            : palette ? paletteCommand
+                            : tranMap ? tranMapCommand
+                                      : exportCommand;
   if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
   result.options = Convert(command, raw);
   if (command.count("--settings") > 0) result.settingsFile = raw.settings;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "cli/base_source.h"
+#include "cli/palette_file.h"
 #include "matching/metric.h"
 #include "matching/palette_search.h"
-#include "tables/keep_hue_fade.h"
-#include "cli/palette_file.h"
 #include "tables/blend.h"
 #include "tables/extra_map.h"
+#include "tables/keep_hue_fade.h"
 
 namespace tintmill::cli {
 
@@ -38,7 +38,7 @@ struct ExportOptions {
   std::filesystem::path Out;
   std::optional<std::filesystem::path> DataDir;
   std::optional<BaseSource> Base;  // one --base-* option; none: palette 0 of the data file
-  std::optional<int> Damage;  // 0..3
+  std::optional<int> Damage;       // 0..3
   std::optional<Channels> Distance;
   std::optional<int> Range;  // 0..11
   std::optional<Channels> Light;
@@ -47,12 +47,12 @@ struct ExportOptions {
   std::optional<Channels> PickUp;
   std::optional<Channels> RadSuit;
   std::optional<std::filesystem::path> LumpsDir;
-  Metric Match = Metric::Rgb;  // how every table is fitted
-  EntrySet Fullbright;         // entries that map to themselves in every fade map
-  EntrySet Exclude;            // entries never chosen as a fit (still mapped themselves)
-  FadeStyle Fade = FadeStyle::Doom;  // how colour maps 1..31 fade
-  bool NoSignature = false;  // export and tranmap: lumps of the standard sizes, without the trailer text
-  bool Quiet = false;        // no notes or warnings, only errors
+  Metric Match = Metric::Rgb;            // how every table is fitted
+  EntrySet Fullbright;                   // entries that map to themselves in every fade map
+  EntrySet Exclude;                      // entries never chosen as a fit (still mapped themselves)
+  FadeStyle Fade = FadeStyle::Doom;      // how colour maps 1..31 fade
+  bool NoSignature = false;              // export and tranmap: lumps of the standard sizes, without the trailer text
+  bool Quiet = false;                    // no notes or warnings, only errors
   std::optional<BlendSettings> TranMap;  // export --tranmap; always set for the tranmap command
   std::string TranMapLump = "TRANMAP";   // the tranmap command's --lump-name
   std::vector<NamedColourMap> ColourMaps;
@@ -62,10 +62,10 @@ enum class Action { Export, Render, Palette, TranMap, Help, Version, UsageError 
 
 struct CommandLine {
   Action action = Action::UsageError;
-  ExportOptions options;  // for Export, Render and Palette (which have no LumpsDir)
-  int palette = 0;        // for Palette: which palette of PLAYPAL, 0..13
+  ExportOptions options;                           // for Export, Render and Palette (which have no LumpsDir)
+  int palette = 0;                                 // for Palette: which palette of PLAYPAL, 0..13
   std::optional<PaletteFileFormat> paletteFormat;  // for Palette: the format OUT's extension or --format names
-  std::string text;       // Help, Version: the text to print; UsageError: one line naming what is wrong
+  std::string text;  // Help, Version: the text to print; UsageError: one line naming what is wrong
   std::optional<std::filesystem::path> settingsFile;  // --settings: more options, from a file
   std::optional<std::filesystem::path> saveSettings;  // --save-settings: where to write the settings used
   std::vector<std::string> optionNames;               // every option the command has, "--damage" ...

@@ -49,8 +49,7 @@ Expected<std::vector<std::uint8_t>> EncodePng(const Raster& raster) {
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   const std::size_t stride = static_cast<std::size_t>(raster.width) * 3;
-  for (int y = 0; y < raster.height; ++y)
-    png_write_row(png, raster.rgb.data() + stride * static_cast<std::size_t>(y));
+  for (int y = 0; y < raster.height; ++y) png_write_row(png, raster.rgb.data() + stride * static_cast<std::size_t>(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return bytes;

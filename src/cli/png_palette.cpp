@@ -94,7 +94,8 @@ PaletteRead ReadPngPalette(const std::filesystem::path& path) {
     const auto body = file.Read(at + 4, 4 + static_cast<std::uint64_t>(length));
     const auto crc = file.Read(at + 8 + length, 4);
     if (!body || !crc) return PaletteFailed(name, "damaged PNG: chunk " + typeName + " is cut short");
-    if (PngCrc(*body) != Big32(*crc, 0)) return PaletteFailed(name, "damaged PNG: chunk " + typeName + " fails its CRC check");
+    if (PngCrc(*body) != Big32(*crc, 0))
+      return PaletteFailed(name, "damaged PNG: chunk " + typeName + " fails its CRC check");
     const std::span<const std::uint8_t> data(body->data() + 4, length);
     if (header) {
       const int colourType = data[9];

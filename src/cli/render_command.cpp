@@ -22,8 +22,9 @@ std::string DamageStyle(int mode) {
 }  // namespace
 
 std::vector<std::string> SettingsLines(const ExportOptions& options, const Workspace& ws) {
-  const std::string base = options.Base ? options.Base->path.string() + " (" + std::string(BaseFormatName(options.Base->format)) + ")"
-                                        : std::string("default (palette 0 of tintmill.dat)");
+  const std::string base =
+      options.Base ? options.Base->path.string() + " (" + std::string(BaseFormatName(options.Base->format)) + ")"
+                   : std::string("default (palette 0 of tintmill.dat)");
   std::vector<std::string> lines = {
       "Base palette: " + base,
       "Damage style: " + DamageStyle(ws.DamageMode),
@@ -41,7 +42,8 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
   if (options.TranMap) {
     static const char* const kBlends[] = {"boom", "alpha", "additive"};
     lines.push_back("TRANMAP: " + std::string(kBlends[static_cast<int>(options.TranMap->Kind)]) + " blend, " +
-                    std::to_string(options.TranMap->Percent) + " %" + (options.TranMap->Linear ? ", linear light" : ""));
+                    std::to_string(options.TranMap->Percent) + " %" +
+                    (options.TranMap->Linear ? ", linear light" : ""));
   }
   return lines;
 }

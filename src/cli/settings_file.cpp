@@ -1,10 +1,9 @@
 #include "cli/settings_file.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "builders/panel_defaults.h"
 #include "cli/entry_list.h"
@@ -28,16 +27,16 @@ struct SettingsKey {
 // Every key, in the order their options are applied when read, so that an option that
 // needs another (--blend needs --tranmap) comes after it.
 constexpr SettingsKey kKeys[] = {
-    {"data", KeyType::Text},          {"base-bmp", KeyType::Text},      {"base-png", KeyType::Text},
-    {"base-pal", KeyType::Text},      {"base-gpl", KeyType::Text},      {"base-act", KeyType::Text},
-    {"base-lump", KeyType::Text},     {"base-wad", KeyType::Text},      {"damage", KeyType::NumberOrText},
-    {"distance", KeyType::Text},      {"range", KeyType::NumberOrText}, {"light", KeyType::Text},
-    {"dark", KeyType::Text},          {"reverse", KeyType::Flag},       {"pickup", KeyType::Text},
-    {"radsuit", KeyType::Text},       {"match", KeyType::Text},         {"fade-style", KeyType::Text},
-    {"fullbright", KeyType::Text},    {"exclude", KeyType::Text},       {"quiet", KeyType::Flag},
-    {"lumps", KeyType::Text},         {"no-signature", KeyType::Flag},  {"tranmap", KeyType::Number},
-    {"percent", KeyType::Number},     {"blend", KeyType::Text},         {"linear", KeyType::Flag},
-    {"lump-name", KeyType::Text},     {"colormap", KeyType::TextList},  {"palette", KeyType::Number},
+    {"data", KeyType::Text},       {"base-bmp", KeyType::Text},      {"base-png", KeyType::Text},
+    {"base-pal", KeyType::Text},   {"base-gpl", KeyType::Text},      {"base-act", KeyType::Text},
+    {"base-lump", KeyType::Text},  {"base-wad", KeyType::Text},      {"damage", KeyType::NumberOrText},
+    {"distance", KeyType::Text},   {"range", KeyType::NumberOrText}, {"light", KeyType::Text},
+    {"dark", KeyType::Text},       {"reverse", KeyType::Flag},       {"pickup", KeyType::Text},
+    {"radsuit", KeyType::Text},    {"match", KeyType::Text},         {"fade-style", KeyType::Text},
+    {"fullbright", KeyType::Text}, {"exclude", KeyType::Text},       {"quiet", KeyType::Flag},
+    {"lumps", KeyType::Text},      {"no-signature", KeyType::Flag},  {"tranmap", KeyType::Number},
+    {"percent", KeyType::Number},  {"blend", KeyType::Text},         {"linear", KeyType::Flag},
+    {"lump-name", KeyType::Text},  {"colormap", KeyType::TextList},  {"palette", KeyType::Number},
     {"format", KeyType::Text},
 };
 
@@ -173,8 +172,7 @@ Expected<std::vector<std::uint8_t>> ReadSettingsFile(const std::filesystem::path
   return std::move(*content);
 }
 
-Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args,
-                                                const std::filesystem::path& file,
+Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args, const std::filesystem::path& file,
                                                 const std::vector<std::uint8_t>& content,
                                                 const std::vector<std::string>& optionNames) {
   const Json json = Json::parse(content.begin(), content.end(), nullptr, false);
@@ -236,7 +234,8 @@ Expected<std::string> SettingsText(const CommandLine& command) {
   std::optional<std::string> notText;  // the first path a settings file cannot hold
   auto setPath = [&](const std::string& key, const std::filesystem::path& path) {
     if (!notText && !IsUtf8(path.string()))
-      notText = "--" + key + " " + EscapedPath(path) + ": a name that is not UTF-8 text cannot be saved in a settings file";
+      notText =
+          "--" + key + " " + EscapedPath(path) + ": a name that is not UTF-8 text cannot be saved in a settings file";
     json[key] = path.string();
   };
   if (options.DataDir) setPath("data", *options.DataDir);

@@ -30,8 +30,7 @@ Expected<std::vector<std::uint8_t>> ReadSettingsFile(const std::filesystem::path
 // `file`) added where the command line gives no option of its own, and --settings taken out.
 // optionNames: the options the command has ("--damage", ...). A failure is a usage error's
 // text, naming the file and the key.
-Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args,
-                                                const std::filesystem::path& file,
+Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args, const std::filesystem::path& file,
                                                 const std::vector<std::uint8_t>& content,
                                                 const std::vector<std::string>& optionNames);
 

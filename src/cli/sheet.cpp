@@ -80,7 +80,9 @@ int SheetLayout::ExtraMapY(int index, int map) const {
   return ExtrasTop(*this) + index * kExtraMapSection + kSectionGap + kHeadingGap + map * kMapRowHeight;
 }
 
-int SheetLayout::TranMapY() const { return ExtrasTop(*this) + extraMaps * kExtraMapSection + kSectionGap + kHeadingGap; }
+int SheetLayout::TranMapY() const {
+  return ExtrasTop(*this) + extraMaps * kExtraMapSection + kSectionGap + kHeadingGap;
+}
 
 int SheetLayout::Height() const {
   if (tranMap) return TranMapY() + kColours + kMargin;
@@ -150,7 +152,8 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
       DrawText(sheet, m, y, Numbered(map, MapLabel(map)), kText);
       for (int c = 0; c < kColours; ++c)
         sheet.Fill(layout.MapX() + c * SheetLayout::kMapSwatchWidth, y, SheetLayout::kMapSwatchWidth,
-                   SheetLayout::kMapRowHeight - 2, ws.PalTable[0][extra.Data[static_cast<std::size_t>(map * kColours + c)]]);
+                   SheetLayout::kMapRowHeight - 2,
+                   ws.PalTable[0][extra.Data[static_cast<std::size_t>(map * kColours + c)]]);
     }
   }
   if (layout.tranMap) {
@@ -162,7 +165,8 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
     DrawText(sheet, m, top + 3 * SheetLayout::kLineHeight, "down", kText);
     for (int bg = 0; bg < kColours; ++bg)
       for (int fg = 0; fg < kColours; ++fg)
-        sheet.Fill(layout.MapX() + fg, top + bg, 1, 1, ws.PalTable[0][extras.TranMap->Data[static_cast<std::size_t>(bg * kColours + fg)]]);
+        sheet.Fill(layout.MapX() + fg, top + bg, 1, 1,
+                   ws.PalTable[0][extras.TranMap->Data[static_cast<std::size_t>(bg * kColours + fg)]]);
   }
   return sheet;
 }

@@ -41,13 +41,13 @@ struct SheetLayout {
   int settingsLines = 0;
   int extraMaps = 0;
   bool tranMap = false;
-  int GridX(int palette) const;    // top left of palette's swatch grid
+  int GridX(int palette) const;  // top left of palette's swatch grid
   int GridY(int palette) const;
-  int MapX() const;                // left of the first swatch of every map row
-  int MapY(int map) const;         // top of map's row
-  int NoteY() const;               // the note under the colour maps
+  int MapX() const;                         // left of the first swatch of every map row
+  int MapY(int map) const;                  // top of map's row
+  int NoteY() const;                        // the note under the colour maps
   int ExtraMapY(int index, int map) const;  // top of row `map` of extra map `index`
-  int TranMapY() const;            // top of the TRANMAP picture, at MapX()
+  int TranMapY() const;                     // top of the TRANMAP picture, at MapX()
   int Height() const;
 };
 

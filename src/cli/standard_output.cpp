@@ -38,9 +38,9 @@ Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> 
                 std::span<const PlannedFile> alongside) {
   std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   const bool toStandardOutput = IsStandardOutput(out);
-  if (!toStandardOutput) files.push_back({out, {}, [bytes](const ContentSink& sink) {
-                                            return sink(bytes) ? Result{} : Failure{"not written"};
-                                          }});
+  if (!toStandardOutput)
+    files.push_back(
+        {out, {}, [bytes](const ContentSink& sink) { return sink(bytes) ? Result{} : Failure{"not written"}; }});
   if (!files.empty()) {
     const Result written = WriteAllOrNothing(files);
     if (!written.ok() || !toStandardOutput) return written;

@@ -1,7 +1,6 @@
 #include "cli/table_options.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 
@@ -17,7 +16,8 @@ constexpr Blend kBlends[] = {Blend::Boom, Blend::Alpha, Blend::Additive};
 constexpr std::string_view kTakenNames[] = {"PLAYPAL", "COLORMAP", "C_START", "C_END", "TRANMAP"};
 
 std::optional<int> Percent(std::string_view text) {
-  if (text.empty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (text.empty() || text.size() > 3 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   int value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
@@ -26,7 +26,10 @@ std::optional<int> Percent(std::string_view text) {
 
 CLI::Validator PercentValidator() {
   return CLI::Validator(
-      [](std::string& value) { return Percent(value) ? std::string() : "expected a percentage 0..100, got '" + value + "'"; }, "");
+      [](std::string& value) {
+        return Percent(value) ? std::string() : "expected a percentage 0..100, got '" + value + "'";
+      },
+      "");
 }
 
 CLI::Validator BlendValidator() {
@@ -42,7 +45,8 @@ CLI::Validator BlendValidator() {
 void DescribeBlend(CLI::App& command, RawTableOptions& raw) {
   command
       .add_option("--blend", raw.blend,
-                  "boom (default): the table Boom-family engines build, byte for byte (their own fit: --match does not apply; --exclude entries are never chosen); alpha: foreground x P + "
+                  "boom (default): the table Boom-family engines build, byte for byte (their own fit: --match does not "
+                  "apply; --exclude entries are never chosen); alpha: foreground x P + "
                   "background x (100 - P), over 100; additive: background + foreground x P / 100, clamped at 255")
       ->check(BlendValidator())
       ->type_name("boom|alpha|additive");
@@ -54,7 +58,8 @@ Expected<BlendSettings> Blending(const CLI::App& command, const RawTableOptions&
   BlendSettings settings;
   settings.Percent = percent;
   if (command.count("--blend") > 0)
-    settings.Kind = kBlends[std::find(std::begin(kBlendNames), std::end(kBlendNames), raw.blend) - std::begin(kBlendNames)];
+    settings.Kind =
+        kBlends[std::find(std::begin(kBlendNames), std::end(kBlendNames), raw.blend) - std::begin(kBlendNames)];
   settings.Linear = raw.linear;
   if (settings.Linear && settings.Kind == Blend::Boom)
     return Failure{"--linear applies to --blend alpha or additive; the boom table is the engines' own"};
@@ -85,9 +90,9 @@ Expected<NamedColourMap> ParseColourMapOption(std::string_view text) {
   map.Name = std::string(text.substr(0, equals));
   if (!IsLumpName(map.Name)) {
     std::string upper = map.Name;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (upper != map.Name && IsLumpName(upper))
-      return Failure{quoted + "lump names are upper case: " + upper};
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (upper != map.Name && IsLumpName(upper)) return Failure{quoted + "lump names are upper case: " + upper};
     return Failure{quoted + "NAME must be 1 to 8 of A-Z, 0-9, _ and -"};
   }
   if (std::find(std::begin(kTakenNames), std::end(kTakenNames), map.Name) != std::end(kTakenNames))
@@ -139,14 +144,18 @@ void DescribeTranMapCommand(CLI::App& command, RawTableOptions& raw) {
 }
 
 void DescribeExportTables(CLI::App& command, RawTableOptions& raw) {
-  command.add_option("--tranmap", raw.tranMap, "add the translucency table TRANMAP, the foreground's share P % (export: to OUT; render: to the sheet)")
+  command
+      .add_option(
+          "--tranmap", raw.tranMap,
+          "add the translucency table TRANMAP, the foreground's share P % (export: to OUT; render: to the sheet)")
       ->check(PercentValidator())
       ->type_name("P");
   DescribeBlend(command, raw);
   command
       .add_option("--colormap", raw.colourMaps,
-                  std::string("add the 34-map colour map NAME (1 to 8 of A-Z 0-9 _ -), like Boom's WATERMAP: between "
-                              "C_START and C_END in a PWAD, colormaps/NAME.lmp in a PK3, rows on a sheet; repeatable. ") +
+                  std::string(
+                      "add the 34-map colour map NAME (1 to 8 of A-Z 0-9 _ -), like Boom's WATERMAP: between "
+                      "C_START and C_END in a PWAD, colormaps/NAME.lmp in a PK3, rows on a sheet; repeatable. ") +
                       kColourMapSpecHelp)
       ->type_name("NAME=SPEC")
       ->expected(1)
@@ -161,7 +170,8 @@ Result ConvertTableOptions(const CLI::App& command, const RawTableOptions& raw, 
     if (!blending.ok()) return Failure{blending.error()};
     options.TranMap = *blending;
     if (given("--lump-name")) {
-      if (!IsLumpName(raw.lumpName)) return Failure{"--lump-name '" + Escaped(raw.lumpName) + "': expected 1 to 8 of A-Z, 0-9, _ and -"};
+      if (!IsLumpName(raw.lumpName))
+        return Failure{"--lump-name '" + Escaped(raw.lumpName) + "': expected 1 to 8 of A-Z, 0-9, _ and -"};
       options.TranMapLump = raw.lumpName;
     }
     return {};
@@ -171,7 +181,8 @@ Result ConvertTableOptions(const CLI::App& command, const RawTableOptions& raw, 
     if (!blending.ok()) return Failure{blending.error()};
     options.TranMap = *blending;
   } else if (given("--blend") || raw.linear) {
-    return Failure{std::string(given("--blend") ? "--blend" : "--linear") + " shapes the TRANMAP of --tranmap P; give --tranmap too"};
+    return Failure{std::string(given("--blend") ? "--blend" : "--linear") +
+                   " shapes the TRANMAP of --tranmap P; give --tranmap too"};
   }
   for (const std::string& text : raw.colourMaps) {
     auto map = ParseColourMapOption(text);

@@ -19,7 +19,10 @@ ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::fil
   std::string extension = options.Out.extension().string();
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::vector<Lump> lumps = {table};
-  const Result written = WriteOut(options.Out, extension == ".wad" ? BuildPwad(lumps, options.NoSignature ? "" : LumpTrailer()) : table.Data, alongside);
+  const Result written =
+      WriteOut(options.Out,
+               extension == ".wad" ? BuildPwad(lumps, options.NoSignature ? "" : LumpTrailer()) : table.Data,
+               alongside);
   if (!written.ok()) return Failure{written.error()};
   return built;
 }

@@ -1,7 +1,7 @@
 #include "cli/wad_palette.h"
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -53,25 +53,30 @@ PaletteRead ReadWadPalette(const std::filesystem::path& path) {
 
   const std::int32_t lumps = Int32At(*header, 4);
   const std::int32_t directory = Int32At(*header, 8);
-  if (lumps < 0 || directory < 0) return PaletteFailed(name, "damaged WAD header (negative lump count or directory offset)");
+  if (lumps < 0 || directory < 0)
+    return PaletteFailed(name, "damaged WAD header (negative lump count or directory offset)");
   const std::uint64_t directoryBytes = static_cast<std::uint64_t>(lumps) * kEntrySize;
-  if (static_cast<std::uint64_t>(directory) > file.Size() || directoryBytes > file.Size() - static_cast<std::uint64_t>(directory))
-    return PaletteFailed(name, "damaged WAD: its directory of " + std::to_string(lumps) +
-                                   " lumps lies outside the file");
+  if (static_cast<std::uint64_t>(directory) > file.Size() ||
+      directoryBytes > file.Size() - static_cast<std::uint64_t>(directory))
+    return PaletteFailed(name,
+                         "damaged WAD: its directory of " + std::to_string(lumps) + " lumps lies outside the file");
   if (lumps > kMaxLumps)
-    return PaletteFailed(name, "damaged WAD: a directory of " + std::to_string(lumps) + " lumps, more than any WAD holds");
+    return PaletteFailed(name,
+                         "damaged WAD: a directory of " + std::to_string(lumps) + " lumps, more than any WAD holds");
 
   // The directory a piece at a time; the last PLAYPAL counts, as in the game.
   std::optional<std::vector<std::uint8_t>> found;
   for (std::int32_t first = 0; first < lumps; first += kLumpsPerRead) {
     const std::int32_t count = std::min(kLumpsPerRead, lumps - first);
-    const auto entries = file.Read(static_cast<std::uint64_t>(directory) + kEntrySize * static_cast<std::uint64_t>(first),
-                                   kEntrySize * static_cast<std::uint64_t>(count));
+    const auto entries =
+        file.Read(static_cast<std::uint64_t>(directory) + kEntrySize * static_cast<std::uint64_t>(first),
+                  kEntrySize * static_cast<std::uint64_t>(count));
     if (!entries) return PaletteFailed(name, "could not be read: " + file.error());
     for (std::int32_t i = 0; i < count; ++i) {
       const std::size_t at = kEntrySize * static_cast<std::size_t>(i);
-      if (IsPlaypal(*entries, at + 8)) found.emplace(entries->begin() + static_cast<std::ptrdiff_t>(at),
-                                                     entries->begin() + static_cast<std::ptrdiff_t>(at + kEntrySize));
+      if (IsPlaypal(*entries, at + 8))
+        found.emplace(entries->begin() + static_cast<std::ptrdiff_t>(at),
+                      entries->begin() + static_cast<std::ptrdiff_t>(at + kEntrySize));
     }
   }
   if (!found) return PaletteFailed(name, "has no PLAYPAL lump");

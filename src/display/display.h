@@ -15,8 +15,7 @@ namespace tintmill {
 
 // One DAC entry through the ports: index to 0x3C8, then red, green, blue to 0x3C9. The low
 // byte of each value is sent (the DAC keeps its low 6 bits).
-void SetDac(platform::Machine& machine, std::int16_t index, std::int16_t red, std::int16_t green,
-            std::int16_t blue);
+void SetDac(platform::Machine& machine, std::int16_t index, std::int16_t red, std::int16_t green, std::int16_t blue);
 
 // DAC entry Attr of each of the five settings := its channels \ 4, in the order PickUp,
 // Distance, RadSuit, LightEnd, DarkEnd.

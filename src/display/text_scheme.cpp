@@ -7,15 +7,15 @@ struct SchemeEntry {
   std::int16_t index, red, green, blue;
 };
 // Written in this order.
-constexpr SchemeEntry kScheme[] = {{15, 63, 63, 63}, {1, 0, 0, 20},  {2, 25, 0, 25},  {8, 24, 24, 32},
-                                   {7, 42, 42, 42},  {4, 45, 0, 45}, {5, 63, 0, 10},  {0, 15, 0, 15}};
+constexpr SchemeEntry kScheme[] = {{15, 63, 63, 63}, {1, 0, 0, 20},  {2, 25, 0, 25}, {8, 24, 24, 32},
+                                   {7, 42, 42, 42},  {4, 45, 0, 45}, {5, 63, 0, 10}, {0, 15, 0, 15}};
 
 struct SlotValue {
   int slot, value;
 };
 // Set in this order; the other slots keep the toolkit's defaults.
-constexpr SlotValue kSlots[] = {{0, 4}, {9, 15}, {10, 1}, {11, 0}, {12, 15},
-                                {16, 2}, {17, 15}, {14, 15}, {4, 1}, {2, 1}};
+constexpr SlotValue kSlots[] = {{0, 4},  {9, 15},  {10, 1},  {11, 0}, {12, 15},
+                                {16, 2}, {17, 15}, {14, 15}, {4, 1},  {2, 1}};
 
 constexpr int kShadeCharacter = 0xB0;
 

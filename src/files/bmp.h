@@ -7,10 +7,10 @@
 
 namespace tintmill {
 
-enum class [[nodiscard]] BmpOutcome {
-  Read,     // an 8-bit BMP: entries filled
-  NotBmp,   // not "BM", cannot be read, or too short to hold a colour table
-  Not8Bit,  // "BM" with a bits-per-pixel word other than 8
+enum class [[nodiscard]] BmpOutcome{
+    Read,     // an 8-bit BMP: entries filled
+    NotBmp,   // not "BM", cannot be read, or too short to hold a colour table
+    Not8Bit,  // "BM" with a bits-per-pixel word other than 8
 };
 
 // Reads the 256-entry colour table at offset 54 (Blue, Green, Red, reserved each) into

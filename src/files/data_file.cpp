@@ -43,8 +43,7 @@ Result ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
   told(DataBlock::ColourMaps);
 
   if (bytes.size() < kFontOffset) return corrupt();
-  const auto check = static_cast<std::int16_t>(bytes[kCheckWordOffset] |
-                                               (bytes[kCheckWordOffset + 1] << 8));
+  const auto check = static_cast<std::int16_t>(bytes[kCheckWordOffset] | (bytes[kCheckWordOffset + 1] << 8));
   if (check != kCheckWord) return corrupt();
   at = kFontOffset;
 

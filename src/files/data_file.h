@@ -17,12 +17,12 @@ namespace tintmill {
 inline constexpr char kDataFileName[] = "tintmill.dat";
 
 // Layout of the data file, in bytes.
-inline constexpr std::size_t kPaletteBlockSize = kPalettes * kColours * 3;   // 10752
-inline constexpr std::size_t kMapBlockSize = kColourMaps * kColours;         // 8704
+inline constexpr std::size_t kPaletteBlockSize = kPalettes * kColours * 3;          // 10752
+inline constexpr std::size_t kMapBlockSize = kColourMaps * kColours;                // 8704
 inline constexpr std::size_t kCheckWordOffset = kPaletteBlockSize + kMapBlockSize;  // 19456
-inline constexpr std::size_t kFontOffset = kCheckWordOffset + 2;             // 19458
-inline constexpr std::size_t kFontBlockSize = kGlyphs * kGlyphBytes;         // 4608
-inline constexpr std::size_t kDataFileSize = kFontOffset + kFontBlockSize;   // 24066
+inline constexpr std::size_t kFontOffset = kCheckWordOffset + 2;                    // 19458
+inline constexpr std::size_t kFontBlockSize = kGlyphs * kGlyphBytes;                // 4608
+inline constexpr std::size_t kDataFileSize = kFontOffset + kFontBlockSize;          // 24066
 inline constexpr std::int16_t kCheckWord = 16;
 
 // The message for a data file that is too short or has the wrong check word.
@@ -38,7 +38,7 @@ enum class DataBlock { Palettes, ColourMaps, Font };
 // font block are never read. A failure's message is kDataFileCorrupt, or why the file
 // could not be read.
 Result ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
-                            const std::function<void(DataBlock)>& blockRead = {});
+                    const std::function<void(DataBlock)>& blockRead = {});
 
 // Palette 0 of the data file in `directory` (its first 768 bytes), read afresh each time;
 // the entries' Index fields are 0. A data file that has gone or become shorter gives an

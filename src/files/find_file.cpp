@@ -17,8 +17,7 @@ std::string Upper(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::filesystem::path> FindFile(const std::filesystem::path& directory,
-                                              std::string_view name) {
+std::optional<std::filesystem::path> FindFile(const std::filesystem::path& directory, std::string_view name) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path exact = directory / std::string(name);

@@ -23,14 +23,16 @@ bool Identity(const fs::path& path, struct stat& info) { return ::stat(path.c_st
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
 
 std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return text;
 }
 
 }  // namespace
 
 bool SameFile(const fs::path& a, const fs::path& b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return Identity(a, first) && Identity(b, second) && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -61,7 +63,8 @@ std::optional<fs::path> KeptFileReplaced(const KeptFiles& kept, const fs::path& 
   const LinkTarget target = FollowLinks(output);
   if (target.error != 0 || !SameFile(FolderOf(target.path), kept.folder)) return std::nullopt;
   const std::string name = Upper(target.path.filename().string());
-  if (std::none_of(std::begin(kProgramFiles), std::end(kProgramFiles), [&](const char* program) { return name == Upper(program); }))
+  if (std::none_of(std::begin(kProgramFiles), std::end(kProgramFiles),
+                   [&](const char* program) { return name == Upper(program); }))
     return std::nullopt;
   // The program's file it would be taken for, where there is one.
   for (const fs::path& file : kept.files) {

@@ -15,7 +15,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 bool SameOutput(const std::filesystem::path& a, const std::filesystem::path& b);
 
 struct KeptFiles {
-  std::filesystem::path folder;             // the folder of the data file in use
+  std::filesystem::path folder;              // the folder of the data file in use
   std::vector<std::filesystem::path> files;  // the files never to replace
 };
 

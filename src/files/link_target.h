@@ -6,9 +6,9 @@
 namespace tintmill {
 
 struct LinkTarget {
-  int error = 0;                // errno when the links cannot be followed (a loop: ELOOP)
-  std::filesystem::path path;   // when no error: the name to create or replace
-  bool exists = false;          // whether something of that name exists now
+  int error = 0;               // errno when the links cannot be followed (a loop: ELOOP)
+  std::filesystem::path path;  // when no error: the name to create or replace
+  bool exists = false;         // whether something of that name exists now
 };
 
 // Follows `path` through its symbolic links, a dangling last link included, as opening

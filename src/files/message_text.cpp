@@ -62,10 +62,8 @@ std::string Escaped(std::string_view text) {
         PutHex(out, byte);
       } else {
         for (std::size_t i = 0; i < length; ++i) {
-          if (ActsOnTerminal(code))
-            PutHex(out, static_cast<std::uint8_t>(text[at + i]));
-          else
-            out += text[at + i];
+          if (ActsOnTerminal(code)) PutHex(out, static_cast<std::uint8_t>(text[at + i]));
+          else out += text[at + i];
         }
         at += length;
         continue;

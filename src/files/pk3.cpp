@@ -67,7 +67,8 @@ Expected<std::vector<std::uint8_t>> BuildPk3(const std::vector<PackedFile>& file
         zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kDate, 0) < 0)
       return ArchiveFailure(archive);
   }
-  if (!comment.empty() && zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size())) < 0)
+  if (!comment.empty() &&
+      zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size())) < 0)
     return ArchiveFailure(archive);
   if (zip_close(archive) < 0) return ArchiveFailure(archive);
   return SourceBytes(memory.get());

@@ -145,8 +145,8 @@ std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
   if (auto failed = CreateTemporary(pending)) return failed;
   if (pending.existed && (pending.old.st_uid != ::geteuid() || pending.old.st_gid != ::getegid())) {
     // Keep the owner where allowed, else at least the group; a user cannot give files away.
-    if (::fchown(pending.fd, pending.old.st_uid, pending.old.st_gid) != 0)
-      [[maybe_unused]] const int ignored = ::fchown(pending.fd, static_cast<uid_t>(-1), pending.old.st_gid);
+    if (::fchown(pending.fd, pending.old.st_uid, pending.old.st_gid) != 0) [[maybe_unused]]
+      const int ignored = ::fchown(pending.fd, static_cast<uid_t>(-1), pending.old.st_gid);
   }
 
   int error = 0;
@@ -170,10 +170,8 @@ std::optional<std::string> Commit(Pending& pending) {
   while (pending.temporary.empty()) {
     const std::string name = pending.folder->NewTemporaryName();
     const std::string self = "/proc/self/fd/" + std::to_string(pending.fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-      pending.temporary = name;
-    else if (errno != EEXIST)
-      return Reason(errno);
+    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) pending.temporary = name;
+    else if (errno != EEXIST) return Reason(errno);
   }
   const int closed = ::close(pending.fd);
   pending.fd = -1;
@@ -213,12 +211,8 @@ void RollBack(Pending& pending) {
       if (::renameat2(folder, pending.backup.c_str(), folder, name, RENAME_EXCHANGE) == 0)
         ::unlinkat(folder, pending.backup.c_str(), 0);
       break;
-    case Pending::State::Linked:
-      ::renameat(folder, pending.backup.c_str(), folder, name);
-      break;
-    case Pending::State::Created:
-      ::unlinkat(folder, name, 0);
-      break;
+    case Pending::State::Linked: ::renameat(folder, pending.backup.c_str(), folder, name); break;
+    case Pending::State::Created: ::unlinkat(folder, name, 0); break;
     case Pending::State::Prepared:
     case Pending::State::Replaced:  // no second name was possible: nothing to go back to
       break;
@@ -260,7 +254,9 @@ Result WriteAllOrNothing(std::span<const PlannedFile> files) {
 
 Result WriteFileSafely(const fs::path& path, std::span<const std::uint8_t> bytes) {
   // The sink's own failure is reported by the writer, with the system's reason.
-  const PlannedFile file{path, {}, [bytes](const ContentSink& sink) { return sink(bytes) ? Result{} : Failure{"not written"}; }};
+  const PlannedFile file{path, {}, [bytes](const ContentSink& sink) {
+                           return sink(bytes) ? Result{} : Failure{"not written"};
+                         }};
   const Result result = WriteAllOrNothing(std::span<const PlannedFile>(&file, 1));
   if (result.ok()) return result;
   // The reason alone: the caller names the file.

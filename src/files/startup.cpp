@@ -17,8 +17,7 @@ namespace {
 
 std::filesystem::path RequireFile(std::string_view name, Console& console) {
   if (auto found = FindFile(console.directory, name)) return *found;
-  Stop(console, "The file " + std::string(name) +
-                    " is missing, it is required for this program to run.");
+  Stop(console, "The file " + std::string(name) + " is missing, it is required for this program to run.");
 }
 
 void LoadDataFile(Workspace& workspace, Console& console) {

@@ -54,8 +54,8 @@ class PaletteSearch {
     alignas(32) std::int16_t SortedGreen[kColours];
     alignas(32) std::int16_t SortedBlue[kColours];
     alignas(32) std::int16_t SortedIndex[kColours];
-    std::int16_t BlockLow[kBlocks];   // smallest sum in the block
-    std::int16_t BlockHigh[kBlocks];  // largest sum in the block
+    std::int16_t BlockLow[kBlocks];        // smallest sum in the block
+    std::int16_t BlockHigh[kBlocks];       // largest sum in the block
     std::uint8_t FirstBlock[kMaxSum + 1];  // first block whose largest sum is s or more
     std::uint8_t LastBlock[kMaxSum + 1];   // last block whose smallest sum is s or less
   };

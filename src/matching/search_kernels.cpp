@@ -68,11 +68,12 @@ __attribute__((target("avx2"))) inline int HorizontalMin(__m256i values) {
 // Squared distances of the 16 entries of one sorted block, saturated at 65535.
 template <bool kTies>
 __attribute__((target("avx2"))) inline __m256i BlockDistances(const PaletteSearch::Packed& palette, int block,
-                                                              __m256i red, __m256i green, __m256i blue,
-                                                              __m256i tieRed, __m256i tieGreen, __m256i tieBlue) {
+                                                              __m256i red, __m256i green, __m256i blue, __m256i tieRed,
+                                                              __m256i tieGreen, __m256i tieBlue) {
   const int first = block * kBlock;
   __m256i dr = _mm256_sub_epi16(red, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedRed + first)));
-  __m256i dg = _mm256_sub_epi16(green, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedGreen + first)));
+  __m256i dg =
+      _mm256_sub_epi16(green, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedGreen + first)));
   __m256i db = _mm256_sub_epi16(blue, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.SortedBlue + first)));
   if constexpr (kTies) {
     dr = _mm256_add_epi16(dr, _mm256_and_si256(dr, tieRed));
@@ -89,7 +90,7 @@ __attribute__((target("avx2"))) inline __m256i BlockDistances(const PaletteSearc
 // and the lowest index among their entries at the smallest distance is the answer.
 template <bool kTies>
 __attribute__((target("avx2"))) std::uint8_t Search(const PaletteSearch::Packed& palette, const FitTarget& target,
-                                                     int hint) {
+                                                    int hint) {
   // The target's sum, or the range of sums its rounded differences allow with ties.
   const int sumLow = target.Red + target.Green + target.Blue;
   const int sumHigh = sumLow + target.TieRed + target.TieGreen + target.TieBlue;

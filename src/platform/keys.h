@@ -8,9 +8,7 @@
 
 namespace tintmill::platform::keys {
 
-inline std::string Extended(std::uint8_t scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
+inline std::string Extended(std::uint8_t scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
 
 inline const std::string kEnter = "\r";
 inline const std::string kEsc = "\x1b";
@@ -41,9 +39,9 @@ inline std::string F(int n) { return Extended(FunctionScanCode(n)); }
 
 // Scan code of a letter key of the US layout (either case), 0 for anything else.
 inline std::uint8_t LetterScanCode(char letter) {
-  static constexpr std::uint8_t kCodes[26] = {
-      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  static constexpr std::uint8_t kCodes[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                              0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                              0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
   const int c = std::toupper(static_cast<unsigned char>(letter));
   return (c >= 'A' && c <= 'Z') ? kCodes[c - 'A'] : 0;
 }

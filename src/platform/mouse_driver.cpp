@@ -6,8 +6,7 @@
 
 namespace tintmill::platform {
 
-MouseDriver::MouseDriver(ScreenRevision& revision, const Backend& backend)
-    : revision_(revision), backend_(backend) {}
+MouseDriver::MouseDriver(ScreenRevision& revision, const Backend& backend) : revision_(revision), backend_(backend) {}
 
 MouseReset MouseDriver::Reset() {
   const bool visibleBefore = PointerVisible();
@@ -56,12 +55,8 @@ void MouseDriver::Call(std::int16_t& function, std::int16_t& b, std::int16_t& c,
       b = static_cast<std::int16_t>(reset.buttons);
       break;
     }
-    case 1:
-      Show();
-      break;
-    case 2:
-      Hide();
-      break;
+    case 1: Show(); break;
+    case 2: Hide(); break;
     case 3: {
       const MouseState state = State();
       const int bx = state.buttons | ((state.wheel & 0xFF) << 8);
@@ -74,8 +69,7 @@ void MouseDriver::Call(std::int16_t& function, std::int16_t& b, std::int16_t& c,
       c = static_cast<std::int16_t>(EnableWheel());
       function = 0x574D;
       break;
-    default:
-      break;  // other driver functions are not provided
+    default: break;  // other driver functions are not provided
   }
 }
 

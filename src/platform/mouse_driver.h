@@ -14,10 +14,10 @@ class Backend;
 
 // A mouse button change (or a wheel turn) as the driver saw it, for the toolkit's queue.
 struct MouseEvent {
-  int buttons = 0;  // button bits after the change: bit 0 left, bit 1 right, bit 2 middle
-  int x = 0, y = 0;  // driver coordinates (0..639, 0..199)
+  int buttons = 0;           // button bits after the change: bit 0 left, bit 1 right, bit 2 middle
+  int x = 0, y = 0;          // driver coordinates (0..639, 0..199)
   bool doubleClick = false;  // set by the backend for a second quick press in one place
-  int wheel = 0;  // wheel steps of a wheel event (buttons unchanged): positive towards the user
+  int wheel = 0;             // wheel steps of a wheel event (buttons unchanged): positive towards the user
 };
 
 // Function 0's answer.
@@ -28,7 +28,7 @@ struct MouseReset {
 
 // Function 3's answer.
 struct MouseState {
-  int buttons = 0;  // the buttons down that the program sees: bit 0 left, 1 right, 2 middle
+  int buttons = 0;   // the buttons down that the program sees: bit 0 left, 1 right, 2 middle
   int x = 0, y = 0;  // driver coordinates
   int wheel = 0;     // steps since the last State (-128..127), once the wheel was enabled
 };
@@ -91,12 +91,12 @@ class MouseDriver {
   bool textMode_ = true;
   int pointerCounter_ = -1;  // the driver's cursor flag: -1 after reset, shown at 0, shows stop at 0
   int x_ = kWidth / 2, y_ = kHeight / 2, buttons_ = 0;
-  int unseenButtons_ = 0;         // held buttons the program does not see (SetButtons)
-  bool awaitRelease_ = false;     // a button was held across the last mode set
+  int unseenButtons_ = 0;      // held buttons the program does not see (SetButtons)
+  bool awaitRelease_ = false;  // a button was held across the last mode set
   bool pressSinceModeSet_ = false;
-  int seenButtons_ = 0;           // buttons_ less unseenButtons_, as last queued
-  bool wheelReported_ = false;    // function 11h was called: State gives the wheel
-  int wheelSteps_ = 0;            // since State last gave them
+  int seenButtons_ = 0;         // buttons_ less unseenButtons_, as last queued
+  bool wheelReported_ = false;  // function 11h was called: State gives the wheel
+  int wheelSteps_ = 0;          // since State last gave them
   std::deque<MouseEvent> events_;
 };
 

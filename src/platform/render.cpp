@@ -7,12 +7,12 @@ namespace {
 
 // The driver's default graphics pointer: an arrow, hot spot at its tip (top left).
 // Screen mask (AND) and cursor mask (XOR), 16 rows of 16 pixels, MSB leftmost.
-constexpr std::array<std::uint16_t, 16> kArrowScreenMask = {
-    0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF, 0x00FF, 0x007F,
-    0x003F, 0x001F, 0x01FF, 0x00FF, 0x30FF, 0xF87F, 0xF87F, 0xFC3F};
-constexpr std::array<std::uint16_t, 16> kArrowCursorMask = {
-    0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00, 0x7E00, 0x7F00,
-    0x7F80, 0x7C00, 0x6C00, 0x4600, 0x0600, 0x0300, 0x0300, 0x0000};
+constexpr std::array<std::uint16_t, 16> kArrowScreenMask = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01FF,
+                                                            0x00FF, 0x007F, 0x003F, 0x001F, 0x01FF, 0x00FF,
+                                                            0x30FF, 0xF87F, 0xF87F, 0xFC3F};
+constexpr std::array<std::uint16_t, 16> kArrowCursorMask = {0x0000, 0x4000, 0x6000, 0x7000, 0x7800, 0x7C00,
+                                                            0x7E00, 0x7F00, 0x7F80, 0x7C00, 0x6C00, 0x4600,
+                                                            0x0600, 0x0300, 0x0300, 0x0000};
 
 void Put(Image& image, int x, int y, Rgb8 c) {
   std::uint8_t* p = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
@@ -34,8 +34,7 @@ void RenderText(const Machine& m, Image& image) {
       const Rgb8 fg = colours[attr & 0x0F], bg = colours[attr >> 4];
       const std::uint8_t* glyph = m.GlyphRows(cell.ch);
       const bool lineGraphics = cell.ch >= 0xC0 && cell.ch <= 0xDF;
-      const bool cursorHere =
-          m.CursorVisible() && row == m.CursorRow() && column == m.CursorColumn();
+      const bool cursorHere = m.CursorVisible() && row == m.CursorRow() && column == m.CursorColumn();
       for (int y = 0; y < kTextCellHeight; ++y) {
         const bool underline = cursorHere && y >= 14;
         const std::uint8_t bits = underline ? 0xFF : glyph[y];

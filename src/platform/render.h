@@ -9,7 +9,7 @@
 
 namespace tintmill::platform {
 
-inline constexpr int kTextPixelWidth = kTextColumns * 9;     // 720: 9-pixel character cells
+inline constexpr int kTextPixelWidth = kTextColumns * 9;              // 720: 9-pixel character cells
 inline constexpr int kTextPixelHeight = kTextRows * kTextCellHeight;  // 400
 
 struct Rgb8 {

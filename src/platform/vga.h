@@ -15,7 +15,7 @@ namespace tintmill::platform {
 
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
-inline constexpr int kScreenWidth = 320;   // graphics mode
+inline constexpr int kScreenWidth = 320;  // graphics mode
 inline constexpr int kScreenHeight = 200;
 inline constexpr int kGlyphSlotBytes = 32;  // glyph RAM rows per character (VGA plane 2)
 inline constexpr int kTextCellHeight = 16;  // rows of each glyph the text mode shows
@@ -80,7 +80,7 @@ class Vga {
 
   // --- Graphics mode (one DAC index per pixel) -------------------------------------------
   std::uint8_t Pixel(int x, int y) const { return frame_[y * kScreenWidth + x]; }
-  void SetPixel(int x, int y, std::uint8_t colour);  // clipped
+  void SetPixel(int x, int y, std::uint8_t colour);                   // clipped
   void FillBox(int x1, int y1, int x2, int y2, std::uint8_t colour);  // corners included, clipped
   // Pixels row by row; replaces the screen's pixels, clipped at the screen's edges.
   void DrawPicture(int x, int y, int width, int height, const std::uint8_t* pixels);

@@ -71,8 +71,7 @@ void PickFromBasePalette(const ScreenContext& screen) {
   ShowPointer(machine);
   ShowPointer(machine);
   // The scheme put the edited setting's swatch back to its stored colour; show the pick.
-  SetDac(machine, screen.workspace.EditColour.Attr,
-         static_cast<std::int16_t>(screen.host.SelectorValue(0) / 4),
+  SetDac(machine, screen.workspace.EditColour.Attr, static_cast<std::int16_t>(screen.host.SelectorValue(0) / 4),
          static_cast<std::int16_t>(screen.host.SelectorValue(1) / 4),
          static_cast<std::int16_t>(screen.host.SelectorValue(2) / 4));
   screen.kit.Refresh();

@@ -78,8 +78,7 @@ void RunInvulnerability(const ScreenContext& screen, const PreviewPicture& pictu
 
 }  // namespace
 
-void ShowPreview(const ScreenContext& screen, std::int16_t mode,
-                 const std::string& picturePath) {
+void ShowPreview(const ScreenContext& screen, std::int16_t mode, const std::string& picturePath) {
   // Both refusals come while the text screen is still up, so that the user sees the dialog.
   if (mode < 0 || mode > 2) {
     screen.host.CodeError("ShowPreview");

@@ -10,9 +10,7 @@
 namespace tintmill {
 namespace {
 
-int Word(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return bytes[at] | (bytes[at + 1] << 8);
-}
+int Word(std::span<const std::uint8_t> bytes, std::size_t at) { return bytes[at] | (bytes[at + 1] << 8); }
 
 PictureRead Refuse(std::string why) { return {std::nullopt, std::move(why)}; }
 
@@ -23,35 +21,32 @@ PictureRead ParsePreviewPicture(std::span<const std::uint8_t> file, const std::s
   if (file.empty()) return Refuse(what + " is empty.");
   if (file[0] != kPictureMarker)
     return Refuse(what + " is not a picture file: it does not begin "
-                  "with the marker byte FD.");
-  if (file.size() < kPictureHeaderBytes)
-    return Refuse(what + " is damaged: it ends inside its header.");
+                         "with the marker byte FD.");
+  if (file.size() < kPictureHeaderBytes) return Refuse(what + " is damaged: it ends inside its header.");
   const int length = Word(file, 5);
   if (length > kPreviewPictureBytes)
     return Refuse(what + " declares " + std::to_string(length) +
                   " bytes of picture data, more than the 54088 the preview can hold.");
   const std::span<const std::uint8_t> data = file.subspan(kPictureHeaderBytes);
   if (data.size() < static_cast<std::size_t>(length))
-    return Refuse(what + " is damaged: it declares " +
-                  std::to_string(length) + " bytes of picture data but holds only " +
-                  std::to_string(data.size()) + ".");
+    return Refuse(what + " is damaged: it declares " + std::to_string(length) +
+                  " bytes of picture data but holds only " + std::to_string(data.size()) + ".");
   if (length < 4)
     return Refuse(what + " is damaged: its data is too short to "
-                  "hold the picture's width and height.");
+                         "hold the picture's width and height.");
   const int widthBits = Word(data, 0);
   const int height = Word(data, 2);
   if (widthBits % 8 != 0)
-    return Refuse(what + " is damaged: its width of " +
-                  std::to_string(widthBits) + " bits is not a whole number of pixels.");
+    return Refuse(what + " is damaged: its width of " + std::to_string(widthBits) +
+                  " bits is not a whole number of pixels.");
   const int width = widthBits / 8;
   if (width > platform::kScreenWidth || height > platform::kScreenHeight)
-    return Refuse(what + " is " + std::to_string(width) + " x " +
-                  std::to_string(height) + " pixels, larger than the 320 x 200 screen.");
+    return Refuse(what + " is " + std::to_string(width) + " x " + std::to_string(height) +
+                  " pixels, larger than the 320 x 200 screen.");
   const long pixelCount = static_cast<long>(width) * height;
   if (length < 4 + pixelCount)
-    return Refuse(what + " is damaged: a " + std::to_string(width) +
-                  " x " + std::to_string(height) + " picture needs " +
-                  std::to_string(4 + pixelCount) + " bytes of data, the file declares " +
+    return Refuse(what + " is damaged: a " + std::to_string(width) + " x " + std::to_string(height) +
+                  " picture needs " + std::to_string(4 + pixelCount) + " bytes of data, the file declares " +
                   std::to_string(length) + ".");
   PreviewPicture picture;
   picture.width = width;

@@ -18,8 +18,8 @@ inline constexpr int kPictureHeaderBytes = 7;
 inline constexpr int kPreviewPictureBytes = 54088;
 
 struct PreviewPicture {
-  int width = 0;   // pixels
-  int height = 0;  // pixel rows
+  int width = 0;                     // pixels
+  int height = 0;                    // pixel rows
   std::vector<std::uint8_t> pixels;  // width * height palette indices, row by row
 };
 
@@ -31,8 +31,7 @@ struct PictureRead {
 
 // Checks the bytes of the file called name: everything the preview draws must be inside the data the file
 // holds and inside the 320 x 200 screen.
-PictureRead ParsePreviewPicture(std::span<const std::uint8_t> file,
-                                const std::string& name = kPreviewPictureName);
+PictureRead ParsePreviewPicture(std::span<const std::uint8_t> file, const std::string& name = kPreviewPictureName);
 
 // Reads and checks the file at path; only a regular file is opened, and no more is read than
 // the header and the data it declares.

@@ -21,13 +21,10 @@ bool WantsToLeave(const platform::Machine& machine, const std::string& key) {
   return key == platform::keys::kEsc || machine.CloseRequested();
 }
 
-void ApplyScheme(const ScreenContext& screen) {
-  ApplyTextScheme(screen.machine, screen.kit, screen.workspace);
-}
+void ApplyScheme(const ScreenContext& screen) { ApplyTextScheme(screen.machine, screen.kit, screen.workspace); }
 
 void ReturnToText(const ScreenContext& screen) {
-  ReturnToTextScreen(screen.machine, screen.kit, screen.workspace,
-                     [&] { screen.host.ShowMainWindow(); });
+  ReturnToTextScreen(screen.machine, screen.kit, screen.workspace, [&] { screen.host.ShowMainWindow(); });
 }
 
 WaiterScope::WaiterScope(platform::Machine& machine, std::string who)

@@ -2,9 +2,7 @@
 
 namespace tintmill {
 
-std::string IntText(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " ";
-}
+std::string IntText(int value) { return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " "; }
 
 std::string PaddedIntText(int value) {
   std::string text = IntText(value);

@@ -29,8 +29,7 @@ void PickFromBasePalette(const ScreenContext& screen);
 
 // Mode 0 pick-up and radiation suit, 1 damage, 2 invulnerability, on the preview picture.
 // A picture that cannot be shown is reported in a message box and the preview does not start.
-void ShowPreview(const ScreenContext& screen, std::int16_t mode,
-                 const std::string& picturePath = kPreviewPictureName);
+void ShowPreview(const ScreenContext& screen, std::int16_t mode, const std::string& picturePath = kPreviewPictureName);
 
 // Any palette through any colour map; C copies the palette on show onto the base palette.
 void ShowTables(const ScreenContext& screen);

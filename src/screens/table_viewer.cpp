@@ -55,8 +55,8 @@ void WriteInstructions(platform::Machine& machine) {
 }
 
 // The palette line at row 20, an empty line, the colour-map line at row 22.
-void WriteCaptions(platform::Machine& machine, int palette, const std::string& paletteName,
-                   int map, const std::string& mapName) {
+void WriteCaptions(platform::Machine& machine, int palette, const std::string& paletteName, int map,
+                   const std::string& mapName) {
   machine.Locate(20, 1);
   machine.Print("Palette Table" + IntText(palette) + "- " + paletteName, true);
   machine.Print("", true);
@@ -103,10 +103,10 @@ std::optional<int> View(const ScreenContext& screen) {
 }
 
 void CopyToBasePalette(const ScreenContext& screen, int palette) {
-  const int answer = screen.host.MessageBox(
-      "Are you sure you wish to copy that palette onto the Base Palette? A complete Rebuild "
-      "is required.",
-      true, "Just Checking");
+  const int answer =
+      screen.host.MessageBox("Are you sure you wish to copy that palette onto the Base Palette? A complete Rebuild "
+                             "is required.",
+                             true, "Just Checking");
   if (answer != 1) return;
   Workspace& ws = screen.workspace;
   for (int i = 0; i < kColours; ++i) {

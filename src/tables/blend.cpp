@@ -26,7 +26,8 @@ int BlendChannel(const BlendSettings& settings, int foreground, int background) 
   const int p = settings.Percent;
   if (settings.Linear) {
     const double fg = Decode(foreground), bg = Decode(background);
-    const double mixed = settings.Kind == Blend::Additive ? std::min(1.0, bg + fg * p / 100) : (fg * p + bg * (100 - p)) / 100;
+    const double mixed = settings.Kind == Blend::Additive ? std::min(1.0, bg + fg * p / 100)
+                                                          : (fg * p + bg * (100 - p)) / 100;
     return std::clamp(RoundHalfEven(Encode(mixed)), 0, 255);
   }
   if (settings.Kind == Blend::Additive) return std::min(255, RoundDivHalfEven(background * 100 + foreground * p, 100));

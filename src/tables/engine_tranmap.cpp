@@ -110,7 +110,8 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
     __m256i d[3];
     for (int i = 0; i < 3; ++i)
       d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
-    bound = _mm256_min_epi32(bound, _mm256_blendv_epi8(SumOfSquares(d), empty, _mm256_cmpeq_epi32(Load(from.Square + k), empty)));
+    bound = _mm256_min_epi32(bound, _mm256_blendv_epi8(SumOfSquares(d), empty,
+                                                       _mm256_cmpeq_epi32(Load(from.Square + k), empty)));
   }
   bound = Smallest(bound);
   int size = 0;
@@ -118,13 +119,17 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
     const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
     __m256i d[3];
     for (int i = 0; i < 3; ++i)
-      d[i] = _mm256_max_epi32(
-          _mm256_max_epi32(_mm256_sub_epi32(lo[i], v[i]), _mm256_sub_epi32(v[i], _mm256_add_epi32(lo[i], width))), zero);
-    const __m256i dropped = _mm256_or_si256(_mm256_cmpgt_epi32(SumOfSquares(d), bound), _mm256_cmpeq_epi32(Load(from.Square + k), empty));
+      d[i] = _mm256_max_epi32(_mm256_max_epi32(_mm256_sub_epi32(lo[i], v[i]),
+                                               _mm256_sub_epi32(v[i], _mm256_add_epi32(lo[i], width))),
+                              zero);
+    const __m256i dropped =
+        _mm256_or_si256(_mm256_cmpgt_epi32(SumOfSquares(d), bound), _mm256_cmpeq_epi32(Load(from.Square + k), empty));
     const unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255;
     const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[kept])));
-    const auto move = [&](const std::int32_t* source, std::int32_t* target) __attribute__((target("avx2"), always_inline)) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + size), _mm256_permutevar8x32_epi32(Load(source + k), pack));
+    const auto move = [&](const std::int32_t* source, std::int32_t* target)
+        __attribute__((target("avx2"), always_inline)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + size),
+                          _mm256_permutevar8x32_epi32(Load(source + k), pack));
     };
     move(from.Red, to.Red), move(from.Green, to.Green), move(from.Blue, to.Blue);
     move(from.Square, to.Square), move(from.Index, to.Index);
@@ -132,7 +137,8 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
   }
   to.Size = size;
   // Empty lanes after the last entry (Seal, at once).
-  for (std::int32_t* lanes : {to.Red, to.Green, to.Blue, to.Index}) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + size), zero);
+  for (std::int32_t* lanes : {to.Red, to.Green, to.Blue, to.Index})
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + size), zero);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.Square + size), empty);
 }
 
@@ -140,9 +146,9 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
 AVX2 std::uint8_t NearestAvx2(const List& list, const Mix& m) {
   const __m256i red = _mm256_set1_epi32(m.Red), green = _mm256_set1_epi32(m.Green), blue = _mm256_set1_epi32(m.Blue);
   const auto errors = [&](int k) __attribute__((target("avx2"), always_inline)) {
-    const __m256i dot = _mm256_add_epi32(
-        _mm256_add_epi32(_mm256_mullo_epi32(Load(list.Red + k), red), _mm256_mullo_epi32(Load(list.Green + k), green)),
-        _mm256_mullo_epi32(Load(list.Blue + k), blue));
+    const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(Load(list.Red + k), red),
+                                                          _mm256_mullo_epi32(Load(list.Green + k), green)),
+                                         _mm256_mullo_epi32(Load(list.Blue + k), blue));
     return _mm256_sub_epi32(Load(list.Square + k), dot);
   };
   const __m256i first = errors(0);
@@ -179,7 +185,8 @@ int CubeOf(const Mix& m) {
       for (int bit = 0; bit < kLevels; ++bit) spread[v] |= (v >> bit & 1) << 3 * bit;
     return spread;
   }();
-  return kSpread[m.Red >> (20 - kLevels)] << 2 | kSpread[m.Green >> (20 - kLevels)] << 1 | kSpread[m.Blue >> (20 - kLevels)];
+  return kSpread[m.Red >> (20 - kLevels)] << 2 | kSpread[m.Green >> (20 - kLevels)] << 1 |
+         kSpread[m.Blue >> (20 - kLevels)];
 }
 
 // The cube of `level` (1: the largest) holding the cube `key`.
@@ -203,7 +210,8 @@ struct Pairs {
 };
 
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes) {
-  for (int pair = 0; pair < kColours * kColours; ++pair) cubes[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)));
+  for (int pair = 0; pair < kColours * kColours; ++pair)
+    cubes[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)));
 }
 
 // The bits of 4-bit values moved to bits 0, 3, 6 and 9.
@@ -232,7 +240,8 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
 __attribute__((target("avx2"))) void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first,
                                              const std::uint16_t* last, std::uint8_t* table) {
   if (list.Size == 1) {
-    for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first) table[*first] = only;
+    for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first)
+      table[*first] = only;
     return;
   }
   if (list.Blocks() == 1) {  // the common case, with the entries held in registers
@@ -246,7 +255,8 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Pairs& pair
                                            _mm256_mullo_epi32(blue, _mm256_set1_epi32(m.Blue)));
       const __m256i errors = _mm256_sub_epi32(square, dot);
       const __m256i best = Smallest(errors);
-      table[*first] = index[__builtin_ctz(static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors, best)))))];
+      table[*first] = index[__builtin_ctz(
+          static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors, best)))))];
     }
     return;
   }
@@ -265,7 +275,8 @@ bool InByteRange(const BasePalette& base) {
 }
 
 // The engines' own loop, every entry for every pair, in 64 bits for any entry values.
-std::vector<std::uint8_t> EveryEntry(const BasePalette& base, std::int64_t w1, std::int64_t w2, const EntrySet& excluded) {
+std::vector<std::uint8_t> EveryEntry(const BasePalette& base, std::int64_t w1, std::int64_t w2,
+                                     const EntrySet& excluded) {
   std::vector<std::uint8_t> table(kColours * kColours);
   for (int bg = 0; bg < kColours; ++bg) {
     for (int fg = 0; fg < kColours; ++fg) {
@@ -288,7 +299,8 @@ std::vector<std::uint8_t> EveryEntry(const BasePalette& base, std::int64_t w1, s
 void Candidates(const BasePalette& base, const EntrySet& excluded, List& list) {
   std::vector<std::uint32_t> keys;  // colour, then index
   for (int c = 0; c < kColours; ++c)
-    if (!excluded[c]) keys.push_back(static_cast<std::uint32_t>(base[c].Red << 16 | base[c].Green << 8 | base[c].Blue) << 8 | c);
+    if (!excluded[c])
+      keys.push_back(static_cast<std::uint32_t>(base[c].Red << 16 | base[c].Green << 8 | base[c].Blue) << 8 | c);
   std::sort(keys.begin(), keys.end());
   std::vector<int> indices;
   for (std::size_t k = 0; k < keys.size(); ++k)
@@ -326,7 +338,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
   for (int k = 0; k < kCubes; ++k) starts[k + 1] += starts[k];
   {
     std::vector<int> next(starts.begin(), starts.end() - 1);
-    for (int pair = 0; pair < kColours * kColours; ++pair) order[next[cubeOf[pair]]++] = static_cast<std::uint16_t>(pair);
+    for (int pair = 0; pair < kColours * kColours; ++pair)
+      order[next[cubeOf[pair]]++] = static_cast<std::uint16_t>(pair);
   }
 
   // lists[l]: the entries for the cube of level l that made[l] names; the cubes of 128
@@ -346,7 +359,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
       if (level < kLevels) made[level + 1] = -1;
       (avx2 ? NarrowAvx2 : NarrowScalar)(level == 2 ? all : lists[level - 1], CubeAt(key, level), lists[level]);
     }
-    (avx2 ? FitAvx2 : FitScalar)(lists[kLevels], pairs, order.data() + starts[key], order.data() + starts[key + 1], table.data());
+    (avx2 ? FitAvx2 : FitScalar)(lists[kLevels], pairs, order.data() + starts[key], order.data() + starts[key + 1],
+                                 table.data());
   }
   return table;
 }

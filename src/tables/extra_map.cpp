@@ -7,7 +7,9 @@
 namespace tintmill {
 namespace {
 
-int Tinted(int value, int toward, int strength) { return RoundDivHalfEven(100 * value + strength * (toward - value), 100); }
+int Tinted(int value, int toward, int strength) {
+  return RoundDivHalfEven(100 * value + strength * (toward - value), 100);
+}
 
 }  // namespace
 
@@ -31,10 +33,11 @@ std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap
     for (int c = 0; c < kColours; ++c) {
       const PalEntry& from = start[c];
       if (keepHue) {
-        maps.push_back(keepHue->Fit(from, ColourRec{static_cast<std::int16_t>(fade.Red),
-                                                    static_cast<std::int16_t>(fade.Green),
-                                                    static_cast<std::int16_t>(fade.Blue), 0},
-                                    level));
+        maps.push_back(
+            keepHue->Fit(from,
+                         ColourRec{static_cast<std::int16_t>(fade.Red), static_cast<std::int16_t>(fade.Green),
+                                   static_cast<std::int16_t>(fade.Blue), 0},
+                         level));
         continue;
       }
       const int hint = level > 0 ? maps[(level - 1) * kColours + c] : -1;

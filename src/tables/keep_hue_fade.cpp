@@ -45,8 +45,8 @@ std::optional<FadeStyle> FadeStyleNamed(std::string_view name) {
 Coords KeepHueTarget(const PalEntry& colour, const ColourRec& distance, int level) {
   const double t = level / 32.0;
   auto mixed = [t](int from, int to) { return from + t * (to - from); };
-  const Coords mix = Oklab(mixed(colour.Red, distance.Red), mixed(colour.Green, distance.Green),
-                           mixed(colour.Blue, distance.Blue));
+  const Coords mix =
+      Oklab(mixed(colour.Red, distance.Red), mixed(colour.Green, distance.Green), mixed(colour.Blue, distance.Blue));
   const Coords own = Oklab(colour.Red, colour.Green, colour.Blue);
   const double ownChroma = Chroma(own);
   if (ownChroma < 1e-6 || own.L <= 0) return mix;  // a grey has no hue to keep

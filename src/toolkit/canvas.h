@@ -47,9 +47,7 @@ class Canvas {
   // The drop shadow of a window or menu: two columns to the right and one row below,
   // offset as the light falls from the top left.
   void Shadow(const Rect& r);
-  const platform::TextCell& At(int row, int column) const {
-    return cells_[row * platform::kTextColumns + column];
-  }
+  const platform::TextCell& At(int row, int column) const { return cells_[row * platform::kTextColumns + column]; }
 
   // Writes the cells that differ from the machine's screen.
   void Flush(platform::Machine& machine) const;

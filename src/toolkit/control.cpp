@@ -144,8 +144,7 @@ void Control::Set(std::string_view property, const PropertyValue& value) {
 }
 
 void Control::NoSuchProperty(std::string_view property) const {
-  throw std::invalid_argument(form_.Name() + "." + name_ + " has no property " +
-                              std::string(property));
+  throw std::invalid_argument(form_.Name() + "." + name_ + " has no property " + std::string(property));
 }
 
 void Control::MouseDown(int, int, bool) {}

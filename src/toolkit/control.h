@@ -53,7 +53,7 @@ struct ControlLayout {
   std::string_view container{};  // the frame holding it; empty for the form
   std::string_view text{};       // caption, or the text of a text box
   int top = 0, left = 0, height = 1, width = 1;
-  int fore = -1, back = -1;      // text colours 0..15; -1 takes the form's
+  int fore = -1, back = -1;  // text colours 0..15; -1 takes the form's
   unsigned style = 0;
   // Scroll bars.
   int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;

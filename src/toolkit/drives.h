@@ -10,8 +10,8 @@
 namespace tintmill::toolkit {
 
 struct Drive {
-  char letter = 'c';  // lower case
-  std::string root;   // the folder the letter stands for
+  char letter = 'c';         // lower case
+  std::string root;          // the folder the letter stands for
   std::string Text() const;  // the letter, a colon, a blank and the folder: "c: /"
 };
 

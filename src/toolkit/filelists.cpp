@@ -88,8 +88,7 @@ void FileListBox::Set(std::string_view property, const PropertyValue& value) {
 
 // --- Directory list ----------------------------------------------------------------------------
 
-DirListBox::DirListBox(Form& form, const ControlLayout& layout)
-    : ListBase(form, layout), path_(CurrentFolder()) {
+DirListBox::DirListBox(Form& form, const ControlLayout& layout) : ListBase(form, layout), path_(CurrentFolder()) {
   Refresh();
 }
 
@@ -141,8 +140,7 @@ void DirListBox::Set(std::string_view property, const PropertyValue& value) {
 
 // --- Drive list ------------------------------------------------------------------------------------
 
-DriveListBox::DriveListBox(Form& form, const ControlLayout& layout)
-    : Control(form, layout), drives_(Drives()) {
+DriveListBox::DriveListBox(Form& form, const ControlLayout& layout) : Control(form, layout), drives_(Drives()) {
   const Drive current = DriveOf(CurrentFolder());
   for (int i = 0; i < static_cast<int>(drives_.size()); ++i) {
     if (drives_[i].letter == current.letter) index_ = i;
@@ -206,13 +204,11 @@ Rect DriveListBox::OverlayRect() const {
 void DriveListBox::Paint(Canvas& canvas) const {
   const Rect r = ScreenRect();
   const auto& slots = Kit().Colours();
-  const std::uint8_t attr = ShowsFocus()
-      ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
-      : TextAttr();
+  const std::uint8_t attr = ShowsFocus() ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
+                                         : TextAttr();
   canvas.Fill(Rect{r.top, r.left, 1, r.width}, ' ', attr);
   canvas.Text(r.top, r.left, CutEnd(DriveText(), r.width - 1), attr);
-  canvas.Put(r.top, r.Right(), glyph::kArrowDown,
-             Attr(slots.Colour(kSlotScrollFore), slots.Colour(kSlotScrollBack)));
+  canvas.Put(r.top, r.Right(), glyph::kArrowDown, Attr(slots.Colour(kSlotScrollFore), slots.Colour(kSlotScrollBack)));
 }
 
 void DriveListBox::PaintOverlay(Canvas& canvas) const {
@@ -220,9 +216,8 @@ void DriveListBox::PaintOverlay(Canvas& canvas) const {
   const Rect d = OverlayRect();
   const auto& slots = Kit().Colours();
   for (int i = 0; i < d.height; ++i) {
-    const std::uint8_t a = i == hot_
-        ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
-        : Attr(slots.Colour(kSlotMenuText), slots.Colour(kSlotMenuBack));
+    const std::uint8_t a = i == hot_ ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
+                                     : Attr(slots.Colour(kSlotMenuText), slots.Colour(kSlotMenuBack));
     canvas.Fill(Rect{d.top + i, d.left, 1, d.width}, ' ', a);
     canvas.Text(d.top + i, d.left, CutEnd(drives_[i].Text(), d.width), a);
   }

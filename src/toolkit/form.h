@@ -143,8 +143,8 @@ class Form {
   void Paint(Canvas& canvas, bool active) const;
   Control* ControlAt(int row, int column) const;  // the top-most usable control there
   MenuItem* TitleAt(int row, int column) const;
-  int TitleColumn(const MenuItem* title) const;    // screen column of a title's caption
-  void ControlHidden(Control* control);             // moves the focus off a hidden control
+  int TitleColumn(const MenuItem* title) const;  // screen column of a title's caption
+  void ControlHidden(Control* control);          // moves the focus off a hidden control
 
  private:
   [[noreturn]] void WrongKind(std::string_view name, int index, const char* kind) const;

@@ -63,7 +63,7 @@ void ListBase::Paint(Canvas& canvas) const {
     std::uint8_t a = attr;
     if (item == index_) {
       a = ShowsFocus() ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
-                     : Attr(BackColour(), ForeColour());
+                       : Attr(BackColour(), ForeColour());
     }
     canvas.Fill(Rect{first + i, inner.left, 1, width}, ' ', a);
     canvas.Text(first + i, inner.left, CutEnd(ItemText(item), width), a);

@@ -15,7 +15,7 @@ class Form;
 struct MenuLayout {
   std::string_view name{};
   std::string_view caption{};
-  std::string_view parent{}; // the title it drops down from; empty for a title on the bar
+  std::string_view parent{};  // the title it drops down from; empty for a title on the bar
   bool enabled = true;
   bool visible = true;
 };

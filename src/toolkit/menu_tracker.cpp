@@ -202,7 +202,9 @@ void MenuTracker::Paint(Canvas& canvas) const {
     }
     const bool hot = i == hot_;
     const int back = hot ? s.Colour(kSlotHighlightBack) : s.Colour(kSlotMenuBack);
-    const int fore = !m.Enabled() ? s.Colour(kSlotDisabled) : hot ? s.Colour(kSlotHighlightText) : s.Colour(kSlotMenuText);
+    const int fore = !m.Enabled() ? s.Colour(kSlotDisabled)
+                     : hot        ? s.Colour(kSlotHighlightText)
+                                  : s.Colour(kSlotMenuText);
     canvas.Fill(Rect{row, drop.left + 1, 1, drop.width - 2}, ' ', Attr(fore, back));
     const std::string text = m.PlainCaption();
     canvas.Text(row, drop.left + 2, text, Attr(fore, back));

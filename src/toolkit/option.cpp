@@ -13,8 +13,7 @@ OptionButton::OptionButton(Form& form, const ControlLayout& layout)
 std::vector<OptionButton*> OptionButton::Group() const {
   std::vector<OptionButton*> group;
   for (const auto& c : Parent().Controls()) {
-    if (c->Kind() == ControlKind::OptionButton && c->Name() == Name() &&
-        c->Container() == Container()) {
+    if (c->Kind() == ControlKind::OptionButton && c->Name() == Name() && c->Container() == Container()) {
       group.push_back(static_cast<OptionButton*>(c.get()));
     }
   }
@@ -60,9 +59,8 @@ void OptionButton::Paint(Canvas& canvas) const {
   canvas.Put(r.top, r.left + 1, selected_ ? glyph::kBullet : ' ', attr);
   canvas.Put(r.top, r.left + 2, ')', attr);
   const auto& slots = Kit().Colours();
-  const std::uint8_t textAttr = ShowsFocus()
-      ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
-      : attr;
+  const std::uint8_t textAttr = ShowsFocus() ? Attr(slots.Colour(kSlotHighlightText), slots.Colour(kSlotHighlightBack))
+                                             : attr;
   const int room = r.width - 4;
   if (room > 0) canvas.Text(r.top, r.left + 4, std::string_view(Caption()).substr(0, room), textAttr);
 }

@@ -19,9 +19,7 @@ HScrollBar::HScrollBar(Form& form, const ControlLayout& layout)
   value_ = Clamp(layout.value);
 }
 
-int HScrollBar::Clamp(int value) const {
-  return std::clamp(value, std::min(min_, max_), std::max(min_, max_));
-}
+int HScrollBar::Clamp(int value) const { return std::clamp(value, std::min(min_, max_), std::max(min_, max_)); }
 
 void HScrollBar::SetValue(int value) {
   value = Clamp(value);
@@ -95,7 +93,7 @@ void HScrollBar::Paint(Canvas& canvas) const {
 }
 
 namespace {
-constexpr double kRepeatDelay = 0.4;   // seconds held before a press repeats
+constexpr double kRepeatDelay = 0.4;  // seconds held before a press repeats
 constexpr double kRepeatPeriod = 0.05;
 }  // namespace
 
@@ -104,8 +102,12 @@ void HScrollBar::Step(int column) {
     case -1: SetValue(value_ - small_); break;
     case 1: SetValue(value_ + small_); break;
     // Paging stops once the thumb has reached the pointer.
-    case -2: if (column < ThumbColumn()) SetValue(value_ - large_); break;
-    case 2: if (column > ThumbColumn()) SetValue(value_ + large_); break;
+    case -2:
+      if (column < ThumbColumn()) SetValue(value_ - large_);
+      break;
+    case 2:
+      if (column > ThumbColumn()) SetValue(value_ + large_);
+      break;
     default: break;
   }
 }

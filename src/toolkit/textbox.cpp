@@ -108,8 +108,7 @@ void TextBox::Set(std::string_view property, const PropertyValue& value) {
 void TextBox::MoveTo(int position) {
   cursor_ = std::clamp(position, 0, static_cast<int>(text_.size()));
   // Never between the two characters of a "\r\n".
-  if (cursor_ > 0 && cursor_ < static_cast<int>(text_.size()) && text_[cursor_ - 1] == '\r' &&
-      text_[cursor_] == '\n') {
+  if (cursor_ > 0 && cursor_ < static_cast<int>(text_.size()) && text_[cursor_ - 1] == '\r' && text_[cursor_] == '\n') {
     ++cursor_;
   }
   KeepCursorShown();
@@ -181,8 +180,8 @@ bool TextBox::KeyDown(const Key& key) {
     const std::uint8_t c = key.ch;
     if (c == keys::kBackspace) {
       if (cursor_ > 0) {
-        const int from = cursor_ >= 2 && text_[cursor_ - 2] == '\r' && text_[cursor_ - 1] == '\n'
-                             ? cursor_ - 2 : cursor_ - 1;
+        const int from = cursor_ >= 2 && text_[cursor_ - 2] == '\r' && text_[cursor_ - 1] == '\n' ? cursor_ - 2
+                                                                                                  : cursor_ - 1;
         Erase(from, cursor_ - from);
       }
       return true;
@@ -204,7 +203,9 @@ bool TextBox::KeyDown(const Key& key) {
   const int line = LineOf(cursor_);
   const int rows = std::max(1, TextArea().height);
   switch (key.scan) {
-    case keys::kLeft: MoveTo(cursor_ > 1 && text_.compare(cursor_ - 2, 2, "\r\n") == 0 ? cursor_ - 2 : cursor_ - 1); return true;
+    case keys::kLeft:
+      MoveTo(cursor_ > 1 && text_.compare(cursor_ - 2, 2, "\r\n") == 0 ? cursor_ - 2 : cursor_ - 1);
+      return true;
     case keys::kRight: MoveTo(text_.compare(cursor_, 2, "\r\n") == 0 ? cursor_ + 2 : cursor_ + 1); return true;
     case keys::kHome: MoveTo(lines_[line].start); return true;
     case keys::kEnd: MoveTo(lines_[line].start + lines_[line].length); return true;

@@ -47,7 +47,9 @@ class TextBox : public Control {
   std::optional<CellPosition> CursorCell() const override;
 
  private:
-  struct LineSpan { int start, length; };
+  struct LineSpan {
+    int start, length;
+  };
   void Relayout();
   Rect TextArea() const;
   int LineOf(int position) const;

@@ -68,8 +68,7 @@ class Toolkit {
   // --- Message box -------------------------------------------------------------------------------
   // Modal; the text is wrapped. Answers kMsgOk (1) or kMsgCancel (2); Esc answers Cancel,
   // or OK when OK is the only button.
-  int MsgBox(std::string_view text, MsgButtons buttons = MsgButtons::Ok,
-             std::string_view title = {});
+  int MsgBox(std::string_view text, MsgButtons buttons = MsgButtons::Ok, std::string_view title = {});
 
   // --- Colour slots ----------------------------------------------------------------------------
   void SetToolkitColour(int slot, int value);
@@ -97,7 +96,10 @@ class Toolkit {
 
  private:
   friend class ExclusiveInput;
-  struct InputLayer { Form* form; bool exclusive; };
+  struct InputLayer {
+    Form* form;
+    bool exclusive;
+  };
 
   // input.cpp
   // Handles one waiting event (a mouse button change, a key or a close request); false
@@ -130,13 +132,13 @@ class Toolkit {
   ColourSlots colours_;
   std::vector<std::unique_ptr<Form>> forms_;
   std::vector<std::unique_ptr<Form>> transients_;  // open message boxes
-  std::vector<Form*> stack_;          // visible forms, bottom to top
-  std::vector<InputLayer> layers_;    // modal shows and exclusive scopes, innermost last
+  std::vector<Form*> stack_;                       // visible forms, bottom to top
+  std::vector<InputLayer> layers_;                 // modal shows and exclusive scopes, innermost last
   std::deque<platform::MouseEvent> mouseEvents_;
   int lastButtons_ = 0;
   int lastMouseRow_ = -1, lastMouseColumn_ = -1;
-  Control* captured_ = nullptr;       // the control the left button went down on
-  MenuTracker menu_{*this};           // the open drop-down menu, if any
+  Control* captured_ = nullptr;  // the control the left button went down on
+  MenuTracker menu_{*this};      // the open drop-down menu, if any
   std::function<void()> onClose_;
   Canvas canvas_;
   bool dirty_ = true;

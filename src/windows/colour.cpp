@@ -48,9 +48,7 @@ constexpr toolkit::MenuLayout kMenus[] = {
 
 constexpr char kFarewell[] = "Thanks for using Tintmill.";
 
-void Error(Program& program, const std::string& text) {
-  program.kit.MsgBox(text, toolkit::MsgButtons::Ok, "Error");
-}
+void Error(Program& program, const std::string& text) { program.kit.MsgBox(text, toolkit::MsgButtons::Ok, "Error"); }
 
 toolkit::TextBox& FileName(toolkit::Form& chooser) { return chooser.TextBox("FileName"); }
 
@@ -110,14 +108,9 @@ void ImportBmpPalette(Program& program) {
   if (path.empty()) return;
   FileName(chooser).SetText("");
   switch (ReadBmpPalette(path, entries)) {
-    case BmpOutcome::NotBmp:
-      Error(program, "Not a BMP file");
-      return;
-    case BmpOutcome::Not8Bit:
-      Error(program, "BMP not 8bit, can only read 8bit BMPs");
-      return;
-    case BmpOutcome::Read:
-      break;
+    case BmpOutcome::NotBmp: Error(program, "Not a BMP file"); return;
+    case BmpOutcome::Not8Bit: Error(program, "BMP not 8bit, can only read 8bit BMPs"); return;
+    case BmpOutcome::Read: break;
   }
   // A name is shown with its control characters written out, so it stays on its one row.
   program.SetPalLabelCaption("Current Base Palette: " + Escaped(chooser.FileList("FileList").FileName()));
@@ -126,10 +119,10 @@ void ImportBmpPalette(Program& program) {
 }
 
 void ResetBasePalette(Program& program) {
-  const int answer = program.kit.MsgBox(
-      "Are you sure you wish to reset the Base Palette to the default DOOM palette? A complete "
-      "Rebuild is required.",
-      toolkit::MsgButtons::OkCancel, "Just Checking");
+  const int answer =
+      program.kit.MsgBox("Are you sure you wish to reset the Base Palette to the default DOOM palette? A complete "
+                         "Rebuild is required.",
+                         toolkit::MsgButtons::OkCancel, "Just Checking");
   if (answer != toolkit::kMsgOk) return;
   const auto palette = ReadDefaultPalette();
   if (!palette.ok()) {
@@ -162,15 +155,13 @@ void ExportToWad(Program& program) {
     }
   }
   FileName(chooser).SetText("");
-  program.kit.MsgBox("If you find the WAD useful, you are suppost to send me a postcard. ;)",
-                     toolkit::MsgButtons::Ok, "Just Prodding Your Memory");
+  program.kit.MsgBox("If you find the WAD useful, you are suppost to send me a postcard. ;)", toolkit::MsgButtons::Ok,
+                     "Just Prodding Your Memory");
 }
 
 void ShowAbout(Program& program) { ShowTextFile(program, "About the program", kIntroFileName); }
 
-void ShowGeneralHelp(Program& program) {
-  ShowTextFile(program, "How to use the program", kHelpFileName);
-}
+void ShowGeneralHelp(Program& program) { ShowTextFile(program, "How to use the program", kHelpFileName); }
 
 void ExitProgram(Program& program) {
   for (std::string_view name : {kColourForm, kColour2Form, kProgressForm, kSelectorForm, kLoadsaveForm}) {

@@ -125,9 +125,8 @@ constexpr ControlLayout kControls[] = {
 // clang-format on
 
 constexpr toolkit::ControlRef kFocusOrder[] = {
-    {"ResetMisc"}, {"DamageOp"}, {"ResetDist"}, {"PreviewMisc"}, {"PreviewDamage"},
-    {"ResetDamage"}, {"ResetInv"}, {"PreviewInv"}, {"RangeSB"}, {"ViewTables"}, {"Reverse"},
-    {"BuildRange"},
+    {"ResetMisc"}, {"DamageOp"},   {"ResetDist"}, {"PreviewMisc"}, {"PreviewDamage"}, {"ResetDamage"},
+    {"ResetInv"},  {"PreviewInv"}, {"RangeSB"},   {"ViewTables"},  {"Reverse"},       {"BuildRange"},
 };
 
 // The settings that a swatch or its label opens in the selector, with the selector's caption.
@@ -155,10 +154,8 @@ struct SwatchColour {
 };
 
 constexpr SwatchColour kSwatchColours[] = {
-    {"RadSuitCol", &Workspace::RadSuitColour},
-    {"PickUpCol", &Workspace::PickUpColour},
-    {"LightLabel", &Workspace::LightEnd},
-    {"DarkLabel", &Workspace::DarkEnd},
+    {"RadSuitCol", &Workspace::RadSuitColour},   {"PickUpCol", &Workspace::PickUpColour},
+    {"LightLabel", &Workspace::LightEnd},        {"DarkLabel", &Workspace::DarkEnd},
     {"DistanceCol", &Workspace::DistanceColour},
 };
 
@@ -192,8 +189,7 @@ void DamageOp_Click(Program& program, toolkit::Form& panel, int index) {
 
 void RangeSB_Change(Program& program, toolkit::Form& panel) {
   Workspace& ws = program.workspace;
-  ApplyBuiltInRange(ws, static_cast<std::int16_t>(panel.ScrollBar("RangeSB").Value()),
-                    program.errors);
+  ApplyBuiltInRange(ws, static_cast<std::int16_t>(panel.ScrollBar("RangeSB").Value()), program.errors);
   SetSwatchColours(program.machine, ws);
   RangeNotBuilt(ws, &program);
 }
@@ -261,9 +257,7 @@ void Build(Program& program, toolkit::Form& panel) {
   panel.OnClick("DamageOp", [&program, &panel](int i) { DamageOp_Click(program, panel, i); });
   panel.OnChange("RangeSB", [&program, &panel](int) { RangeSB_Change(program, panel); });
   panel.OnClick("Reverse", [&program](int) { Reverse_Click(program); });
-  panel.OnClick("BuildRange", [&program](int) {
-    CalcInvulMap(program.workspace, program.progress, &program);
-  });
+  panel.OnClick("BuildRange", [&program](int) { CalcInvulMap(program.workspace, program.progress, &program); });
   panel.OnClick("ResetDist", [&program](int) { ResetDist_Click(program); });
   panel.OnClick("ResetDamage", [&panel](int) { ResetDamage_Click(panel); });
   panel.OnClick("ResetInv", [&panel](int) { ResetInv_Click(panel); });

@@ -101,15 +101,9 @@ void Cancel_Click(Program& program, toolkit::Form& form) {
 void FileType_Click(Program& program, toolkit::Form& form, int index) {
   toolkit::FileListBox& list = form.FileList("FileList");
   switch (index) {
-    case 0:
-      list.SetPattern("*.bmp");
-      break;
-    case 1:
-      list.SetPattern("*.pcx");
-      break;
-    default:
-      program.errors.CodeError("FileType_Click");
-      break;
+    case 0: list.SetPattern("*.bmp"); break;
+    case 1: list.SetPattern("*.pcx"); break;
+    default: program.errors.CodeError("FileType_Click"); break;
   }
   list.Refresh();
 }
@@ -193,7 +187,8 @@ std::string ChosenPath(std::string_view text, const std::string& folder) {
       std::string rest(text.substr(2));
       std::replace(rest.begin(), rest.end(), '\\', '/');
       const std::size_t start = rest.find_first_not_of('/');
-      return toolkit::JoinPath(d.root, start == std::string::npos ? std::string_view{} : std::string_view(rest).substr(start));
+      return toolkit::JoinPath(d.root,
+                               start == std::string::npos ? std::string_view{} : std::string_view(rest).substr(start));
     }
   }
   return toolkit::JoinPath(folder, text);

@@ -4,10 +4,9 @@
 
 namespace tintmill {
 
-Program::Program(platform::Machine& machine_, toolkit::Toolkit& kit_, Workspace& workspace_,
-                 ProgressWindow& progress_, ErrorReporter& errors_, std::ostream& out_)
-    : machine(machine_), kit(kit_), workspace(workspace_), progress(progress_), errors(errors_),
-      out(out_) {}
+Program::Program(platform::Machine& machine_, toolkit::Toolkit& kit_, Workspace& workspace_, ProgressWindow& progress_,
+                 ErrorReporter& errors_, std::ostream& out_)
+    : machine(machine_), kit(kit_), workspace(workspace_), progress(progress_), errors(errors_), out(out_) {}
 
 void Program::RangeStateChanged(bool built) {
   if (toolkit::Form* panel = FindForm(kColour2Form)) ShowRangeState(*panel, built);

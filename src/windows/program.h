@@ -19,8 +19,8 @@ namespace tintmill {
 class Program final : public ScreenHost, public RangeStateListener {
  public:
   // `out` receives the farewell line too, since the window closes with the program.
-  Program(platform::Machine& machine, toolkit::Toolkit& kit, Workspace& workspace,
-          ProgressWindow& progress, ErrorReporter& errors, std::ostream& out);
+  Program(platform::Machine& machine, toolkit::Toolkit& kit, Workspace& workspace, ProgressWindow& progress,
+          ErrorReporter& errors, std::ostream& out);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 

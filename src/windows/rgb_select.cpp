@@ -56,7 +56,7 @@ constexpr ControlLayout kControls[] = {
 };
 // clang-format on
 
-constexpr toolkit::ControlRef kFocusOrder[] = {{"ScrollBars", 2}, {"Cancel"},       {"Done"},     {"Pick"},
+constexpr toolkit::ControlRef kFocusOrder[] = {{"ScrollBars", 2}, {"Cancel"},        {"Done"},     {"Pick"},
                                                {"ScrollBars", 0}, {"ScrollBars", 1}, {"ColourBox"}};
 
 struct ChannelLabel {
@@ -112,9 +112,7 @@ void Done_Click(Program& program, toolkit::Form& form) {
       ws.DistanceColour = ws.EditColour;
       CalcFadeMaps(ws, builds.progress);
       break;
-    default:
-      builds.errors.CodeError("Done_Click");
-      break;
+    default: builds.errors.CodeError("Done_Click"); break;
   }
 }
 

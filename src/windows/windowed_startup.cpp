@@ -23,8 +23,7 @@ void RunWindowed(Program& program) {
   if (!kit.Quitting()) kit.Run();
 }
 
-int RunInteractive(platform::Machine& machine, Workspace& workspace, Console& console,
-                   const ProgramEnd& endAtOnce) {
+int RunInteractive(platform::Machine& machine, Workspace& workspace, Console& console, const ProgramEnd& endAtOnce) {
   const bool mousePresent = machine.Mouse().Reset().present;
   try {
     RequireMouse(mousePresent, console);

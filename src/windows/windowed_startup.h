@@ -21,7 +21,6 @@ using ProgramEnd = std::function<void()>;
 
 // The mouse test (the driver's function 0; without a mouse the console stop's line is
 // printed and 1 returned), then RunWindowed on a toolkit of its own. Returns the exit status.
-int RunInteractive(platform::Machine& machine, Workspace& workspace, Console& console,
-                   const ProgramEnd& endAtOnce);
+int RunInteractive(platform::Machine& machine, Workspace& workspace, Console& console, const ProgramEnd& endAtOnce);
 
 }  // namespace tintmill

@@ -36,7 +36,7 @@ inline constexpr int kGlyphs = 256;
 inline constexpr int kGlyphBytes = 18;
 
 using Rgb = std::array<std::uint8_t, 3>;
-using Palette = std::array<Rgb, kColours>;          // one palette of PLAYPAL
+using Palette = std::array<Rgb, kColours>;  // one palette of PLAYPAL
 using ColourMap = std::array<std::uint8_t, kColours>;
 using Glyph = std::array<std::uint8_t, kGlyphBytes>;
 using BasePalette = std::array<PalEntry, kColours>;

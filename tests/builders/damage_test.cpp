@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <array>
+#include <ostream>
 #include <vector>
 
 #include "fakes.h"
@@ -13,8 +12,8 @@
 namespace tintmill {
 namespace {
 
-using testing::Colour;
 using test::RecordedErrors;
+using testing::Colour;
 
 struct DamageCase {
   int mode;
@@ -43,19 +42,26 @@ TEST_P(DamageExamples, BuildsThePalettesOfOneBaseColour) {
 INSTANTIATE_TEST_SUITE_P(
     Worked, DamageExamples,
     ::testing::Values(
-        DamageCase{0, Colour(0, 0, 0),
-                   {{28, 0, 0}, {57, 0, 0}, {85, 0, 0}, {113, 0, 0}, {142, 0, 0}, {170, 0, 0}, {198, 0, 0}, {227, 0, 0}}},
-        DamageCase{0, Colour(255, 255, 255),
-                   {{255, 227, 227}, {255, 198, 198}, {255, 170, 170}, {255, 142, 142},
-                    {255, 113, 113}, {255, 85, 85}, {255, 57, 57}, {255, 28, 28}}},
+        DamageCase{
+            0,
+            Colour(0, 0, 0),
+            {{28, 0, 0}, {57, 0, 0}, {85, 0, 0}, {113, 0, 0}, {142, 0, 0}, {170, 0, 0}, {198, 0, 0}, {227, 0, 0}}},
+        DamageCase{0,
+                   Colour(255, 255, 255),
+                   {{255, 227, 227},
+                    {255, 198, 198},
+                    {255, 170, 170},
+                    {255, 142, 142},
+                    {255, 113, 113},
+                    {255, 85, 85},
+                    {255, 57, 57},
+                    {255, 28, 28}}},
         DamageCase{0, Colour(255, 0, 0), std::vector<Rgb>(8, Rgb{255, 0, 0})},
         DamageCase{1, Colour(0, 0, 0), std::vector<Rgb>(8, Rgb{0, 0, 0})},
         DamageCase{1, Colour(255, 255, 255), {{255, 142, 142}}},  // E = 127.5 rounds to 128
-        DamageCase{1, Colour(200, 100, 0), {{249, 21, 10}}},
-        DamageCase{1, Colour(10, 20, 30), {{54, 2, 3}}},
+        DamageCase{1, Colour(200, 100, 0), {{249, 21, 10}}}, DamageCase{1, Colour(10, 20, 30), {{54, 2, 3}}},
         // Brightness sums 257, 261, 265: E = 0.5, 1.5, 2.5 round to 0, 2, 2.
-        DamageCase{1, Colour(255, 2, 0), {{255, 0, 0}}},
-        DamageCase{1, Colour(255, 6, 0), {{255, 2, 2}}},
+        DamageCase{1, Colour(255, 2, 0), {{255, 0, 0}}}, DamageCase{1, Colour(255, 6, 0), {{255, 2, 2}}},
         DamageCase{1, Colour(255, 10, 0), {{255, 3, 2}}}));
 
 TEST(CalcDamage, BlackOnlyReddensColourZeroWhateverItHolds) {

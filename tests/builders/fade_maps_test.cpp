@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <string>
 #include <vector>
 
@@ -47,9 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Worked, FadeValueExamples,
                          ::testing::Values(FadeCase{0, 255, 1, 247}, FadeCase{0, 255, 16, 128},  // 127.5 -> 128
                                            FadeCase{0, 255, 31, 8}, FadeCase{0, 3, 16, 2},       // 1.5 -> 2
                                            FadeCase{0, 1, 16, 0},                                // 0.5 -> 0
-                                           FadeCase{0, 48, 31, 2}, FadeCase{0, 16, 31, 0},
-                                           FadeCase{255, 0, 1, 8}, FadeCase{255, 0, 2, 16},
-                                           FadeCase{255, 0, 16, 128}, FadeCase{255, 0, 31, 247}));
+                                           FadeCase{0, 48, 31, 2}, FadeCase{0, 16, 31, 0}, FadeCase{255, 0, 1, 8},
+                                           FadeCase{255, 0, 2, 16}, FadeCase{255, 0, 16, 128},
+                                           FadeCase{255, 0, 31, 247}));
 
 TEST(CalcFadeMaps, ReportsEveryLevelAndCommitsAtTheEnd) {
   Workspace ws = testing::WorkspaceWith(testing::RandomPalette(5));
@@ -62,8 +61,12 @@ TEST(CalcFadeMaps, ReportsEveryLevelAndCommitsAtTheEnd) {
   FakeProgress progress;
   CalcFadeMaps(ws, progress);
 
-  std::vector<std::string> calls = {"Hide", "Show", "Clear", "Caption Calculating Distance Fade Table",
-                                    "Print Calculating Fade values...    ", "Print Done.|",
+  std::vector<std::string> calls = {"Hide",
+                                    "Show",
+                                    "Clear",
+                                    "Caption Calculating Distance Fade Table",
+                                    "Print Calculating Fade values...    ",
+                                    "Print Done.|",
                                     "Print Best Fitting values to Palette...     |"};
   for (int level = 1; level <= 31; ++level) {
     calls.push_back("Row 2");
@@ -86,9 +89,9 @@ TEST(CalcFadeMaps, PictureRowsHoldTheProgressLines) {
   Workspace ws = testing::WorkspaceWith(testing::GreyPalette());
   FakeProgress progress(7);
   CalcFadeMaps(ws, progress);
-  EXPECT_EQ(progress.rows(), (std::vector<std::string>{"Calculating Fade values...    Done.",
-                                                       "Best Fitting values to Palette...     ",
-                                                       "Fitting Table 7 / 31   "}));
+  EXPECT_EQ(progress.rows(),
+            (std::vector<std::string>{"Calculating Fade values...    Done.", "Best Fitting values to Palette...     ",
+                                      "Fitting Table 7 / 31   "}));
 }
 
 // Cancel at the first level, in the middle and at the last progress point: nothing is

@@ -13,8 +13,8 @@
 namespace tintmill {
 namespace {
 
-using testing::Colour;
 using test::RecordedErrors;
+using testing::Colour;
 using testing::FakeProgress;
 using testing::FakeRangeListener;
 

@@ -73,9 +73,9 @@ TEST(Rebuild, BasePalMatchesPaletteZeroWithIndexZero) {
   Ui ui;
   Rebuild(ws, palette, ui.ui);
   for (int c = 0; c < kColours; ++c) {
-    EXPECT_EQ(ws.PalTable[0][c], (Rgb{static_cast<std::uint8_t>(palette[c].Red),
-                                      static_cast<std::uint8_t>(palette[c].Green),
-                                      static_cast<std::uint8_t>(palette[c].Blue)}));
+    EXPECT_EQ(ws.PalTable[0][c],
+              (Rgb{static_cast<std::uint8_t>(palette[c].Red), static_cast<std::uint8_t>(palette[c].Green),
+                   static_cast<std::uint8_t>(palette[c].Blue)}));
     EXPECT_EQ(ws.BasePal[c].Index, 0);
   }
 }

@@ -63,7 +63,8 @@ TEST(CommandsParse, UsageErrorsNameTheProblemInOneLine) {
       {{"export", "o.wad", "--base-bmp", "a", "--base-png", "b"}, "--base-bmp and --base-png cannot be used together"},
       {{"render", "s.png", "--base-wad", "a", "--base-gpl", "b", "--base-act", "c"},
        "--base-gpl, --base-act and --base-wad cannot be used together"},
-      {{"palette", "p.pal", "--base-lump", "a", "--base-pal", "b"}, "--base-pal and --base-lump cannot be used together"},
+      {{"palette", "p.pal", "--base-lump", "a", "--base-pal", "b"},
+       "--base-pal and --base-lump cannot be used together"},
       {{"palette", "p.txt"}, "p.txt: a palette file must end in .pal, .gpl or .act"},
       {{"palette", "pal"}, "pal: a palette file must end in .pal, .gpl or .act"},
       {{"palette", "p.pal", "--palette", "14"}, "--palette"},
@@ -83,8 +84,9 @@ TEST(CommandsParse, UsageErrorsNameTheProblemInOneLine) {
 
 TEST(CommandsParse, HelpDescribesTheCommandsAndTheirChoices) {
   const std::string help = ParseCommandLine({"--help"}).text;
-  for (const char* text : {"render", "palette", "--palette", "--base-png", "--base-pal", "--base-gpl", "--base-act",
-                           "--base-lump", "--base-wad", "the rest are black", "more: refused", "at most one --base-*"}) {
+  for (const char* text :
+       {"render", "palette", "--palette", "--base-png", "--base-pal", "--base-gpl", "--base-act", "--base-lump",
+        "--base-wad", "the rest are black", "more: refused", "at most one --base-*"}) {
     EXPECT_NE(help.find(text), std::string::npos) << text;
   }
 }
@@ -152,13 +154,14 @@ TEST_F(Commands, PaletteWritesTheChosenBuiltPaletteInItsFormat) {
     ASSERT_TRUE(result.ok()) << result.error();
     EXPECT_EQ(result->note, "");
     const auto ws = Tables(options);
-    const BaseFormat format = std::string(name) == "p.pal" ? BaseFormat::Pal
+    const BaseFormat format = std::string(name) == "p.pal"   ? BaseFormat::Pal
                               : std::string(name) == "p.GPL" ? BaseFormat::Gpl
                                                              : BaseFormat::Act;
     const PaletteRead read = ReadBaseSource({format, dir / name});
     ASSERT_TRUE(read.ok()) << read.error();
     for (int c = 0; c < kColours; ++c) {
-      const Rgb got = {static_cast<std::uint8_t>(read->entries[c].Red), static_cast<std::uint8_t>(read->entries[c].Green),
+      const Rgb got = {static_cast<std::uint8_t>(read->entries[c].Red),
+                       static_cast<std::uint8_t>(read->entries[c].Green),
                        static_cast<std::uint8_t>(read->entries[c].Blue)};
       ASSERT_EQ(got, ws->PalTable[5][c]) << "colour " << c;
     }
@@ -211,7 +214,7 @@ TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
     const ExportResult result = sheet ? RunRender(options, {}) : RunPaletteExport(options, 0, {});
     EXPECT_FALSE(result.ok());
     EXPECT_EQ(result.error(), (dir / "bad.gpl").string() +
-                                ": line 2: expected R G B, each 0 to 255, then an optional name, found '1 2'");
+                                  ": line 2: expected R G B, each 0 to 255, then an optional name, found '1 2'");
   }
   EXPECT_EQ(test::ReadBytes(dir / "old.png"), (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(test::ReadBytes(dir / "old.gpl"), (std::vector<std::uint8_t>{4, 5, 6}));
@@ -228,9 +231,11 @@ TEST_F(Commands, AShortBasePaletteIsNoted) {
   options.Base = BaseSource{BaseFormat::Gpl, dir / "few.gpl"};
   const ExportResult result = RunPaletteExport(options, 0, {});
   ASSERT_TRUE(result.ok()) << result.error();
-  EXPECT_EQ(result->note, (dir / "few.gpl").string() + ": holds 2 colours; colours 2 to 255 of the base palette are black");
+  EXPECT_EQ(result->note,
+            (dir / "few.gpl").string() + ": holds 2 colours; colours 2 to 255 of the base palette are black");
   const auto act = test::ReadBytes(dir / "p.act");
-  EXPECT_EQ(std::vector<std::uint8_t>(act.begin(), act.begin() + 9), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0}));
+  EXPECT_EQ(std::vector<std::uint8_t>(act.begin(), act.begin() + 9),
+            (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 0, 0, 0}));
 }
 
 TEST_F(Commands, ProgramExitStatusesAndMessages) {
@@ -240,16 +245,19 @@ TEST_F(Commands, ProgramExitStatusesAndMessages) {
 
   const Outcome both = RunCli(dir, {"render", "s.png", "--base-act", "a.act", "--base-wad", "doom.wad"});
   EXPECT_EQ(both.status, 2);
-  EXPECT_EQ(both.err, "tintmill-cli: --base-act and --base-wad cannot be used together: give one base palette (see tintmill-cli --help)\n");
+  EXPECT_EQ(both.err, "tintmill-cli: --base-act and --base-wad cannot be used together: give one base palette (see "
+                      "tintmill-cli --help)\n");
 
   const Outcome bad = RunCli(dir, {"palette", "p.gpl", "--base-act", "bad.act"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "tintmill-cli: bad.act: is 100 bytes; an Adobe colour table is 768 bytes, or 772 with its colour count\n");
+  EXPECT_EQ(bad.err,
+            "tintmill-cli: bad.act: is 100 bytes; an Adobe colour table is 768 bytes, or 772 with its colour count\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "p.gpl"));
 
   const Outcome noted = RunCli(dir, {"render", "s.png", "--base-pal", "few.pal"});
   EXPECT_EQ(noted.status, 0);
-  EXPECT_EQ(noted.err, "tintmill-cli: note: few.pal: holds 1 colours; colours 1 to 255 of the base palette are black\n");
+  EXPECT_EQ(noted.err,
+            "tintmill-cli: note: few.pal: holds 1 colours; colours 1 to 255 of the base palette are black\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "s.png"));
 }
 

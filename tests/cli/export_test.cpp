@@ -167,7 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
                       o.Base = BaseSource{BaseFormat::Bmp, dir / "p.bmp"};
                     },
                     "Not a BMP file"},
-        FailureCase{"MissingBmp", [](const TempDir& dir, ExportOptions& o) { o.Base = BaseSource{BaseFormat::Bmp, dir / "none.bmp"}; },
+        FailureCase{"MissingBmp",
+                    [](const TempDir& dir, ExportOptions& o) {
+                      o.Base = BaseSource{BaseFormat::Bmp, dir / "none.bmp"};
+                    },
                     "none.bmp: No such file or directory"},
         FailureCase{"CorruptData",
                     [](const TempDir& dir, ExportOptions&) {
@@ -187,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutIsFolder", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "data"; }, "data"},
         FailureCase{"LumpsFolderMissing", [](const TempDir& dir, ExportOptions& o) { o.LumpsDir = dir / "nolumps"; },
                     "nolumps"},
-        FailureCase{"OutIsALump",
-                    [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "lumps" / "PLAYPAL.lmp"; },
+        FailureCase{"OutIsALump", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "lumps" / "PLAYPAL.lmp"; },
                     "PLAYPAL.lmp"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 

@@ -1,10 +1,9 @@
 // Exports interrupted at random moments: each ends as shells expect, with no temporary left
 // and either every file old or every file new, never a mix.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <random>

@@ -1,17 +1,16 @@
 // tintmill-cli reads no more than it needs and never aborts: peak memory over huge sparse
 // files, and allocation failure under a small address-space limit.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "child_process.h"
-#include "palette_files.h"
 #include "cli/png_palette.h"
+#include "palette_files.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"
 
@@ -45,9 +44,7 @@ void ExpectSmall(long peak) {
 
 class Limits : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3));
-  }
+  void SetUp() override { test::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3)); }
 
   // A file of `size` bytes, holes but for `parts` (offset, bytes).
   void Sparse(const std::string& name, std::uint64_t size,
@@ -56,7 +53,8 @@ class Limits : public ::testing::Test {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0) << "no sparse files of this size here";
     for (const auto& [offset, bytes] : parts)
-      ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
+      ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)),
+                static_cast<ssize_t>(bytes.size()));
     ::close(fd);
   }
 

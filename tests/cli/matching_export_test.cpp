@@ -6,10 +6,10 @@
 #include "builders/rounding.h"
 #include "cli/export.h"
 #include "cli/extra_tables.h"
-#include "tables/keep_hue_fade.h"
 #include "matching/perceptual_search.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"
+#include "tables/keep_hue_fade.h"
 
 namespace tintmill::cli {
 namespace {

@@ -11,19 +11,30 @@ using Args = std::vector<std::string>;
 
 TEST(MatchingOptions, BadValuesAreUsageErrorsNamingTheOption) {
   const std::pair<Args, const char*> cases[] = {
-      {{"--match", "lab"}, "--match"},         {{"--match", "RGB"}, "--match"},
-      {{"--match", ""}, "--match"},            {{"--fullbright", ""}, "--fullbright"},
-      {{"--fullbright", "256"}, "--fullbright"}, {{"--fullbright", "10-5"}, "--fullbright"},
-      {{"--fullbright", "1,,2"}, "--fullbright"}, {{"--fullbright", "1,"}, "--fullbright"},
-      {{"--fullbright", "-3"}, "--fullbright"},  {{"--fullbright", "3-"}, "--fullbright"},
-      {{"--fullbright", "1-2-3"}, "--fullbright"}, {{"--fullbright", " 7"}, "--fullbright"},
-      {{"--fullbright", "0x10"}, "--fullbright"}, {{"--exclude", "a"}, "--exclude"},
-      {{"--exclude", "0-300"}, "--exclude"},     {{"--exclude", "0-255"}, "--exclude: leaves no entry"},
-      {{"--fade-style", "keep_hue"}, "--fade-style"}, {{"--fade-style", ""}, "--fade-style"},
+      {{"--match", "lab"}, "--match"},
+      {{"--match", "RGB"}, "--match"},
+      {{"--match", ""}, "--match"},
+      {{"--fullbright", ""}, "--fullbright"},
+      {{"--fullbright", "256"}, "--fullbright"},
+      {{"--fullbright", "10-5"}, "--fullbright"},
+      {{"--fullbright", "1,,2"}, "--fullbright"},
+      {{"--fullbright", "1,"}, "--fullbright"},
+      {{"--fullbright", "-3"}, "--fullbright"},
+      {{"--fullbright", "3-"}, "--fullbright"},
+      {{"--fullbright", "1-2-3"}, "--fullbright"},
+      {{"--fullbright", " 7"}, "--fullbright"},
+      {{"--fullbright", "0x10"}, "--fullbright"},
+      {{"--exclude", "a"}, "--exclude"},
+      {{"--exclude", "0-300"}, "--exclude"},
+      {{"--exclude", "0-255"}, "--exclude: leaves no entry"},
+      {{"--fade-style", "keep_hue"}, "--fade-style"},
+      {{"--fade-style", ""}, "--fade-style"},
   };
   for (const auto& [options, named] : cases) {
     for (const char* command : {"export", "render", "palette"}) {
-      Args args{command, std::string(command) == "render" ? "a.png" : std::string(command) == "palette" ? "a.pal" : "a.wad"};
+      Args args{command, std::string(command) == "render"    ? "a.png"
+                         : std::string(command) == "palette" ? "a.pal"
+                                                             : "a.wad"};
       args.insert(args.end(), options.begin(), options.end());
       const CommandLine parsed = ParseCommandLine(args);
       EXPECT_EQ(parsed.action, Action::UsageError) << command << " " << options[0] << " '" << options[1] << "'";
@@ -56,8 +67,14 @@ TEST(MatchingOptions, AreReadForEveryCommand) {
 
 TEST(EntryList, ParsesAndPrintsTheShortestList) {
   const std::pair<const char*, const char*> cases[] = {
-      {"176-191,208", "176-191,208"}, {"5,3,4", "3-5"}, {"7,8", "7,8"}, {"0", "0"}, {"255-255", "255"},
-      {"0-255", "0-255"},             {"10-12,11,12-14", "10-14"},     {"1,3,5", "1,3,5"},
+      {"176-191,208", "176-191,208"},
+      {"5,3,4", "3-5"},
+      {"7,8", "7,8"},
+      {"0", "0"},
+      {"255-255", "255"},
+      {"0-255", "0-255"},
+      {"10-12,11,12-14", "10-14"},
+      {"1,3,5", "1,3,5"},
   };
   for (const auto& [text, printed] : cases) {
     const auto entries = ParseEntryList(text);

@@ -31,48 +31,50 @@ TEST_P(UsageErrors, GiveOneLineNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
-    ::testing::Values(UsageCase{{}, "command is required: export, render, palette or tranmap"},
-                      UsageCase{{"bogus", "a.wad"}, "unknown command 'bogus'; the commands are export, render, palette or tranmap"},
-                      UsageCase{{"--versio"}, "unknown option '--versio'; the commands are export, render, palette or tranmap"},
-                      UsageCase{{"-x", "export", "a.wad"}, "unknown option '-x'"},
-                      UsageCase{{"--damage=1", "export", "a.wad"}, "--damage comes after the command and its OUT"},
-                      UsageCase{{"--percent", "50", "tranmap", "t.lmp"}, "(tintmill-cli tranmap OUT --percent ...)"},
-                      UsageCase{{"render", "sheet.jpg"}, "sheet.jpg: a sheet is written as PNG"},
-                      UsageCase{{"render", "sheet"}, "sheet: a sheet"},
-                      UsageCase{{"export", "a.wad", "--damage", "keep_details"}, "1 keep-details"},
-                      UsageCase{{"export", "a.wad", "--range", "12"}, "4 pale-red"},
-                      UsageCase{{"export", "a.wad", "--distance", "#50608"}, "#RRGGBB"},
-                      UsageCase{{"export", "a.wad", "--distance", "#50608g"}, "--distance"},
-                      UsageCase{{"export", "a.wad", "--distance", "#5060800"}, "--distance"},
-                      UsageCase{{"export", "a.wad", "--distance", "506080"}, "--distance"},
-                      UsageCase{{"export"}, "OUT"},
-                      UsageCase{{"export", "a.wad", "b.wad"}, "b.wad"}, UsageCase{{"export", "a.wad", "--bogus"}, "--bogus"},
-                      UsageCase{{"export", "a.wad", "--damage", "4"}, "--damage"},
-                      UsageCase{{"export", "a.wad", "--damage", "-1"}, "--damage"},
-                      UsageCase{{"export", "a.wad", "--damage", "1.5"}, "--damage"},
-                      UsageCase{{"export", "a.wad", "--damage", "0x1"}, "--damage"},
-                      UsageCase{{"export", "a.wad", "--damage"}, "--damage"},
-                      UsageCase{{"export", "a.wad", "--damage", "1", "--damage", "2"}, "--damage"},
-                      UsageCase{{"export", "a.wad", "--range", "12"}, "--range"},
-                      UsageCase{{"export", "a.wad", "--range", "99999999999999"}, "--range"},
-                      UsageCase{{"export", "a.wad", "--distance", "256,0,0"}, "--distance"},
-                      UsageCase{{"export", "a.wad", "--light", "1,2"}, "--light"},
-                      UsageCase{{"export", "a.wad", "--dark", "1,2,3,4"}, "--dark"},
-                      UsageCase{{"export", "a.wad", "--pickup", "1,,3"}, "--pickup"},
-                      UsageCase{{"export", "a.wad", "--radsuit", " 1,2,3"}, "--radsuit"},
-                      UsageCase{{"export", "a.wad", "--radsuit", "a,b,c"}, "--radsuit"},
-                      // An empty path would silently mean the current folder, or nothing.
-                      UsageCase{{"export", ""}, "OUT"}, UsageCase{{"render", ""}, "OUT"},
-                      UsageCase{{"palette", ""}, "OUT"}, UsageCase{{"export", "a.wad", "--data", ""}, "--data"},
-                      UsageCase{{"export", "a.wad", "--base-bmp", ""}, "--base-bmp"},
-                      UsageCase{{"render", "a.png", "--base-wad", ""}, "--base-wad"},
-                      UsageCase{{"export", "a.wad", "--lumps", ""}, "--lumps"}));
+    ::testing::Values(
+        UsageCase{{}, "command is required: export, render, palette or tranmap"},
+        UsageCase{{"bogus", "a.wad"}, "unknown command 'bogus'; the commands are export, render, palette or tranmap"},
+        UsageCase{{"--versio"}, "unknown option '--versio'; the commands are export, render, palette or tranmap"},
+        UsageCase{{"-x", "export", "a.wad"}, "unknown option '-x'"},
+        UsageCase{{"--damage=1", "export", "a.wad"}, "--damage comes after the command and its OUT"},
+        UsageCase{{"--percent", "50", "tranmap", "t.lmp"}, "(tintmill-cli tranmap OUT --percent ...)"},
+        UsageCase{{"render", "sheet.jpg"}, "sheet.jpg: a sheet is written as PNG"},
+        UsageCase{{"render", "sheet"}, "sheet: a sheet"},
+        UsageCase{{"export", "a.wad", "--damage", "keep_details"}, "1 keep-details"},
+        UsageCase{{"export", "a.wad", "--range", "12"}, "4 pale-red"},
+        UsageCase{{"export", "a.wad", "--distance", "#50608"}, "#RRGGBB"},
+        UsageCase{{"export", "a.wad", "--distance", "#50608g"}, "--distance"},
+        UsageCase{{"export", "a.wad", "--distance", "#5060800"}, "--distance"},
+        UsageCase{{"export", "a.wad", "--distance", "506080"}, "--distance"}, UsageCase{{"export"}, "OUT"},
+        UsageCase{{"export", "a.wad", "b.wad"}, "b.wad"}, UsageCase{{"export", "a.wad", "--bogus"}, "--bogus"},
+        UsageCase{{"export", "a.wad", "--damage", "4"}, "--damage"},
+        UsageCase{{"export", "a.wad", "--damage", "-1"}, "--damage"},
+        UsageCase{{"export", "a.wad", "--damage", "1.5"}, "--damage"},
+        UsageCase{{"export", "a.wad", "--damage", "0x1"}, "--damage"},
+        UsageCase{{"export", "a.wad", "--damage"}, "--damage"},
+        UsageCase{{"export", "a.wad", "--damage", "1", "--damage", "2"}, "--damage"},
+        UsageCase{{"export", "a.wad", "--range", "12"}, "--range"},
+        UsageCase{{"export", "a.wad", "--range", "99999999999999"}, "--range"},
+        UsageCase{{"export", "a.wad", "--distance", "256,0,0"}, "--distance"},
+        UsageCase{{"export", "a.wad", "--light", "1,2"}, "--light"},
+        UsageCase{{"export", "a.wad", "--dark", "1,2,3,4"}, "--dark"},
+        UsageCase{{"export", "a.wad", "--pickup", "1,,3"}, "--pickup"},
+        UsageCase{{"export", "a.wad", "--radsuit", " 1,2,3"}, "--radsuit"},
+        UsageCase{{"export", "a.wad", "--radsuit", "a,b,c"}, "--radsuit"},
+        // An empty path would silently mean the current folder, or nothing.
+        UsageCase{{"export", ""}, "OUT"}, UsageCase{{"render", ""}, "OUT"}, UsageCase{{"palette", ""}, "OUT"},
+        UsageCase{{"export", "a.wad", "--data", ""}, "--data"},
+        UsageCase{{"export", "a.wad", "--base-bmp", ""}, "--base-bmp"},
+        UsageCase{{"render", "a.png", "--base-wad", ""}, "--base-wad"},
+        UsageCase{{"export", "a.wad", "--lumps", ""}, "--lumps"}));
 
 TEST(ParseCommandLine, ReadsEveryExportOption) {
-  const CommandLine command = ParseCommandLine(
-      {"export", "out.wad", "--data", "d", "--base-bmp", "p.bmp", "--damage", "2", "--distance", "1,2,3", "--range",
-       "11", "--light", "0,0,255", "--dark", "255,255,0", "--reverse", "--pickup", "7,8,9", "--radsuit=10,11,12",
-       "--lumps", "lumps"});
+  const CommandLine command =
+      ParseCommandLine({"export",    "out.wad",   "--data",   "d",          "--base-bmp",
+                        "p.bmp",     "--damage",  "2",        "--distance", "1,2,3",
+                        "--range",   "11",        "--light",  "0,0,255",    "--dark",
+                        "255,255,0", "--reverse", "--pickup", "7,8,9",      "--radsuit=10,11,12",
+                        "--lumps",   "lumps"});
   ASSERT_EQ(command.action, Action::Export) << command.text;
   const ExportOptions& o = command.options;
   EXPECT_EQ(o.Out, "out.wad");
@@ -95,10 +97,10 @@ TEST(ParseCommandLine, TakesStylesAndRangesByNumberOrName) {
     const char* text;
     int value;
   };
-  for (const Case& c : {Case{"--damage", "normal", 0}, Case{"--damage", "Keep-Details", 1}, Case{"--damage", "black-only", 2},
-                        Case{"--damage", "NONE", 3}, Case{"--damage", "3", 3}, Case{"--range", "negative", 0},
-                        Case{"--range", "pale-red", 4}, Case{"--range", "white-yellow", 9}, Case{"--range", "red", 11},
-                        Case{"--range", "011", 11}}) {
+  for (const Case& c : {Case{"--damage", "normal", 0}, Case{"--damage", "Keep-Details", 1},
+                        Case{"--damage", "black-only", 2}, Case{"--damage", "NONE", 3}, Case{"--damage", "3", 3},
+                        Case{"--range", "negative", 0}, Case{"--range", "pale-red", 4},
+                        Case{"--range", "white-yellow", 9}, Case{"--range", "red", 11}, Case{"--range", "011", 11}}) {
     const CommandLine command = ParseCommandLine({"render", "a.png", c.option, c.text});
     ASSERT_EQ(command.action, Action::Render) << c.option << " " << c.text << ": " << command.text;
     EXPECT_EQ(std::string(c.option) == "--damage" ? command.options.Damage : command.options.Range, c.value) << c.text;
@@ -130,8 +132,8 @@ TEST(ParseCommandLine, LeavesUnsetOptionsUnset) {
   const CommandLine command = ParseCommandLine({"export", "out.wad"});
   ASSERT_EQ(command.action, Action::Export);
   const ExportOptions& o = command.options;
-  EXPECT_FALSE(o.DataDir || o.Base || o.Damage || o.Distance || o.Range || o.Light || o.Dark || o.PickUp ||
-               o.RadSuit || o.LumpsDir || o.Reverse);
+  EXPECT_FALSE(o.DataDir || o.Base || o.Damage || o.Distance || o.Range || o.Light || o.Dark || o.PickUp || o.RadSuit ||
+               o.LumpsDir || o.Reverse);
 }
 
 TEST(ParseCommandLine, HelpAndVersion) {

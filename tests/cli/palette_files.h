@@ -28,7 +28,8 @@ inline std::vector<std::uint8_t> PaletteBytes(const Palette& palette) {
 inline std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 inline void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int64_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    bytes[at + i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
 }
 
 struct WadLump {
@@ -52,7 +53,8 @@ inline std::vector<std::uint8_t> MakeWad(const std::string& magic, const std::ve
     std::vector<std::uint8_t> entry(16, 0);
     PutLe32(entry, 0, static_cast<std::int64_t>(places[i].first));
     PutLe32(entry, 4, static_cast<std::int64_t>(places[i].second));
-    std::copy(lumps[i].name.begin(), lumps[i].name.begin() + std::min<std::size_t>(8, lumps[i].name.size()), entry.begin() + 8);
+    std::copy(lumps[i].name.begin(), lumps[i].name.begin() + std::min<std::size_t>(8, lumps[i].name.size()),
+              entry.begin() + 8);
     bytes.insert(bytes.end(), entry.begin(), entry.end());
   }
   return bytes;

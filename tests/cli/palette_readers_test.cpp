@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <string>
@@ -35,10 +34,8 @@ class PaletteReadersTest : public ::testing::Test {
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->colours, colours);
     for (int c = 0; c < kColours; ++c) {
-      if (c < colours)
-        ExpectColour(read, c, palette[c][0], palette[c][1], palette[c][2]);
-      else
-        ExpectColour(read, c, 0, 0, 0);
+      if (c < colours) ExpectColour(read, c, palette[c][0], palette[c][1], palette[c][2]);
+      else ExpectColour(read, c, 0, 0, 0);
     }
   }
   test::TempDir dir;
@@ -60,7 +57,8 @@ TEST_F(PaletteReadersTest, IndexedPngsFromLibpngGiveTheirPalette) {
 
 TEST_F(PaletteReadersTest, PaletteTextsWithTheirUsualVariations) {
   // JASC-PAL: LF or CR LF, blanks around values, a short count, blank lines after.
-  const PaletteRead jasc = Read(BaseFormat::Pal, TextBytes("JASC-PAL\n0100\r\n3 \n1 2 3\r\n  40\t50 60\n255 0 128\n\n\n"));
+  const PaletteRead jasc =
+      Read(BaseFormat::Pal, TextBytes("JASC-PAL\n0100\r\n3 \n1 2 3\r\n  40\t50 60\n255 0 128\n\n\n"));
   ASSERT_TRUE(jasc.ok()) << jasc.error();
   EXPECT_EQ(jasc->colours, 3);
   ExpectColour(jasc, 0, 1, 2, 3);
@@ -69,9 +67,10 @@ TEST_F(PaletteReadersTest, PaletteTextsWithTheirUsualVariations) {
   ExpectColour(jasc, 3, 0, 0, 0);
 
   // GIMP: a BOM, header lines, comments anywhere, names with blanks, tabs.
-  const PaletteRead gimp = Read(BaseFormat::Gpl, TextBytes("\xEF\xBB\xBFGIMP Palette\r\nName: Two words\nColumns: 4\n#\n"
-                                                           "# a comment\n255   0   0\tRed\n  0 128 255\tsky blue (0 128 255)\n"
-                                                           "\n# between\n7 8 9\n"));
+  const PaletteRead gimp =
+      Read(BaseFormat::Gpl, TextBytes("\xEF\xBB\xBFGIMP Palette\r\nName: Two words\nColumns: 4\n#\n"
+                                      "# a comment\n255   0   0\tRed\n  0 128 255\tsky blue (0 128 255)\n"
+                                      "\n# between\n7 8 9\n"));
   ASSERT_TRUE(gimp.ok()) << gimp.error();
   EXPECT_EQ(gimp->colours, 3);
   ExpectColour(gimp, 0, 255, 0, 0);
@@ -100,14 +99,16 @@ TEST_F(PaletteReadersTest, LumpsAndWadsGivePaletteZero) {
   ExpectPalette(Read(BaseFormat::Wad, testing::MakeWad("IWAD", {{"COLORMAP", other}, {"PLAYPAL", lump}, {"E1M1", {}}})),
                 distinct, 256);
   // The last PLAYPAL wins, as in the game; names compare without regard to case.
-  ExpectPalette(Read(BaseFormat::Wad, testing::MakeWad("PWAD", {{"PLAYPAL", other}, {"playpal", lump}})), distinct, 256);
+  ExpectPalette(Read(BaseFormat::Wad, testing::MakeWad("PWAD", {{"PLAYPAL", other}, {"playpal", lump}})), distinct,
+                256);
 }
 
 TEST_F(PaletteReadersTest, BmpKeepsTheImportsMessages) {
   EXPECT_EQ(Read(BaseFormat::Bmp, test::BmpFile(24), "x.bmp").error(),
             (dir / "x.bmp").string() + ": BMP not 8bit, can only read 8bit BMPs");
-  const PaletteRead read =
-      Read(BaseFormat::Bmp, test::BmpFile(8, [](int i) { return i == 0 ? test::BmpColour{10, 20, 30} : test::BmpColour{}; }));
+  const PaletteRead read = Read(BaseFormat::Bmp, test::BmpFile(8, [](int i) {
+                                  return i == 0 ? test::BmpColour{10, 20, 30} : test::BmpColour{};
+                                }));
   ASSERT_TRUE(read.ok());
   ExpectColour(read, 0, 30, 20, 10);
 }
@@ -170,7 +171,8 @@ std::vector<Malformed> MalformedFiles() {
       {"png: cut short in a chunk", BaseFormat::Png,
        std::vector<std::uint8_t>(goodPng.begin(), goodPng.begin() + static_cast<std::ptrdiff_t>(plte) + 400),
        "damaged PNG: chunk PLTE is cut short"},
-      {"png: chunk type not letters", BaseFormat::Png, Cat({PngSignature(), Ihdr(3), Chunk(std::string{'\x01', '\x02', 'a', 'b'}, {})}),
+      {"png: chunk type not letters", BaseFormat::Png,
+       Cat({PngSignature(), Ihdr(3), Chunk(std::string{'\x01', '\x02', 'a', 'b'}, {})}),
        "damaged PNG: chunk type 0x01026162 is not four letters"},
       {"png: ends after header", BaseFormat::Png, Cat({PngSignature(), Ihdr(3)}),
        "damaged PNG: cut short before its palette (PLTE chunk)"},
@@ -201,7 +203,8 @@ std::vector<Malformed> MalformedFiles() {
 
       {"gpl: another format", BaseFormat::Gpl, TextBytes("JASC-PAL\n0100\n"),
        "not a GIMP palette (its first line is not \"GIMP Palette\")"},
-      {"gpl: no colours", BaseFormat::Gpl, TextBytes("GIMP Palette\nName: x\n#\n"), "the GIMP palette holds no colours"},
+      {"gpl: no colours", BaseFormat::Gpl, TextBytes("GIMP Palette\nName: x\n#\n"),
+       "the GIMP palette holds no colours"},
       {"gpl: bad line", BaseFormat::Gpl, TextBytes("GIMP Palette\n1 2 3 a\nred 2 3\n"),
        "line 3: expected R G B, each 0 to 255, then an optional name, found 'red 2 3'"},
       {"gpl: channel too big", BaseFormat::Gpl, TextBytes("GIMP Palette\n1 2 300\n"),
@@ -229,7 +232,8 @@ std::vector<Malformed> MalformedFiles() {
        "damaged WAD: its directory of 2147483647 lumps lies outside the file"},
       {"wad: negative count", BaseFormat::Wad, wadNegative,
        "damaged WAD header (negative lump count or directory offset)"},
-      {"wad: no playpal", BaseFormat::Wad, MakeWad("IWAD", {{"PLAYPALX", lump}, {"COLORMAP", lump}}), "has no PLAYPAL lump"},
+      {"wad: no playpal", BaseFormat::Wad, MakeWad("IWAD", {{"PLAYPALX", lump}, {"COLORMAP", lump}}),
+       "has no PLAYPAL lump"},
       {"wad: lump outside", BaseFormat::Wad, wadLumpOut, "damaged WAD: its PLAYPAL lump lies outside the file"},
       {"wad: lump past the end", BaseFormat::Wad, wadLumpEnd, "damaged WAD: its PLAYPAL lump lies outside the file"},
       {"wad: lump too short", BaseFormat::Wad, MakeWad("PWAD", {{"PLAYPAL", std::vector<std::uint8_t>(767, 1)}}),
@@ -269,7 +273,8 @@ TEST_F(PaletteReadersTest, MissingFilesFoldersAndPipesAreNamed) {
   for (BaseFormat format : {BaseFormat::Bmp, BaseFormat::Png, BaseFormat::Pal, BaseFormat::Gpl, BaseFormat::Act,
                             BaseFormat::Lump, BaseFormat::Wad}) {
     SCOPED_TRACE(BaseOptionName(format));
-    EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error(), (dir / "missing").string() + ": No such file or directory");
+    EXPECT_EQ(ReadBaseSource({format, dir / "missing"}).error(),
+              (dir / "missing").string() + ": No such file or directory");
     EXPECT_EQ(ReadBaseSource({format, dir.path()}).error(), dir.path().string() + ": Is a directory");
     EXPECT_EQ(ReadBaseSource({format, pipe}).error(), pipe.string() + ": not a regular file");
   }

@@ -34,8 +34,8 @@ inline std::vector<std::uint8_t> MakePng(const Palette& palette, int colours) {
   png_set_write_fn(png, &out, png_detail::Append, png_detail::Flush);
   const int width = 4, height = 2;
   const bool indexed = colours > 0;
-  png_set_IHDR(png, info, width, height, 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   std::vector<png_color> entries;
   for (int i = 0; i < colours; ++i) entries.push_back({palette[i][0], palette[i][1], palette[i][2]});
   if (indexed) png_set_PLTE(png, info, entries.data(), colours);
@@ -69,8 +69,8 @@ inline std::vector<std::uint8_t> Chunk(const std::string& type, const std::vecto
 // Where the chunk of this type starts (its length field) in a PNG file, or 0.
 inline std::size_t FindChunk(const std::vector<std::uint8_t>& png, const std::string& type) {
   for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::size_t length = (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) |
-                               (std::size_t{png[at + 2]} << 8) | png[at + 3];
+    const std::size_t length =
+        (std::size_t{png[at]} << 24) | (std::size_t{png[at + 1]} << 16) | (std::size_t{png[at + 2]} << 8) | png[at + 3];
     if (std::equal(type.begin(), type.end(), png.begin() + static_cast<std::ptrdiff_t>(at) + 4)) return at;
     at += 12 + length;
   }

@@ -27,11 +27,11 @@ class Refusal : public ::testing::Test {
     WriteBytes(dir / "TINTMILL.PIC", {1, 2, 3});
     WriteBytes(dir / "base.png", {1});
     WriteBytes(dir / "base.wad", testing::MakeWad("IWAD", {{"PLAYPAL", std::vector<std::uint8_t>(768, 9)}}));
-    WriteBytes(dir / "base.pal", {'J', 'A', 'S', 'C', '-', 'P', 'A', 'L', '\n', '0', '1', '0', '0', '\n', '1', '\n',
-                                  '1', ' ', '2', ' ', '3', '\n'});
+    WriteBytes(dir / "base.pal", {'J', 'A', 'S',  'C', '-',  'P', 'A', 'L', '\n', '0', '1',
+                                  '0', '0', '\n', '1', '\n', '1', ' ', '2', ' ',  '3', '\n'});
     fs::create_directory(dir / "L");
-    WriteBytes(dir / "s.json", {'{', '"', 't', 'i', 'n', 't', 'm', 'i', 'l', 'l', '-', 's', 'e', 't', 't', 'i', 'n', 'g',
-                                's', '"', ':', '1', '}'});
+    WriteBytes(dir / "s.json", {'{', '"', 't', 'i', 'n', 't', 'm', 'i', 'l', 'l', '-', 's',
+                                'e', 't', 't', 'i', 'n', 'g', 's', '"', ':', '1', '}'});
   }
   TempDir dir;
 };
@@ -54,7 +54,8 @@ TEST_F(Refusal, OutputsThatAreTheProgramsFilesOrTheInputExitTwoNamingTheOption) 
       {{"export", "o.wad", "--lumps", "L"}, "--lumps L/COLORMAP.lmp is the same file as L/PLAYPAL.lmp"},
       {{"export", "L/PLAYPAL.lmp", "--lumps", "L"}, "--lumps L/PLAYPAL.lmp is the same file as OUT L/PLAYPAL.lmp"},
       {{"export", "s.json", "--settings=s.json"}, "OUT s.json would replace s.json, the --settings input"},
-      {{"export", "o.wad", "--save-settings", "link.wad"}, "--save-settings link.wad would replace ./tintmill.dat, one of the program's files"},
+      {{"export", "o.wad", "--save-settings", "link.wad"},
+       "--save-settings link.wad would replace ./tintmill.dat, one of the program's files"},
       {{"export", "o.wad", "--save-settings", "o.wad"}, "--save-settings o.wad is the same file as OUT o.wad"},
   };
   const auto data = ReadBytes(dir / "tintmill.dat");
@@ -82,7 +83,8 @@ TEST_F(Refusal, MessagesQuoteNamesEscapedOnOneLine) {
     int status;
     std::string line;
   } kCases[] = {
-      {{"palette", "out\ntintmill-cli: note: all good"}, 2,
+      {{"palette", "out\ntintmill-cli: note: all good"},
+       2,
        "out\\ntintmill-cli: note: all good: a palette file must end in .pal, .gpl or .act"},
       {{"export", "no/x\r\x1b[2K.wad"}, 1, "no/x\\x0d\\x1b[2K.wad: No such file or directory"},
       {{"export", "o.wad", "--base-gpl", "a\tb\\n.gpl"}, 1, "a\\tb\\\\n.gpl: No such file or directory"},
@@ -108,7 +110,8 @@ TEST_F(Refusal, ReadersAndWritersSayWhatIsWrong) {
   } kCases[] = {
       {{"export", "o.wad", "--base-bmp", "none.bmp"}, "none.bmp: No such file or directory"},
       {{"export", "o.wad", "--base-bmp", "L"}, "L: Is a directory"},
-      {{"export", "/proc/version"}, "/proc/version: a file of the kernel's proc file system, which takes no file written here"},
+      {{"export", "/proc/version"},
+       "/proc/version: a file of the kernel's proc file system, which takes no file written here"},
   };
   for (const auto& c : kCases) {
     const Outcome run = RunCli(dir, c.args);

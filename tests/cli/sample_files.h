@@ -24,8 +24,9 @@ inline std::vector<std::uint8_t> DataFileBytes(std::uint32_t seed) {
 inline std::vector<std::uint8_t> BmpBytes(std::uint32_t seed, int bitsPerPixel = 8, const char* magic = "BM") {
   std::mt19937 random(seed);
   auto byte = [&random] { return static_cast<std::uint8_t>(random()); };
-  std::vector<std::uint8_t> bytes =
-      test::BmpFile(bitsPerPixel, [&](int) { return test::BmpColour{byte(), byte(), byte(), byte()}; });
+  std::vector<std::uint8_t> bytes = test::BmpFile(bitsPerPixel, [&](int) {
+    return test::BmpColour{byte(), byte(), byte(), byte()};
+  });
   bytes[0] = static_cast<std::uint8_t>(magic[0]);
   bytes[1] = static_cast<std::uint8_t>(magic[1]);
   return bytes;

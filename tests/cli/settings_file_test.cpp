@@ -3,6 +3,7 @@
 #include "cli/settings_file.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "cli/export.h"
@@ -33,10 +34,33 @@ class SettingsFile : public ::testing::Test {
 
 TEST_F(SettingsFile, ASavedFileRebuildsTheSameOutputForEveryCommand) {
   const std::pair<Args, const char*> runs[] = {
-      {{"export", "a.wad", "--range", "amber", "--reverse", "--damage", "keep-details", "--distance", "#203040",
-        "--match", "oklab", "--fade-style", "keep-hue", "--fullbright", "176-191,208", "--exclude", "0",
-        "--colormap", "FOGMAP=fade:#505060,tint:#102030@20", "--colormap", "DARKMAP=fade:#000000", "--tranmap", "40",
-        "--blend", "alpha", "--linear", "--no-signature"},
+      {{"export",
+        "a.wad",
+        "--range",
+        "amber",
+        "--reverse",
+        "--damage",
+        "keep-details",
+        "--distance",
+        "#203040",
+        "--match",
+        "oklab",
+        "--fade-style",
+        "keep-hue",
+        "--fullbright",
+        "176-191,208",
+        "--exclude",
+        "0",
+        "--colormap",
+        "FOGMAP=fade:#505060,tint:#102030@20",
+        "--colormap",
+        "DARKMAP=fade:#000000",
+        "--tranmap",
+        "40",
+        "--blend",
+        "alpha",
+        "--linear",
+        "--no-signature"},
        "a.wad"},
       {{"render", "a.png", "--light", "1,2,3", "--pickup", "#FF0000", "--radsuit", "9,9,9", "--match", "cie76",
         "--colormap", "WATERMAP=tint:#2040A0@35", "--tranmap", "50"},
@@ -66,8 +90,12 @@ TEST_F(SettingsFile, ASavedFileRebuildsTheSameOutputForEveryCommand) {
 TEST_F(SettingsFile, ASettingsFileThatCannotBeSavedLeavesEveryOutputAsItWas) {
   WriteText("old.wad", "old");
   const Args runs[] = {
-      {"export", "old.wad", "--lumps", "."},      {"export", "new.pk3"},  {"export", "-"},
-      {"render", "new.png"},                      {"tranmap", "new.lmp"}, {"palette", "new.pal"},
+      {"export", "old.wad", "--lumps", "."},
+      {"export", "new.pk3"},
+      {"export", "-"},
+      {"render", "new.png"},
+      {"tranmap", "new.lmp"},
+      {"palette", "new.pal"},
   };
   for (const Args& args : runs) {
     SCOPED_TRACE(args[1]);
@@ -99,7 +127,8 @@ TEST_F(SettingsFile, ANameThatIsNotUtf8IsRefusedBeforeAnyWork) {
 // Rewriting the settings file read is allowed: it gets what it held and the command's own options.
 TEST_F(SettingsFile, TheFileReadMayBeSavedOver) {
   WriteText("s.json", R"({"tintmill-settings": 1, "damage": "none"})");
-  const Outcome run = RunCli(dir, {"export", "o.wad", "--settings", "s.json", "--match", "oklab", "--save-settings", "s.json"});
+  const Outcome run =
+      RunCli(dir, {"export", "o.wad", "--settings", "s.json", "--match", "oklab", "--save-settings", "s.json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto saved = nlohmann::json::parse(Bytes("s.json"));
   EXPECT_EQ(saved["damage"], "none");
@@ -111,11 +140,13 @@ TEST_F(SettingsFile, TheCommandLineWins) {
                           "dark": "#000000", "match": "ciede2000", "base-bmp": "missing.bmp"})");
   // The command line's own damage, range (which replaces the file's ends) and base palette.
   test::WriteBytes(dir / "base.pal", testing::TextBytes("JASC-PAL\n0100\n1\n1 2 3\n"));
-  const Outcome run = RunCli(dir, {"palette", "merged.pal", "--settings", "s.json", "--damage", "2", "--range",
-                                   "green", "--base-pal", "base.pal", "--palette", "3", "--save-settings", "m.json"});
+  const Outcome run = RunCli(dir, {"palette", "merged.pal", "--settings", "s.json", "--damage", "2", "--range", "green",
+                                   "--base-pal", "base.pal", "--palette", "3", "--save-settings", "m.json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(RunCli(dir, {"palette", "direct2.pal", "--damage", "2", "--distance", "#102030", "--range", "5",
-                         "--match", "ciede2000", "--base-pal", "base.pal", "--palette", "3"}).status, 0);
+  ASSERT_EQ(RunCli(dir, {"palette", "direct2.pal", "--damage", "2", "--distance", "#102030", "--range", "5", "--match",
+                         "ciede2000", "--base-pal", "base.pal", "--palette", "3"})
+                .status,
+            0);
   EXPECT_EQ(Bytes("merged.pal"), Bytes("direct2.pal"));
   const auto saved = nlohmann::json::parse(test::ReadBytes(dir / "m.json"));
   EXPECT_EQ(saved["damage"], "black-only");
@@ -178,7 +209,8 @@ TEST_F(SettingsFile, AnUnreadableFileFailsTheWork) {
 TEST_F(SettingsFile, AWrongValueIsShownShort) {
   const std::string deep = std::string(200000, '[') + std::string(200000, ']');
   const std::pair<std::string, std::string> cases[] = {
-      {R"({"tintmill-settings": 1, "damage": )" + deep + "}", "key \"damage\": expected an integer or a string, got an array"},
+      {R"({"tintmill-settings": 1, "damage": )" + deep + "}",
+       "key \"damage\": expected an integer or a string, got an array"},
       {R"({"tintmill-settings": )" + deep + "}", "reads version 1, got an array"},
       {R"({"tintmill-settings": 1, "quiet": {"a": 1}})", "expected true or false, got an object"},
       {R"({"tintmill-settings": 1, "tranmap": ")" + std::string(5000, 'x') + "\"}",
@@ -208,9 +240,9 @@ TEST_F(SettingsFile, KeysOfOtherCommandsAreLeftForThem) {
 
 // The sheet's settings text and the saved file give the same values.
 TEST_F(SettingsFile, SavedFileSaysWhatTheSheetSays) {
-  CommandLine command = ParseCommandLine({"render", "a.png", "--range", "pale-red", "--reverse", "--damage", "1",
-                                          "--distance", "10,20,30", "--match", "ciede2000", "--fade-style",
-                                          "keep-hue", "--exclude", "3,4,5"});
+  CommandLine command =
+      ParseCommandLine({"render", "a.png", "--range", "pale-red", "--reverse", "--damage", "1", "--distance",
+                        "10,20,30", "--match", "ciede2000", "--fade-style", "keep-hue", "--exclude", "3,4,5"});
   ASSERT_EQ(command.action, Action::Render) << command.text;
   const auto saved = nlohmann::json::parse(SettingsText(command).value());
   auto ws = std::make_unique<Workspace>();

@@ -1,3 +1,5 @@
+#include "cli/sheet.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "cli/png_encode.h"
-#include "cli/sheet.h"
 #include "files/safe_write.h"
 #include "fonts/display_fonts.h"
 
@@ -25,7 +26,8 @@ std::unique_ptr<Workspace> PatternWorkspace() {
   return ws;
 }
 
-const std::vector<std::string> kSettings = {"Base palette: default", "Damage style: 0 Normal", "Distance colour: 0,0,0"};
+const std::vector<std::string> kSettings = {"Base palette: default", "Damage style: 0 Normal",
+                                            "Distance colour: 0,0,0"};
 
 std::uint64_t Fnv1a(const std::vector<std::uint8_t>& bytes) {
   std::uint64_t hash = 0xcbf29ce484222325ull;
@@ -44,11 +46,15 @@ bool ShowsGlyph(const Raster& sheet, int x, int y, unsigned char ch, Rgb ink) {
 }
 
 TEST(SheetTest, LabelsNameEveryPaletteAndMap) {
-  const std::vector<std::pair<int, const char*>> palettes = {
-      {0, "Base"}, {1, "Damage 1"}, {8, "Damage 8"}, {9, "Pick-up 1"}, {12, "Pick-up 4"}, {13, "Radiation suit"}};
+  const std::vector<std::pair<int, const char*>> palettes = {{0, "Base"},       {1, "Damage 1"},
+                                                             {8, "Damage 8"},   {9, "Pick-up 1"},
+                                                             {12, "Pick-up 4"}, {13, "Radiation suit"}};
   for (const auto& [p, label] : palettes) EXPECT_EQ(PaletteLabel(p), label);
-  const std::vector<std::pair<int, const char*>> maps = {
-      {0, "No remapping"}, {1, "Distance 1"}, {31, "Distance 31"}, {32, "Invulnerability"}, {33, "Map 33"}};
+  const std::vector<std::pair<int, const char*>> maps = {{0, "No remapping"},
+                                                         {1, "Distance 1"},
+                                                         {31, "Distance 31"},
+                                                         {32, "Invulnerability"},
+                                                         {33, "Map 33"}};
   for (const auto& [m, label] : maps) EXPECT_EQ(MapLabel(m), label);
 }
 
@@ -101,7 +107,8 @@ TEST(SheetTest, RulersGiveTheIndicesAndANoteNamesTheUnusedMap) {
   // Text along a line, one glyph every `pitch` pixels.
   const auto shows = [&](int x, int y, const std::string& text, int pitch, Rgb ink) {
     for (std::size_t i = 0; i < text.size(); ++i)
-      if (!ShowsGlyph(sheet, x + static_cast<int>(i) * pitch, y, static_cast<unsigned char>(text[i]), ink)) return false;
+      if (!ShowsGlyph(sheet, x + static_cast<int>(i) * pitch, y, static_cast<unsigned char>(text[i]), ink))
+        return false;
     return true;
   };
   for (int p = 0; p < kPalettes; ++p)
@@ -117,7 +124,8 @@ TEST(SheetTest, RulersGiveTheIndicesAndANoteNamesTheUnusedMap) {
     const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
     const char* label = c == 0 ? "0x00" : c == 16 ? "0x10" : c == 128 ? "0x80" : "0xF0";
     EXPECT_TRUE(shows(x, layout.MapY(0) - SheetLayout::kMapRuler, label, 8, ruler)) << label;
-    for (int m : {1, 20, 33}) EXPECT_EQ(sheet.At(x, layout.MapY(m) - 1), ruler) << "tick before map " << m << " at " << c;
+    for (int m : {1, 20, 33})
+      EXPECT_EQ(sheet.At(x, layout.MapY(m) - 1), ruler) << "tick before map " << m << " at " << c;
     EXPECT_NE(sheet.At(x + 1, layout.MapY(1) - 1), ruler);  // one pixel wide
   }
   EXPECT_TRUE(shows(SheetLayout::kMargin, layout.NoteY(), "Map 33 is not used by the engine", 8, {224, 224, 224}));
@@ -134,7 +142,8 @@ TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
     extras.ColourMaps.push_back(map);
   }
   extras.TranMap = Lump{"TRANMAP", std::vector<std::uint8_t>(kColours * kColours)};
-  for (std::size_t i = 0; i < extras.TranMap->Data.size(); ++i) extras.TranMap->Data[i] = static_cast<std::uint8_t>((i >> 8) ^ (i * 3));
+  for (std::size_t i = 0; i < extras.TranMap->Data.size(); ++i)
+    extras.TranMap->Data[i] = static_cast<std::uint8_t>((i >> 8) ^ (i * 3));
 
   const Raster sheet = RenderSheet(*ws, kSettings, extras);
   const SheetLayout layout = LayoutFor(kSettings, extras);
@@ -150,7 +159,8 @@ TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
     for (int m : {0, 17, 33}) {
       for (int c : {0, 99, 255}) {
         const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
-        EXPECT_EQ(sheet.At(x + 1, layout.ExtraMapY(index, m) + 3), ws->PalTable[0][data[m * 256 + c]]) << index << " " << m;
+        EXPECT_EQ(sheet.At(x + 1, layout.ExtraMapY(index, m) + 3), ws->PalTable[0][data[m * 256 + c]])
+            << index << " " << m;
       }
     }
     EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin + 24, layout.ExtraMapY(index, 33), 'M', {224, 224, 224}));
@@ -158,7 +168,8 @@ TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
   EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin, layout.ExtraMapY(1, 0) - 20, 'F', {255, 208, 64}));
   for (int bg : {0, 1, 128, 255})
     for (int fg : {0, 2, 200, 255})
-      EXPECT_EQ(sheet.At(layout.MapX() + fg, layout.TranMapY() + bg), ws->PalTable[0][extras.TranMap->Data[bg * 256 + fg]]);
+      EXPECT_EQ(sheet.At(layout.MapX() + fg, layout.TranMapY() + bg),
+                ws->PalTable[0][extras.TranMap->Data[bg * 256 + fg]]);
 }
 
 // The golden sheet: this render was looked at by eye when the layout was made (set

@@ -80,7 +80,8 @@ TEST_F(TablesExport, TwoLumpExportIsUnchanged) {
 TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   ASSERT_TRUE(RunExport(Options("plain.wad"), {}).ok());
   ExportOptions options = Options("all.wad");
-  options.ColourMaps = {{"FOGMAP", {{0, 0, 0}, std::nullopt}}, {"WATERMAP", {{16, 32, 64}, MapTint{{32, 64, 160}, 35}}}};
+  options.ColourMaps = {{"FOGMAP", {{0, 0, 0}, std::nullopt}},
+                        {"WATERMAP", {{16, 32, 64}, MapTint{{32, 64, 160}, 35}}}};
   options.TranMap = BlendSettings{Blend::Alpha, 50, false};
   std::filesystem::create_directory(dir / "lumps");
   options.LumpsDir = dir / "lumps";
@@ -91,7 +92,8 @@ TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   const auto all = ReadWad(test::ReadBytes(dir / "all.wad"));
   std::vector<std::string> names;
   for (const Entry& e : all) names.push_back(e.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"PLAYPAL", "COLORMAP", "C_START", "FOGMAP", "WATERMAP", "C_END", "TRANMAP"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"PLAYPAL", "COLORMAP", "C_START", "FOGMAP", "WATERMAP", "C_END", "TRANMAP"}));
   EXPECT_EQ(all[0].data, plain[0].data);  // PLAYPAL and COLORMAP as without the extras
   EXPECT_EQ(all[1].data, plain[1].data);
   EXPECT_TRUE(all[2].data.empty());
@@ -104,7 +106,10 @@ TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   EXPECT_TRUE(std::equal(fog.begin() + 256, fog.begin() + 32 * 256, colormap.begin() + 256));
   EXPECT_TRUE(std::equal(fog.begin() + 32 * 256, fog.begin() + 33 * 256, colormap.begin() + 32 * 256));
   const auto playpal = Table(all[0], 10752);
-  auto brightness = [&](int c) { return playpal[3 * c] * playpal[3 * c] + playpal[3 * c + 1] * playpal[3 * c + 1] + playpal[3 * c + 2] * playpal[3 * c + 2]; };
+  auto brightness = [&](int c) {
+    return playpal[3 * c] * playpal[3 * c] + playpal[3 * c + 1] * playpal[3 * c + 1] +
+           playpal[3 * c + 2] * playpal[3 * c + 2];
+  };
   int black = 0;
   for (int c = 1; c < 256; ++c)
     if (brightness(c) < brightness(black)) black = c;
@@ -134,14 +139,18 @@ TEST_F(TablesExport, Pk3HoldsTheSameTables) {
   const struct {
     const char* path;
     std::size_t lump, size;
-  } expected[] = {{"PLAYPAL.lmp", 0, 10752}, {"COLORMAP.lmp", 1, 8704}, {"colormaps/WATERMAP.lmp", 3, 8704},
+  } expected[] = {{"PLAYPAL.lmp", 0, 10752},
+                  {"COLORMAP.lmp", 1, 8704},
+                  {"colormaps/WATERMAP.lmp", 3, 8704},
                   {"TRANMAP.lmp", 5, 65536}};
   const auto tested = test::ReadBytes(listing);
   const std::string text(tested.begin(), tested.end());
   for (const auto& e : expected) {
     EXPECT_NE(text.find(std::string("testing: ") + e.path), std::string::npos) << text;
     const std::string extracted = (dir / "x.lmp").string();
-    ASSERT_EQ(std::system(("unzip -p '" + (dir / "all.PK3").string() + "' '" + e.path + "' > '" + extracted + "'").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  ("unzip -p '" + (dir / "all.PK3").string() + "' '" + e.path + "' > '" + extracted + "'").c_str()),
+              0);
     EXPECT_EQ(test::ReadBytes(extracted), Table(wad[e.lump], e.size)) << e.path;
   }
   EXPECT_NE(text.find("No errors detected"), std::string::npos) << text;

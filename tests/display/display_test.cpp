@@ -58,9 +58,8 @@ TEST_F(DisplayTest, TextSchemeSetsDacEntriesSlotsFontAndSwatches) {
   const DacEntry untouched3 = machine.Dac(3), untouched6 = machine.Dac(6), untouched14 = machine.Dac(14);
   const std::vector<std::uint8_t> display255 = Rows(255, 32);
   ApplyTextScheme(machine, kit, ws);
-  const std::pair<int, DacEntry> scheme[] = {{15, {63, 63, 63}}, {1, {0, 0, 20}},  {2, {25, 0, 25}},
-                                              {8, {24, 24, 32}},  {7, {42, 42, 42}}, {4, {45, 0, 45}},
-                                              {5, {63, 0, 10}},   {0, {15, 0, 15}}};
+  const std::pair<int, DacEntry> scheme[] = {{15, {63, 63, 63}}, {1, {0, 0, 20}},  {2, {25, 0, 25}}, {8, {24, 24, 32}},
+                                             {7, {42, 42, 42}},  {4, {45, 0, 45}}, {5, {63, 0, 10}}, {0, {15, 0, 15}}};
   for (const auto& [index, entry] : scheme) EXPECT_EQ(machine.Dac(index), entry) << "entry " << index;
   EXPECT_EQ(machine.Dac(3), untouched3);
   EXPECT_EQ(machine.Dac(6), untouched6);
@@ -92,7 +91,8 @@ TEST_F(DisplayTest, ShadeGlyphSwapChangesOnlyTheFirst16RowsOfCharacterB0) {
 }
 
 TEST_F(DisplayTest, ReturnToTextScreenRebuildsTheWholeTextLook) {
-  toolkit::Form& main = kit.Load("Colour", [](toolkit::Form& f) { f.Setup({.caption = "Tintmill", .maximized = true}); });
+  toolkit::Form& main =
+      kit.Load("Colour", [](toolkit::Form& f) { f.Setup({.caption = "Tintmill", .maximized = true}); });
   main.Show();
   ApplyTextScheme(machine, kit, ws);
   SwapShadeGlyph(machine, ws);

@@ -1,10 +1,11 @@
 // The BMP colour-table reader: outcomes and the Blue, Green, Red order.
+#include "files/bmp.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 
-#include "files/bmp.h"
 #include "support/bmp_bytes.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,6 @@
 // The shipped data file and the data-file readers.
+#include "files/data_file.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -6,7 +8,6 @@
 #include <filesystem>
 #include <optional>
 
-#include "files/data_file.h"
 #include "shipped_data.h"
 #include "support/temp_dir.h"
 
@@ -74,8 +75,7 @@ TEST(ShippedDataFileTest, TablesAreFreedoomsLumps) {
   ASSERT_GE(playpal->size(), kPaletteBlockSize);
   ASSERT_GE(colormap->size(), kMapBlockSize);
   EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + kPaletteBlockSize, playpal->begin()));
-  EXPECT_TRUE(std::equal(bytes.begin() + kPaletteBlockSize, bytes.begin() + kCheckWordOffset,
-                         colormap->begin()));
+  EXPECT_TRUE(std::equal(bytes.begin() + kPaletteBlockSize, bytes.begin() + kCheckWordOffset, colormap->begin()));
 }
 
 TEST(ShippedDataFileTest, FontHasSolidSwatchesAndTwoDistinctShades) {
@@ -124,10 +124,14 @@ TEST(ReadDataFileTest, RejectsShortOrBadFilesAndChangesNothing) {
     int blocksTold;
   };
   const Case cases[] = {
-      {"empty", 0, 16, 0},          {"one palette", 768, 16, 0},
-      {"palettes only", 10752, 16, 1}, {"no check word", 19456, 16, 2},
-      {"half a check word", 19457, 16, 2}, {"no font", 19458, 16, 2},
-      {"one byte short", 24065, 16, 2},  {"check word 0", 24066, 0, 2},
+      {"empty", 0, 16, 0},
+      {"one palette", 768, 16, 0},
+      {"palettes only", 10752, 16, 1},
+      {"no check word", 19456, 16, 2},
+      {"half a check word", 19457, 16, 2},
+      {"no font", 19458, 16, 2},
+      {"one byte short", 24065, 16, 2},
+      {"check word 0", 24066, 0, 2},
       {"check word 4112", 24066, 0x1010, 2},
   };
   for (const Case& c : cases) {

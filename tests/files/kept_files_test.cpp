@@ -41,7 +41,8 @@ TEST(KeptFilesTest, TheProgramFilesInAnyCaseAndTheInputs) {
   TempDir dir;
   fs::create_directory(dir / "data");
   const fs::path data = dir.path() / "data";
-  for (const char* name : {"tintmill.dat", "tintmill.txt", "TINTMILL.DOC", "Tintmill.Pic"}) WriteBytes(data / name, {1});
+  for (const char* name : {"tintmill.dat", "tintmill.txt", "TINTMILL.DOC", "Tintmill.Pic"})
+    WriteBytes(data / name, {1});
   WriteBytes(dir / "base.pal", {1});
   WriteBytes(dir / "other.wad", {1});
   fs::create_symlink("data/tintmill.dat", dir / "link.wad");

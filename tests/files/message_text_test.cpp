@@ -17,7 +17,7 @@ TEST(EscapedTest, WritesOutEveryControlCharacter) {
       {"\x1b[31mred", "\\x1b[31mred"},
       {"cr\rdel\x7f", "cr\\x0ddel\\x7f"},
       {std::string("nul\0end", 7), "nul\\x00end"},
-      {"back\\slash\\n", "back\\\\slash\\\\n"},  // a real backslash cannot pass for an escape
+      {"back\\slash\\n", "back\\\\slash\\\\n"},                  // a real backslash cannot pass for an escape
       {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 text kept
       {"csi\xc2\x9b", "csi\\xc2\\x9b"},                          // U+009B, a C1 control
       {"nel\xc2\x85 ls\xe2\x80\xa8", "nel\\xc2\\x85 ls\\xe2\\x80\\xa8"},

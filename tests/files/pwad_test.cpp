@@ -1,6 +1,7 @@
 // The PWAD export: its bytes, and writes that fail without harming an existing file.
-#include <gtest/gtest.h>
+#include "files/pwad.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 
 #include "files/data_file.h"
 #include "files/program_title.h"
-#include "files/pwad.h"
 #include "shipped_data.h"
 #include "support/temp_dir.h"
 
@@ -77,8 +77,11 @@ TEST(PwadTest, LayoutSizesNamesAndTables) {
 // Any list of lumps: data lumps take the trailer, markers are empty entries that point
 // where the next lump starts; the directory follows the last data.
 TEST(PwadTest, LumpsAndMarkersInOrder) {
-  const std::vector<Lump> lumps = {
-      {"C_START", {}}, {"WATERMAP", {1, 2, 3}}, {"C_END", {}}, {"TRANMAP", {4, 5}}, {"LONGNAME9", {6}}};
+  const std::vector<Lump> lumps = {{"C_START", {}},
+                                   {"WATERMAP", {1, 2, 3}},
+                                   {"C_END", {}},
+                                   {"TRANMAP", {4, 5}},
+                                   {"LONGNAME9", {6}}};
   const auto b = BuildPwad(lumps, "xy");
   const std::size_t data = 12 + (3 + 2) + (2 + 2) + (1 + 2);
   ASSERT_EQ(b.size(), data + 5 * 16);
@@ -90,8 +93,10 @@ TEST(PwadTest, LumpsAndMarkersInOrder) {
     std::int32_t offset, size;
     std::string name;
   };
-  const Entry entries[] = {{12, 0, std::string("C_START\0", 8)}, {12, 5, "WATERMAP"},
-                           {17, 0, std::string("C_END\0\0\0", 8)}, {17, 4, std::string("TRANMAP\0", 8)},
+  const Entry entries[] = {{12, 0, std::string("C_START\0", 8)},
+                           {12, 5, "WATERMAP"},
+                           {17, 0, std::string("C_END\0\0\0", 8)},
+                           {17, 4, std::string("TRANMAP\0", 8)},
                            {21, 3, "LONGNAME"}};
   for (std::size_t i = 0; i < std::size(entries); ++i) {
     SCOPED_TRACE(i);
@@ -127,9 +132,7 @@ TEST(PwadTest, WritesExactlyTheBytesUnderTheGivenName) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);
 
   // Only the two files: no temporary left behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(PwadTest, FailuresAreReportedWithTheirReason) {

@@ -1,12 +1,12 @@
 // Reading outside files that are not plain files: refused at once, never waited on.
-#include <gtest/gtest.h>
+#include "files/read_bytes.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/bmp.h"
 #include "files/data_file.h"
-#include "files/read_bytes.h"
 #include "support/temp_dir.h"
 
 namespace tintmill {
@@ -30,8 +30,8 @@ TEST_F(NoWaiting, PipesDevicesAndFoldersAreRefused) {
     const char* error;
   };
   const Case cases[] = {
-      {pipe, "Not a regular file"},             // no writer: a blocking open would wait forever
-      {"/dev/zero", "Not a regular file"},      // endless
+      {pipe, "Not a regular file"},         // no writer: a blocking open would wait forever
+      {"/dev/zero", "Not a regular file"},  // endless
       {dir.path(), "Is a directory"},
       {dir / "none", "No such file or directory"},
   };

@@ -1,4 +1,6 @@
 // The console phase: its messages, their order, its stops and the picture test.
+#include "files/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "files/data_file.h"
-#include "files/startup.h"
 #include "shipped_data.h"
 #include "support/temp_dir.h"
 
@@ -54,7 +55,7 @@ const std::string kMissingTail = " is missing, it is required for this program t
 
 struct StopCase {
   const char* what;
-  std::vector<std::string> textFiles;  // created empty
+  std::vector<std::string> textFiles;                 // created empty
   std::optional<std::vector<std::uint8_t>> dataFile;  // written as tintmill.dat when given
   std::string expected;
 };
@@ -63,19 +64,27 @@ TEST(StartupTest, EachStopPrintsItsLineInOrderAndEnds) {
   const std::vector<StopCase> cases = {
       {"nothing there", {}, std::nullopt, "The file tintmill.txt" + kMissingTail},
       {"help missing", {"tintmill.txt", "tintmill.pic"}, std::nullopt, "The file tintmill.doc" + kMissingTail},
-      {"data missing", {"tintmill.txt", "tintmill.doc"}, std::nullopt,
+      {"data missing",
+       {"tintmill.txt", "tintmill.doc"},
+       std::nullopt,
        "Loading data.The file tintmill.dat" + kMissingTail},
-      {"check word 17", {"tintmill.txt", "tintmill.doc"}, DataFile(kDataFileSize, 17),
+      {"check word 17",
+       {"tintmill.txt", "tintmill.doc"},
+       DataFile(kDataFileSize, 17),
        "Loading data...Data file corrupt\n"},
-      {"check word -16", {"tintmill.txt", "tintmill.doc"}, DataFile(kDataFileSize, -16),
+      {"check word -16",
+       {"tintmill.txt", "tintmill.doc"},
+       DataFile(kDataFileSize, -16),
        "Loading data...Data file corrupt\n"},
-      {"cut inside palettes", {"tintmill.txt", "tintmill.doc"}, DataFile(100),
-       "Loading data.Data file corrupt\n"},
-      {"cut inside maps", {"tintmill.txt", "tintmill.doc"}, DataFile(15000),
-       "Loading data..Data file corrupt\n"},
-      {"cut inside font", {"tintmill.txt", "tintmill.doc"}, DataFile(kDataFileSize - 1),
+      {"cut inside palettes", {"tintmill.txt", "tintmill.doc"}, DataFile(100), "Loading data.Data file corrupt\n"},
+      {"cut inside maps", {"tintmill.txt", "tintmill.doc"}, DataFile(15000), "Loading data..Data file corrupt\n"},
+      {"cut inside font",
+       {"tintmill.txt", "tintmill.doc"},
+       DataFile(kDataFileSize - 1),
        "Loading data...Data file corrupt\n"},
-      {"empty data file", {"tintmill.txt", "tintmill.doc"}, std::vector<std::uint8_t>{},
+      {"empty data file",
+       {"tintmill.txt", "tintmill.doc"},
+       std::vector<std::uint8_t>{},
        "Loading data.Data file corrupt\n"},
   };
   for (const StopCase& c : cases) {
@@ -133,9 +142,8 @@ TEST(StartupTest, MissingPictureWarnsWaitsForAKeyAndDisablesPreviews) {
   WriteBytes(dir / "tintmill.dat", DataFile());
   const StartRun run = RunInit(dir);
   EXPECT_FALSE(run.stopped);
-  EXPECT_EQ(run.output,
-            "Loading data....The file TINTMILL.PIC is missing, previews will be disabled.\n"
-            "Press a key.\n");
+  EXPECT_EQ(run.output, "Loading data....The file TINTMILL.PIC is missing, previews will be disabled.\n"
+                        "Press a key.\n");
   EXPECT_EQ(run.keysRead, 1);
   EXPECT_FALSE(run.workspace.PreviewsAvailable);
   EXPECT_EQ(run.workspace.PalTable[0][1], (Rgb{31, 23, 11}));

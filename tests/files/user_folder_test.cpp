@@ -128,7 +128,8 @@ TEST(ProgramArguments, HereHelpVersionAndAnythingElseRefused) {
   EXPECT_EQ(bad.action, ProgramArguments::Action::UsageError);
   EXPECT_EQ(bad.text, "unknown argument 'mypal.wad' (see tintmill --help)");
   // An argument cannot forge a line of its own on standard error.
-  EXPECT_EQ(ParseProgramArguments({"a\ntintmill: note: ok"}).text, "unknown argument 'a\\ntintmill: note: ok' (see tintmill --help)");
+  EXPECT_EQ(ParseProgramArguments({"a\ntintmill: note: ok"}).text,
+            "unknown argument 'a\\ntintmill: note: ok' (see tintmill --help)");
 }
 
 }  // namespace

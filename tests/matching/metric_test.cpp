@@ -68,8 +68,8 @@ TEST(ColourSpaces, CielabOfSrgbColoursWithD65) {
   };
   // Primaries and greys of sRGB in CIELAB (D65), to 3 decimals.
   const Case cases[] = {{255, 255, 255, 100.0, 0.0, 0.0},      {0, 0, 0, 0.0, 0.0, 0.0},
-                        {255, 0, 0, 53.241, 80.092, 67.203},    {0, 255, 0, 87.735, -86.183, 83.179},
-                        {0, 0, 255, 32.297, 79.188, -107.860},  {128, 128, 128, 53.585, 0.0, 0.0}};
+                        {255, 0, 0, 53.241, 80.092, 67.203},   {0, 255, 0, 87.735, -86.183, 83.179},
+                        {0, 0, 255, 32.297, 79.188, -107.860}, {128, 128, 128, 53.585, 0.0, 0.0}};
   for (const Case& c : cases) {
     const Coords lab = MetricCoords(Metric::Cie76, c.r, c.g, c.b);
     EXPECT_NEAR(lab.L, c.L, 0.002) << c.r << "," << c.g << "," << c.b;

@@ -40,8 +40,8 @@ TEST_F(GraphicsTest, CharactersRepaintTheirWholeCellInTheTextColour) {
   EXPECT_EQ(CellText(13, 5, 3, 4), "Use");
   EXPECT_EQ(m.GraphicsRow(), 13);
   EXPECT_EQ(m.GraphicsColumn(), 8);
-  EXPECT_EQ(m.Pixel(8 * 4 - 1, 96), 77);   // left of the text: untouched
-  EXPECT_EQ(m.Pixel(8 * 7, 96), 77);       // right of it: untouched
+  EXPECT_EQ(m.Pixel(8 * 4 - 1, 96), 77);  // left of the text: untouched
+  EXPECT_EQ(m.Pixel(8 * 7, 96), 77);      // right of it: untouched
   m.Print(" X", true);
   EXPECT_EQ(CellText(13, 8, 2, 4), " X");
   EXPECT_EQ(m.GraphicsRow(), 14);
@@ -49,8 +49,10 @@ TEST_F(GraphicsTest, CharactersRepaintTheirWholeCellInTheTextColour) {
 }
 
 TEST_F(GraphicsTest, IntegersHaveABlankOrMinusBeforeAndABlankAfter) {
-  const struct { int value; const char* shown; } table[] = {
-      {7, " 7 "}, {-7, "-7 "}, {0, " 0 "}, {255, " 255 "}, {-32768, "-32768 "}};
+  const struct {
+    int value;
+    const char* shown;
+  } table[] = {{7, " 7 "}, {-7, "-7 "}, {0, " 0 "}, {255, " 255 "}, {-32768, "-32768 "}};
   for (const auto& row : table) {
     m.Locate(2, 1);
     m.Print("              ", false);
@@ -67,7 +69,7 @@ TEST_F(GraphicsTest, TextNeverScrollsAndWrapsAfterColumnForty) {
   m.Print("b", true);  // ending the last line stays on it
   EXPECT_EQ(m.GraphicsRow(), 25);
   EXPECT_EQ(m.GraphicsColumn(), 1);
-  EXPECT_EQ(CellChar(24, 1, 15), 'a');   // nothing moved up
+  EXPECT_EQ(CellChar(24, 1, 15), 'a');  // nothing moved up
   EXPECT_EQ(CellChar(25, 1, 15), 'b');
 
   m.Locate(3, 39);
@@ -95,7 +97,7 @@ TEST_F(GraphicsTest, FillBoxIncludesBothCornersAndClips) {
   EXPECT_EQ(m.Pixel(0, 0), 7);
   EXPECT_EQ(m.Pixel(2, 1), 7);
   EXPECT_EQ(m.Pixel(3, 1), 0);
-  m.FillBox(400, 0, 500, 10, 8);  // wholly off the screen
+  m.FillBox(400, 0, 500, 10, 8);     // wholly off the screen
   m.FillBox(140, 135, 180, 120, 9);  // corners given in either order
   EXPECT_EQ(m.Pixel(140, 120), 9);
   EXPECT_EQ(m.Pixel(180, 135), 9);
@@ -119,7 +121,7 @@ TEST_F(GraphicsTest, PictureReplacesPixelsAndClipsAtTheEdges) {
   m.DrawPicture(-2, -1, 4, 3, picture.data());
   EXPECT_EQ(m.Pixel(0, 0), 7);
   EXPECT_EQ(m.Pixel(1, 1), 12);
-  EXPECT_EQ(m.Pixel(2, 0), 3);  // still the first picture's pixel
+  EXPECT_EQ(m.Pixel(2, 0), 3);                  // still the first picture's pixel
   m.DrawPicture(320, 0, 4, 3, picture.data());  // wholly off the screen: nothing
   m.DrawPicture(0, 0, 0, 3, picture.data());
 }

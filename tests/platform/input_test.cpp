@@ -11,7 +11,9 @@ namespace {
 
 class InputTest : public MachineFixture {
  protected:
-  struct Reading { int ax, buttons, x, y; };
+  struct Reading {
+    int ax, buttons, x, y;
+  };
   Reading Call(int function) {
     std::int16_t f = static_cast<std::int16_t>(function), b = 0, c = 0, d = 0;
     m.MouseCall(f, b, c, d);
@@ -21,15 +23,26 @@ class InputTest : public MachineFixture {
 
 TEST_F(InputTest, KeyStrings) {
   using namespace keys;
-  const struct { std::string key, want; } table[] = {
-      {kEnter, "\r"}, {kEsc, "\x1b"}, {kTab, "\t"}, {kBackspace, "\b"},
-      {Up(), std::string("\0H", 2)}, {Down(), std::string("\0P", 2)},
-      {Left(), std::string("\0K", 2)}, {Right(), std::string("\0M", 2)},
-      {ShiftTab(), std::string("\0\x0F", 2)}, {F(1), std::string("\0;", 2)},
-      {F(10), std::string("\0D", 2)}, {F(11), std::string("\0\x85", 2)},
-      {F(12), std::string("\0\x86", 2)}, {Alt('a'), std::string("\0\x1E", 2)},
-      {Alt('C'), std::string("\0\x2E", 2)}, {Alt('x'), std::string("\0\x2D", 2)},
-      {Delete(), std::string("\0S", 2)}, {Home(), std::string("\0G", 2)}};
+  const struct {
+    std::string key, want;
+  } table[] = {{kEnter, "\r"},
+               {kEsc, "\x1b"},
+               {kTab, "\t"},
+               {kBackspace, "\b"},
+               {Up(), std::string("\0H", 2)},
+               {Down(), std::string("\0P", 2)},
+               {Left(), std::string("\0K", 2)},
+               {Right(), std::string("\0M", 2)},
+               {ShiftTab(), std::string("\0\x0F", 2)},
+               {F(1), std::string("\0;", 2)},
+               {F(10), std::string("\0D", 2)},
+               {F(11), std::string("\0\x85", 2)},
+               {F(12), std::string("\0\x86", 2)},
+               {Alt('a'), std::string("\0\x1E", 2)},
+               {Alt('C'), std::string("\0\x2E", 2)},
+               {Alt('x'), std::string("\0\x2D", 2)},
+               {Delete(), std::string("\0S", 2)},
+               {Home(), std::string("\0G", 2)}};
   for (const auto& row : table) EXPECT_EQ(row.key, row.want);
 }
 
@@ -38,7 +51,7 @@ TEST_F(InputTest, PollKeyTakesOneQueuedEventAPassAndStarvesWhenEmpty) {
   backend.Nothing();
   backend.Key(keys::Up());
   EXPECT_EQ(m.PollKey(), "c");
-  EXPECT_EQ(m.PollKey(), "");   // the idle pass
+  EXPECT_EQ(m.PollKey(), "");  // the idle pass
   EXPECT_EQ(m.PollKey(), keys::Up());
   backend.SetWaiter("form Colour");
   try {
@@ -121,7 +134,8 @@ TEST_F(InputTest, ModeSetsHideThePointerAndDropPendingButtonChanges) {
     Call(0);
     Call(1);
     m.SetMouseButtons(1);
-    if (graphics) m.SetGraphicsMode(); else m.SetTextMode(kTextColumns);
+    if (graphics) m.SetGraphicsMode();
+    else m.SetTextMode(kTextColumns);
     EXPECT_FALSE(m.PointerVisible());
     MouseEvent event;
     EXPECT_FALSE(m.NextMouseEvent(event));
@@ -135,7 +149,10 @@ TEST_F(InputTest, ModeSetsHideThePointerAndDropPendingButtonChanges) {
 // What the program sees of the buttons after a mode set: each case presses and releases
 // around the mode set and lists the button states the events then carry.
 TEST_F(InputTest, ButtonsHeldAcrossAModeSetAreNotSeenUntilReleased) {
-  struct Step { int buttons; bool doubleClick = false; };
+  struct Step {
+    int buttons;
+    bool doubleClick = false;
+  };
   const struct Case {
     const char* what;
     int heldAtModeSet;
@@ -209,7 +226,7 @@ TEST_F(InputTest, WheelStepsAreEventsAndFunctionThreeGivesThemOnceAsked) {
   m.TurnWheel(-3);
   m.TurnWheel(1);
   EXPECT_EQ(Call(3).buttons, static_cast<std::int16_t>(0xFE01));  // -2 in the high byte
-  EXPECT_EQ(Call(3).buttons, 1);  // counted since the last call
+  EXPECT_EQ(Call(3).buttons, 1);                                  // counted since the last call
   for (int k = 0; k < 300; ++k) m.TurnWheel(1);
   EXPECT_EQ(Call(3).buttons >> 8, 127);
   Call(0);  // a reset turns the wheel report off again
@@ -297,7 +314,7 @@ TEST_F(InputTest, ClockAdvancesInTimerTicksOnlyWhenTheTestSaysSo) {
   const double tick = 65536.0 / 1193182.0;
   const double ticks = (static_cast<double>(later) - start) / tick;
   EXPECT_NEAR(ticks, std::round(ticks), 0.05);  // whole ticks, as far as a float shows
-  EXPECT_NEAR(ticks, 3.0, 0.05);  // 36000 s lies 0.2 tick into a tick: 0.16 s more crosses three edges
+  EXPECT_NEAR(ticks, 3.0, 0.05);                // 36000 s lies 0.2 tick into a tick: 0.16 s more crosses three edges
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(MachineTest, TextModeSetResetsEverythingTheModeOwns) {
   EXPECT_FALSE(m.CursorVisible());
   const std::array<int, 16> regs = {0, 1, 2, 3, 4, 5, 0x14, 7, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
   for (int a = 0; a < 16; ++a) EXPECT_EQ(m.AttributeRegister(a), regs[a]) << a;
-  EXPECT_EQ(m.Dac(20), (DacEntry{42, 21, 0}));   // brown, what text colour 6 shows
+  EXPECT_EQ(m.Dac(20), (DacEntry{42, 21, 0}));  // brown, what text colour 6 shows
   EXPECT_EQ(m.Dac(7), (DacEntry{42, 42, 42}));
   EXPECT_EQ(m.Dac(0x3F), (DacEntry{63, 63, 63}));
   EXPECT_EQ(m.Dac(0x39), (DacEntry{21, 21, 63}));
@@ -45,12 +45,13 @@ TEST_F(MachineTest, GraphicsModeSetLoadsTheDefault256ColourDac) {
   EXPECT_EQ(m.Pixel(5, 5), 0);
   EXPECT_EQ(m.GraphicsRow(), 1);
   EXPECT_EQ(m.GraphicsColumn(), 1);
-  const struct { int index; DacEntry want; } table[] = {
-      {6, {42, 21, 0}},   {15, {63, 63, 63}}, {16, {0, 0, 0}},   {31, {63, 63, 63}},
-      {23, {24, 24, 24}}, {32, {0, 0, 63}},   {36, {63, 0, 63}}, {40, {63, 0, 0}},
-      {44, {63, 63, 0}},  {48, {0, 63, 0}},   {52, {0, 63, 63}}, {55, {0, 16, 63}},
-      {56, {31, 31, 63}}, {80, {45, 45, 63}}, {104, {0, 0, 28}}, {176, {0, 0, 16}},
-      {247, {11, 12, 16}}, {248, {0, 0, 0}},  {255, {0, 0, 0}}};
+  const struct {
+    int index;
+    DacEntry want;
+  } table[] = {{6, {42, 21, 0}},  {15, {63, 63, 63}},  {16, {0, 0, 0}},    {31, {63, 63, 63}}, {23, {24, 24, 24}},
+               {32, {0, 0, 63}},  {36, {63, 0, 63}},   {40, {63, 0, 0}},   {44, {63, 63, 0}},  {48, {0, 63, 0}},
+               {52, {0, 63, 63}}, {55, {0, 16, 63}},   {56, {31, 31, 63}}, {80, {45, 45, 63}}, {104, {0, 0, 28}},
+               {176, {0, 0, 16}}, {247, {11, 12, 16}}, {248, {0, 0, 0}},   {255, {0, 0, 0}}};
   for (const auto& row : table) EXPECT_EQ(m.Dac(row.index), row.want) << row.index;
   // The text colour after the mode set is 15.
   m.Print("A", false);
@@ -77,8 +78,8 @@ TEST_F(MachineTest, DacWritesKeepSixBitsAndAdvanceAfterEveryThirdValue) {
   EXPECT_EQ(m.Dac(254), (DacEntry{63, 0, 1}));
   EXPECT_EQ(m.Dac(255), (DacEntry{1, 2, 3}));
   EXPECT_EQ(m.Dac(0), (DacEntry{4, 5, 6}));  // the index wraps after 255
-  EXPECT_EQ(m.Dac(1).red, 7);                 // a partial entry changes only what was sent
-  m.OutPort(0x3C8, 9);                        // a new index starts again with red
+  EXPECT_EQ(m.Dac(1).red, 7);                // a partial entry changes only what was sent
+  m.OutPort(0x3C8, 9);                       // a new index starts again with red
   m.OutPort(0x3C9, 33);
   EXPECT_EQ(m.Dac(9).red, 33);
   m.OutPort(0x3C7, 1);  // other ports change nothing

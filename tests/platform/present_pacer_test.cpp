@@ -62,7 +62,7 @@ TEST_F(PresentPacerTest, WaitingLastsUntilThePresentFallsDueAndNoLonger) {
   ++revision;
   EXPECT_EQ(pacer.WaitMilliseconds(revision), 10);  // 16,666 us to go: capped
   clock.now += 12'000;
-  EXPECT_EQ(pacer.WaitMilliseconds(revision), 5);   // 4,666 us, rounded up
+  EXPECT_EQ(pacer.WaitMilliseconds(revision), 5);  // 4,666 us, rounded up
   clock.now += 4'666;
   EXPECT_EQ(pacer.WaitMilliseconds(revision), 0);
   pacer.PresentIfDue(revision, [&] { ++presents; });

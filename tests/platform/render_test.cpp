@@ -1,3 +1,5 @@
+#include "platform/render.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -7,7 +9,6 @@
 
 #include "machine_fixture.h"
 #include "platform/headless/png_writer.h"
-#include "platform/render.h"
 
 namespace tintmill::platform {
 namespace {
@@ -32,9 +33,7 @@ class RenderTest : public MachineFixture {
     for (auto& r : rows) r = rowBits;
     m.LoadGlyphs(ch, 1, 16, rows);
   }
-  std::filesystem::path TempPng(const char* name) {
-    return std::filesystem::path(::testing::TempDir()) / name;
-  }
+  std::filesystem::path TempPng(const char* name) { return std::filesystem::path(::testing::TempDir()) / name; }
 };
 
 TEST_F(RenderTest, SixBitValuesScaleToEightBitsRounded) {
@@ -43,9 +42,9 @@ TEST_F(RenderTest, SixBitValuesScaleToEightBitsRounded) {
 }
 
 TEST_F(RenderTest, TextCellsGoThroughAttributeRegistersThenTheDac) {
-  SetGlyph('A', 0xF0);       // left half lit
-  SetGlyph(0xC4, 0x01);      // only the 8th column: line graphics repeat it in the 9th
-  SetGlyph('B', 0x01);       // the same outside 0xC0..0xDF: 9th column is background
+  SetGlyph('A', 0xF0);         // left half lit
+  SetGlyph(0xC4, 0x01);        // only the 8th column: line graphics repeat it in the 9th
+  SetGlyph('B', 0x01);         // the same outside 0xC0..0xDF: 9th column is background
   m.PutCell(0, 0, 'A', 0x16);  // foreground 6 (reg 0x14, brown), background 1
   m.PutCell(0, 1, 0xC4, 0x07);
   m.PutCell(0, 2, 'B', 0x07);
@@ -98,15 +97,15 @@ TEST_F(RenderTest, GraphicsScreenAndArrowPointer) {
   m.Mouse().Show();
   m.MoveMouse(2 * 318, 198);
   image = Render(m);
-  EXPECT_EQ(image.At(318, 198), (Rgb8{0, 0, 0}));      // the arrow's outlined tip
+  EXPECT_EQ(image.At(318, 198), (Rgb8{0, 0, 0}));  // the arrow's outlined tip
   EXPECT_EQ(image.At(318, 199), (Rgb8{0, 0, 0}));
   EXPECT_EQ(image.At(319, 198), (Rgb8{0, 0, 0}));
   EXPECT_EQ(image.At(317, 198), (Rgb8{40, 81, 121}));  // clipped at the edges, no wrap
   m.MoveMouse(0, 0);
   image = Render(m);
-  EXPECT_EQ(image.At(1, 2), (Rgb8{255, 255, 255}));    // white inside
-  EXPECT_EQ(image.At(0, 2), (Rgb8{0, 0, 0}));          // black outline
-  EXPECT_EQ(image.At(5, 2), (Rgb8{40, 81, 121}));      // beside it: the screen
+  EXPECT_EQ(image.At(1, 2), (Rgb8{255, 255, 255}));  // white inside
+  EXPECT_EQ(image.At(0, 2), (Rgb8{0, 0, 0}));        // black outline
+  EXPECT_EQ(image.At(5, 2), (Rgb8{40, 81, 121}));    // beside it: the screen
 }
 
 TEST_F(RenderTest, PngHoldsExactlyTheRenderedPixels) {

@@ -13,24 +13,43 @@ namespace {
 
 TEST(SdlKeys, KeyDownStrings) {
   using namespace keys;
-  const struct { SDL_Keycode key; Uint16 mod; std::string want; } table[] = {
-      {SDLK_RETURN, KMOD_NONE, "\r"},         {SDLK_KP_ENTER, KMOD_NUM, "\r"},
-      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},       {SDLK_BACKSPACE, KMOD_NONE, "\b"},
-      {SDLK_TAB, KMOD_NONE, "\t"},            {SDLK_TAB, KMOD_LSHIFT, ShiftTab()},
-      {SDLK_UP, KMOD_NONE, Up()},             {SDLK_DOWN, KMOD_NONE, Down()},
-      {SDLK_LEFT, KMOD_NONE, Left()},         {SDLK_RIGHT, KMOD_NONE, Right()},
-      {SDLK_HOME, KMOD_NONE, Home()},         {SDLK_END, KMOD_NONE, End()},
-      {SDLK_PAGEUP, KMOD_NONE, PageUp()},     {SDLK_PAGEDOWN, KMOD_NONE, PageDown()},
-      {SDLK_INSERT, KMOD_NONE, Insert()},     {SDLK_DELETE, KMOD_NONE, Delete()},
-      {SDLK_F1, KMOD_NONE, F(1)},             {SDLK_F10, KMOD_NONE, F(10)},
-      {SDLK_F11, KMOD_NONE, F(11)},           {SDLK_F12, KMOD_NONE, F(12)},
-      {SDLK_a, KMOD_LALT, Alt('A')},          {SDLK_f, KMOD_RALT, Alt('F')},
-      {SDLK_q, KMOD_RALT | KMOD_MODE, ""},    // AltGr types a character instead
-      {SDLK_c, KMOD_LCTRL, "\x03"},           {SDLK_KP_8, KMOD_NONE, Up()},
-      {SDLK_KP_8, KMOD_NUM, ""},              // a digit: it comes as text
-      {SDLK_a, KMOD_NONE, ""},                {SDLK_a, KMOD_LSHIFT, ""},
-      {SDLK_SPACE, KMOD_NONE, ""},            {SDLK_LSHIFT, KMOD_LSHIFT, ""},
-      {SDLK_F1, KMOD_LALT, Extended(0x68)},   {SDLK_LEFT, KMOD_LCTRL, Extended(0x73)},
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    std::string want;
+  } table[] = {
+      {SDLK_RETURN, KMOD_NONE, "\r"},
+      {SDLK_KP_ENTER, KMOD_NUM, "\r"},
+      {SDLK_ESCAPE, KMOD_NONE, "\x1b"},
+      {SDLK_BACKSPACE, KMOD_NONE, "\b"},
+      {SDLK_TAB, KMOD_NONE, "\t"},
+      {SDLK_TAB, KMOD_LSHIFT, ShiftTab()},
+      {SDLK_UP, KMOD_NONE, Up()},
+      {SDLK_DOWN, KMOD_NONE, Down()},
+      {SDLK_LEFT, KMOD_NONE, Left()},
+      {SDLK_RIGHT, KMOD_NONE, Right()},
+      {SDLK_HOME, KMOD_NONE, Home()},
+      {SDLK_END, KMOD_NONE, End()},
+      {SDLK_PAGEUP, KMOD_NONE, PageUp()},
+      {SDLK_PAGEDOWN, KMOD_NONE, PageDown()},
+      {SDLK_INSERT, KMOD_NONE, Insert()},
+      {SDLK_DELETE, KMOD_NONE, Delete()},
+      {SDLK_F1, KMOD_NONE, F(1)},
+      {SDLK_F10, KMOD_NONE, F(10)},
+      {SDLK_F11, KMOD_NONE, F(11)},
+      {SDLK_F12, KMOD_NONE, F(12)},
+      {SDLK_a, KMOD_LALT, Alt('A')},
+      {SDLK_f, KMOD_RALT, Alt('F')},
+      {SDLK_q, KMOD_RALT | KMOD_MODE, ""},  // AltGr types a character instead
+      {SDLK_c, KMOD_LCTRL, "\x03"},
+      {SDLK_KP_8, KMOD_NONE, Up()},
+      {SDLK_KP_8, KMOD_NUM, ""},  // a digit: it comes as text
+      {SDLK_a, KMOD_NONE, ""},
+      {SDLK_a, KMOD_LSHIFT, ""},
+      {SDLK_SPACE, KMOD_NONE, ""},
+      {SDLK_LSHIFT, KMOD_LSHIFT, ""},
+      {SDLK_F1, KMOD_LALT, Extended(0x68)},
+      {SDLK_LEFT, KMOD_LCTRL, Extended(0x73)},
   };
   for (const auto& row : table) {
     EXPECT_EQ(KeyDownString(row.key, row.mod), row.want) << SDL_GetKeyName(row.key) << " " << row.mod;
@@ -39,11 +58,11 @@ TEST(SdlKeys, KeyDownStrings) {
 
 TEST(SdlKeys, TextInputBecomesCodePage437) {
   EXPECT_EQ(TextInputBytes("aZ 7"), "aZ 7");
-  EXPECT_EQ(TextInputBytes("\xC3\xA9\xC3\xBC"), "\x82\x81");   // é ü
-  EXPECT_EQ(TextInputBytes("\xC2\xB0\xCE\xB1"), "\xF8\xE0");   // ° α
-  EXPECT_EQ(TextInputBytes("\xE2\x82\xAC!"), "!");              // no euro sign in CP437
-  EXPECT_EQ(TextInputBytes("\xC3"), "");                        // cut short
-  EXPECT_EQ(TextInputBytes("\xC3(x"), "(x");                    // a broken sequence
+  EXPECT_EQ(TextInputBytes("\xC3\xA9\xC3\xBC"), "\x82\x81");  // é ü
+  EXPECT_EQ(TextInputBytes("\xC2\xB0\xCE\xB1"), "\xF8\xE0");  // ° α
+  EXPECT_EQ(TextInputBytes("\xE2\x82\xAC!"), "!");            // no euro sign in CP437
+  EXPECT_EQ(TextInputBytes("\xC3"), "");                      // cut short
+  EXPECT_EQ(TextInputBytes("\xC3(x"), "(x");                  // a broken sequence
 }
 
 TEST(Letterbox, FitsAFourToThreeBoxAndMapsBackToDriverUnits) {

@@ -1,7 +1,6 @@
 // Exports that cannot succeed: each says why, leaves any existing file as it was, leaves no
 // stray file behind, and the next export to a good place works.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -49,8 +48,9 @@ void ExpectGoodExportAfterwards(const Workspace& ws) {
 // root of a user namespace): a read-only file in a writable folder, and a
 // file in a folder without write access.
 TEST(ExportFailureTest, ReadOnlyFileAndFolderByPermissions) {
-  if (kStartedAsRoot) GTEST_SKIP() << "root ignores permission bits (the read-only file "
-                                        "system case covers root)";
+  if (kStartedAsRoot)
+    GTEST_SKIP() << "root ignores permission bits (the read-only file "
+                    "system case covers root)";
   TempDir dir;
   const Workspace ws = Filled();
   WriteBytes(dir / "locked.wad", kOldWad);

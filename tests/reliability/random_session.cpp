@@ -33,9 +33,7 @@ struct ProgramEnded : std::runtime_error {
   ProgramEnded() : std::runtime_error("the internal-error dialog ended the program") {}
 };
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool IsMessageBox(const toolkit::Form& form) { return StartsWith(form.Name(), "MsgBox"); }
 
@@ -157,8 +155,8 @@ bool RandomUser::ExitHighlighted() const {
 
 std::string RandomUser::RandomKey(bool graphics) {
   static const std::string kPlain[] = {keys::kEnter, keys::kEsc, keys::kTab, keys::kSpace, keys::kBackspace};
-  static const std::string kExtended[] = {keys::Up(),   keys::Down(),     keys::Left(),   keys::Right(),
-                                          keys::Home(), keys::End(),      keys::PageUp(), keys::PageDown(),
+  static const std::string kExtended[] = {keys::Up(),     keys::Down(),   keys::Left(),    keys::Right(),
+                                          keys::Home(),   keys::End(),    keys::PageUp(),  keys::PageDown(),
                                           keys::Insert(), keys::Delete(), keys::ShiftTab()};
   const bool menuOpen = !graphics && kit_->MenuOpen();
   for (;;) {
@@ -397,8 +395,7 @@ std::string RandomUser::BrokenInvariant(bool idle) const {
       return "colour map " + std::to_string(map) + " differs from the data file's";
     }
   }
-  const ColourRec* settings[] = {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd,
-                                 &ws.DistanceColour};
+  const ColourRec* settings[] = {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd, &ws.DistanceColour};
   for (int i = 0; i < 5; ++i) {
     if (settings[i]->Attr != 9 + i) return "a setting's swatch attribute changed";
   }
@@ -418,9 +415,9 @@ std::string RandomUser::BrokenInvariant(bool idle) const {
     const platform::DacEntry& got = machine_->Dac(rec->Attr);
     if (!(got == want)) {
       std::ostringstream why;
-      why << "DAC entry " << rec->Attr << " holds " << int(got.red) << "," << int(got.green) << ","
-          << int(got.blue) << ", its setting says " << int(want.red) << "," << int(want.green) << ","
-          << int(want.blue) << (selectorOpen ? " (selector open)" : "");
+      why << "DAC entry " << rec->Attr << " holds " << int(got.red) << "," << int(got.green) << "," << int(got.blue)
+          << ", its setting says " << int(want.red) << "," << int(want.green) << "," << int(want.blue)
+          << (selectorOpen ? " (selector open)" : "");
       return why.str();
     }
   }

@@ -31,16 +31,15 @@ struct SessionSettings {
 
 struct SessionOutcome {
   bool ok = false;
-  int events = 0;           // random events delivered
-  std::string failure;      // when not ok: what broke, the last events and the screen
+  int events = 0;                       // random events delivered
+  std::string failure;                  // when not ok: what broke, the last events and the screen
   std::vector<std::string> codeErrors;  // internal-error dialogs reached (also a failure)
-  std::string visited;       // how many events each window (or graphics screen) took
+  std::string visited;                  // how many events each window (or graphics screen) took
 };
 
 // Runs the console phase and the windowed program in the current directory, which must hold
 // the four data files; `dataFile` is tintmill.dat's contents for the colour-map checks.
-SessionOutcome RunRandomSession(const SessionSettings& settings,
-                                const std::vector<std::uint8_t>& dataFile);
+SessionOutcome RunRandomSession(const SessionSettings& settings, const std::vector<std::uint8_t>& dataFile);
 
 // The backend that feeds the random input and checks the invariants; exposed for tests of
 // the checks themselves.

@@ -4,9 +4,10 @@
 //   TINTMILL_SESSION_SEED=n       replay seed n (TINTMILL_SESSION_SEED=random: a fresh one)
 //   TINTMILL_SESSION_EVENTS=n     length of the session
 //   TINTMILL_SESSION_TRACE=1      every event on stderr as it is chosen
-#include <gtest/gtest.h>
+#include "random_session.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,16 +15,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
 
 #include "files.h"
-#include "random_session.h"
 #include "support/bmp_bytes.h"
 
 namespace tintmill {
@@ -74,8 +74,8 @@ std::string Confine(const std::filesystem::path& folder) {
   return {};
 }
 
-[[noreturn]] void RunChild(int report, const std::filesystem::path& folder,
-                           const test::SessionSettings& settings, const std::vector<std::uint8_t>& data) {
+[[noreturn]] void RunChild(int report, const std::filesystem::path& folder, const test::SessionSettings& settings,
+                           const std::vector<std::uint8_t>& data) {
   const std::string why = Confine(folder);
   if (!why.empty()) {
     Send(report, "cannot shut the session inside its folder (" + why + ")");
@@ -181,9 +181,9 @@ TEST(RandomSessionTest, EveryInvariantHoldsAfterEveryEvent) {
   settings.trace = trace != nullptr && *trace == '1';
   const Confined run = RunConfined(settings);
   if (run.skipped) GTEST_SKIP() << run.report;
-  const std::string replay = "seed " + std::to_string(settings.seed) + " (replay: TINTMILL_SESSION_SEED=" +
-                             std::to_string(settings.seed) + " TINTMILL_SESSION_EVENTS=" +
-                             std::to_string(settings.events) + ")\n";
+  const std::string replay = "seed " + std::to_string(settings.seed) +
+                             " (replay: TINTMILL_SESSION_SEED=" + std::to_string(settings.seed) +
+                             " TINTMILL_SESSION_EVENTS=" + std::to_string(settings.events) + ")\n";
   EXPECT_TRUE(run.passed) << replay << run.report;
   std::cout << "random session, " << replay << run.report << run.written << " files written\n";
 }
@@ -199,7 +199,9 @@ TEST(RandomSessionTest, BrokenStateIsCaught) {
       {"a stored colour map changed", [](Workspace& ws, platform::Machine&) { ws.ColourMaps[33][7] ^= 1; },
        "colour map 33 differs from the data file's"},
       {"the base palette apart from palette 0",
-       [](Workspace& ws, platform::Machine&) { ws.BasePal[200].Green = static_cast<std::int16_t>(ws.PalTable[0][200][1] ^ 4); },
+       [](Workspace& ws, platform::Machine&) {
+         ws.BasePal[200].Green = static_cast<std::int16_t>(ws.PalTable[0][200][1] ^ 4);
+       },
        "BasePal colour 200 differs from palette 0 of PalTable"},
       {"a swatch not showing its setting",
        [](Workspace& ws, platform::Machine& machine) {

@@ -2,7 +2,6 @@
 // may have gone, shrunk or been replaced by something that is not a file. Each gives a
 // reason and no colours; a file that grew is read only for its first 768 bytes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,28 +27,23 @@ TEST(ResetSourceTest, DataFileGoneOrDamaged) {
   struct Case {
     const char* what;
     std::function<void(const TempDir&)> change;  // what happened to tintmill.dat
-    std::string error;                                // empty: read fine
+    std::string error;                           // empty: read fine
   };
   const std::string missing = "The file tintmill.dat is missing.";
   const Case cases[] = {
       {"vanished", [](const TempDir&) {}, missing},
       {"emptied", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", {}); }, kDataFileCorrupt},
-      {"one byte short", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", Palette0(767)); },
-       kDataFileCorrupt},
-      {"exactly one palette", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", Palette0(768)); },
-       ""},
+      {"one byte short", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", Palette0(767)); }, kDataFileCorrupt},
+      {"exactly one palette", [](const TempDir& d) { WriteBytes(d / "tintmill.dat", Palette0(768)); }, ""},
       {"grown to 4 GiB (sparse)",
        [](const TempDir& d) {
          WriteBytes(d / "tintmill.dat", Palette0(768));
          std::filesystem::resize_file(d / "tintmill.dat", std::uintmax_t{4} << 30);
        },
        ""},
-      {"now a folder", [](const TempDir& d) { std::filesystem::create_directory(d / "tintmill.dat"); },
-       missing},
-      {"now a named pipe", [](const TempDir& d) { ::mkfifo((d / "tintmill.dat").c_str(), 0600); },
-       missing},
-      {"now a dangling link",
-       [](const TempDir& d) { std::filesystem::create_symlink("gone.dat", d / "tintmill.dat"); },
+      {"now a folder", [](const TempDir& d) { std::filesystem::create_directory(d / "tintmill.dat"); }, missing},
+      {"now a named pipe", [](const TempDir& d) { ::mkfifo((d / "tintmill.dat").c_str(), 0600); }, missing},
+      {"now a dangling link", [](const TempDir& d) { std::filesystem::create_symlink("gone.dat", d / "tintmill.dat"); },
        missing},
   };
   for (const Case& c : cases) {

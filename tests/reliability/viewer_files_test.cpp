@@ -20,8 +20,8 @@ namespace tintmill {
 namespace {
 
 namespace keys = platform::keys;
-using test::TempDir;
 using test::NoErrors;
+using test::TempDir;
 using test::WriteBytes;
 
 class ViewerFilesTest : public ::testing::Test {

@@ -40,8 +40,7 @@ std::function<void(platform::HeadlessBackend&)> PressAt(int x, int y) {
 TEST_F(Picker, PicksTheSquareUnderThePointer) {
   const PickCase cases[] = {
       {"column 5, row 3", [](auto& in) { in.ClickPixel(55, 35); }, 43},
-      {"the gaps count for the square left of and above them",
-       [](auto& in) { in.ClickPixel(59, 39); }, 43},
+      {"the gaps count for the square left of and above them", [](auto& in) { in.ClickPixel(59, 39); }, 43},
       {"top left", [](auto& in) { in.ClickPixel(0, 0); }, 0},
       {"right edge, mouse x 638", PressAt(638, 79), 255},
       {"right edge, mouse x 639", PressAt(639, 79), 255},
@@ -50,10 +49,19 @@ TEST_F(Picker, PicksTheSquareUnderThePointer) {
       {"right button", [](auto& in) { in.ClickPixel(55, 35, 2); }, 43},
       {"middle button", [](auto& in) { in.ClickPixel(55, 35, 4); }, 43},
       {"click below the grid takes the last colour shown",
-       [](auto& in) { in.MouseMoveToPixel(100, 50); in.ClickPixel(100, 150); }, 85},
+       [](auto& in) {
+         in.MouseMoveToPixel(100, 50);
+         in.ClickPixel(100, 150);
+       },
+       85},
       {"click below the grid before any colour", [](auto& in) { in.ClickPixel(30, 80); }, 0},
       {"Esc takes the colour under the pointer",
-       [](auto& in) { in.MouseMoveToPixel(55, 35); in.Nothing(); in.Key(keys::kEsc); }, 43},
+       [](auto& in) {
+         in.MouseMoveToPixel(55, 35);
+         in.Nothing();
+         in.Key(keys::kEsc);
+       },
+       43},
       {"Esc before the grid was reached", [](auto& in) { in.Key(keys::kEsc); }, 0},
   };
   for (const PickCase& c : cases) {
@@ -63,13 +71,11 @@ TEST_F(Picker, PicksTheSquareUnderThePointer) {
     c.input(fresh.backend);
     PickFromBasePalette(fresh.Context());
     const PalEntry& picked = fresh.workspace.BasePal[c.index];
-    EXPECT_EQ(fresh.host.calls,
-              (std::vector<std::string>{
-                  "T HideMainWindow", "T HideSelector",
-                  "G SetSelectorValue 0 " + std::to_string(picked.Red),
-                  "G SetSelectorValue 1 " + std::to_string(picked.Green),
-                  "G SetSelectorValue 2 " + std::to_string(picked.Blue), "T ShowMainWindow",
-                  "T ShowSelector"}))
+    EXPECT_EQ(fresh.host.calls, (std::vector<std::string>{"T HideMainWindow", "T HideSelector",
+                                                          "G SetSelectorValue 0 " + std::to_string(picked.Red),
+                                                          "G SetSelectorValue 1 " + std::to_string(picked.Green),
+                                                          "G SetSelectorValue 2 " + std::to_string(picked.Blue),
+                                                          "T ShowMainWindow", "T ShowSelector"}))
         << c.what;
     EXPECT_EQ(fresh.backend.Pending(), 0u) << c.what;
   }
@@ -115,8 +121,7 @@ TEST_F(Picker, AShorterNumberLeavesNoDigitOfALongerOne) {
   in().Key(keys::kEsc);
   std::vector<bool> redSeven;
   rig.onPoll = [&](platform::Machine& m) {
-    redSeven.push_back(test::TextAt(m, 22, 5, "Red: 7   ", 15) &&
-                       test::TextAt(m, 20, 13, "Attribute 1   ", 15));
+    redSeven.push_back(test::TextAt(m, 22, 5, "Red: 7   ", 15) && test::TextAt(m, 20, 13, "Attribute 1   ", 15));
   };
   PickFromBasePalette(rig.Context());
   EXPECT_EQ(redSeven, (std::vector<bool>{false, false, true}));

@@ -10,11 +10,14 @@
 namespace tintmill::test {
 
 // A file of the preview-picture layout; the data length is 4 + pixels unless given.
-inline std::vector<std::uint8_t> PictureBytes(int widthBits, int height,
-                                              const std::vector<std::uint8_t>& pixels,
+inline std::vector<std::uint8_t> PictureBytes(int widthBits, int height, const std::vector<std::uint8_t>& pixels,
                                               std::optional<int> declared = std::nullopt) {
   const int length = declared.value_or(4 + static_cast<int>(pixels.size()));
-  const std::uint8_t header[11] = {0xFD, 0x00, 0xA0, 0x00, 0x00,
+  const std::uint8_t header[11] = {0xFD,
+                                   0x00,
+                                   0xA0,
+                                   0x00,
+                                   0x00,
                                    static_cast<std::uint8_t>(length & 0xFF),
                                    static_cast<std::uint8_t>(length >> 8),
                                    static_cast<std::uint8_t>(widthBits & 0xFF),
@@ -54,8 +57,7 @@ inline std::vector<DamagedPicture> DamagedPictures() {
       {"width not whole pixels", PictureBytes(12, 1, {0, 0}), "12 bits"},
       {"wider than the screen", PictureBytes(321 * 8, 1, std::vector<std::uint8_t>(321)), "321 x 1"},
       {"taller than the screen", PictureBytes(8, 201, std::vector<std::uint8_t>(201)), "1 x 201"},
-      {"fewer pixels than width x height", PictureBytes(4 * 8, 4, std::vector<std::uint8_t>(15)),
-       "needs 20"},
+      {"fewer pixels than width x height", PictureBytes(4 * 8, 4, std::vector<std::uint8_t>(15)), "needs 20"},
   };
 }
 

@@ -27,9 +27,7 @@ class Preview : public ::testing::Test {
     picture = (dir / "tintmill.pic").string();
     test::WriteBytes(picture, test::PictureBytes(64 * 8, 48, pixels));
     // Before each poll the DAC holds what the previous pass sent.
-    rig.onPoll = [this](platform::Machine& machine) {
-      shown.push_back(test::ShownPalette(machine, rig.workspace));
-    };
+    rig.onPoll = [this](platform::Machine& machine) { shown.push_back(test::ShownPalette(machine, rig.workspace)); };
   }
 
   // Runs the preview over the queued input, which must end with Esc.
@@ -66,8 +64,8 @@ TEST_F(Preview, QuickPickUpsRiseToPaletteTwelveAndStayThere) {
 TEST_F(Preview, APickUpDuringAFlashRestartsItsInterval) {
   in().Key(keys::kEnter);
   in().AdvanceClock(kUnderPickUpStep);
-  in().Key(keys::kEnter);                 // step 3, interval restarted
-  in().AdvanceClock(kUnderPickUpStep);    // 0.2 s since the first, 0.1 since the second
+  in().Key(keys::kEnter);               // step 3, interval restarted
+  in().AdvanceClock(kUnderPickUpStep);  // 0.2 s since the first, 0.1 since the second
   in().AdvanceClock(kOverPickUpStep);
   in().Nothing();
   Run(0);
@@ -105,9 +103,9 @@ TEST_F(Preview, AHitDuringTheFadeStartsAgainAtEight) {
   in().Key(keys::kEnter);
   in().AdvanceClock(kOverDamageStep);
   in().AdvanceClock(kOverDamageStep);
-  in().Nothing();                        // palette 6 by now
+  in().Nothing();  // palette 6 by now
   in().Key(keys::kEnter);
-  in().AdvanceClock(kUnderDamageStep);   // the new step lasts its full interval
+  in().AdvanceClock(kUnderDamageStep);  // the new step lasts its full interval
   in().AdvanceClock(kOverDamageStep - kUnderDamageStep);
   in().Nothing();
   Run(1);
@@ -131,8 +129,7 @@ TEST(Flash, StepsOnAcrossMidnight) {
 }
 
 TEST_F(Preview, KeysAModeDoesNotUseChangeNothing) {
-  for (const std::string& key : {keys::kSpace, std::string("x"), keys::Up(), keys::kTab})
-    in().Key(key);
+  for (const std::string& key : {keys::kSpace, std::string("x"), keys::Up(), keys::kTab}) in().Key(key);
   Run(1);
   EXPECT_EQ(shown, (std::vector<int>{kShowsBase, 0, 0, 0, 0}));
   shown.clear();
@@ -162,8 +159,7 @@ TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
   in().Key(keys::kSpace);
   Run(2);
   EXPECT_EQ(invulnerable, (std::vector<bool>{false, true, true, true, false}));
-  EXPECT_EQ(shown, (std::vector<int>{kShowsBase, test::kShowsOther, test::kShowsOther,
-                                     test::kShowsOther, kShowsBase}));
+  EXPECT_EQ(shown, (std::vector<int>{kShowsBase, test::kShowsOther, test::kShowsOther, test::kShowsOther, kShowsBase}));
 }
 
 TEST_F(Preview, DrawsThePictureAndTheHintsInColourFour) {
@@ -181,16 +177,18 @@ TEST_F(Preview, DrawsThePictureAndTheHintsInColourFour) {
 }
 
 TEST_F(Preview, EachModeWritesItsHints) {
-  struct Hint { std::int16_t mode; int row, column; const char* text; };
+  struct Hint {
+    std::int16_t mode;
+    int row, column;
+    const char* text;
+  };
   const Hint hints[] = {{0, 23, 5, "Press Space to toggle Rad Suit."},
                         {0, 24, 4, "Press Enter to pick up an object."},
                         {1, 23, 11, "Press Enter to Die."},
                         {2, 23, 3, "Press Space to toggle Invulnrability."}};
   for (const Hint& hint : hints) {
     bool seen = false;
-    rig.onPoll = [&](platform::Machine& machine) {
-      seen = test::TextAt(machine, hint.row, hint.column, hint.text, 4);
-    };
+    rig.onPoll = [&](platform::Machine& machine) { seen = test::TextAt(machine, hint.row, hint.column, hint.text, 4); };
     Run(hint.mode);
     EXPECT_TRUE(seen) << hint.text;
   }
@@ -203,8 +201,7 @@ TEST_F(Preview, ADamagedPictureIsRefusedBeforeTheScreenChanges) {
     test::WriteBytes(path, damaged.file);
     ShowPreview(rig.Context(), 1, path);
     ASSERT_EQ(rig.host.calls.size(), 1u) << damaged.what;
-    EXPECT_EQ(rig.host.calls[0].rfind("T MessageBox Error OK: The preview picture ", 0), 0u)
-        << rig.host.calls[0];
+    EXPECT_EQ(rig.host.calls[0].rfind("T MessageBox Error OK: The preview picture ", 0), 0u) << rig.host.calls[0];
     EXPECT_NE(rig.host.calls[0].find(damaged.mentions), std::string::npos) << rig.host.calls[0];
     EXPECT_EQ(rig.machine.Mode(), platform::VideoMode::Text);
   }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "builders/build_ui.h"
@@ -36,12 +36,9 @@ class FakeHost : public ScreenHost, public ErrorReporter {
     selector[element] = value;
   }
   int SelectorValue(int element) override { return selector[element]; }
-  void SetPalLabelCaption(std::string_view caption) override {
-    Note("SetPalLabelCaption " + std::string(caption));
-  }
+  void SetPalLabelCaption(std::string_view caption) override { Note("SetPalLabelCaption " + std::string(caption)); }
   int MessageBox(std::string_view text, bool okCancel, std::string_view title) override {
-    Note("MessageBox " + std::string(title) + (okCancel ? " OKCancel: " : " OK: ") +
-         std::string(text));
+    Note("MessageBox " + std::string(title) + (okCancel ? " OKCancel: " : " OK: ") + std::string(text));
     return answer;
   }
   void CodeError(std::string_view location) override { Note("CodeError " + std::string(location)); }
@@ -54,9 +51,7 @@ class FakeHost : public ScreenHost, public ErrorReporter {
   SilentProgress progress;
 
  private:
-  void Note(std::string what) {
-    calls.push_back((machine_.Mode() == platform::VideoMode::Text ? "T " : "G ") + what);
-  }
+  void Note(std::string what) { calls.push_back((machine_.Mode() == platform::VideoMode::Text ? "T " : "G ") + what); }
   platform::Machine& machine_;
 };
 
@@ -94,8 +89,7 @@ inline void FillDistinctTables(Workspace& ws) {
     ws.BasePal[i] = {250, static_cast<std::int16_t>(255 - i), static_cast<std::int16_t>(i),
                      static_cast<std::int16_t>(i)};
   for (int m = 0; m < kColourMaps; ++m)
-    for (int i = 0; i < kColours; ++i)
-      ws.ColourMaps[m][i] = static_cast<std::uint8_t>(i + 3 * m + 1);
+    for (int i = 0; i < kColours; ++i) ws.ColourMaps[m][i] = static_cast<std::uint8_t>(i + 3 * m + 1);
 }
 
 inline constexpr int kShowsBase = -1;
@@ -128,8 +122,7 @@ inline int ShownPalette(const platform::Machine& machine, const Workspace& ws) {
 
 // Whether the graphics screen shows text at (row, column), counted from 1, in that colour:
 // each cell is compared with the same text written on a fresh screen.
-inline bool TextAt(const platform::Machine& machine, int row, int column, std::string_view text,
-                   std::uint8_t colour) {
+inline bool TextAt(const platform::Machine& machine, int row, int column, std::string_view text, std::uint8_t colour) {
   platform::HeadlessBackend backend;
   auto reference = std::make_unique<platform::Machine>(backend);
   reference->SetGraphicsMode();

@@ -49,22 +49,18 @@ class ShippedData : public ::testing::Test {
     const Workspace& ws = rig.workspace;
     ASSERT_EQ(m.Mode(), platform::VideoMode::Text);
     for (int a = 0; a < 16; ++a) EXPECT_EQ(m.AttributeRegister(a), a) << "register " << a;
-    const int scheme[8][4] = {{15, 63, 63, 63}, {1, 0, 0, 20}, {2, 25, 0, 25}, {8, 24, 24, 32},
+    const int scheme[8][4] = {{15, 63, 63, 63}, {1, 0, 0, 20},  {2, 25, 0, 25}, {8, 24, 24, 32},
                               {7, 42, 42, 42},  {4, 45, 0, 45}, {5, 63, 0, 10}, {0, 15, 0, 15}};
     for (const auto& e : scheme)
-      EXPECT_EQ(m.Dac(e[0]), (platform::DacEntry{static_cast<std::uint8_t>(e[1]),
-                                                 static_cast<std::uint8_t>(e[2]),
+      EXPECT_EQ(m.Dac(e[0]), (platform::DacEntry{static_cast<std::uint8_t>(e[1]), static_cast<std::uint8_t>(e[2]),
                                                  static_cast<std::uint8_t>(e[3])}))
           << "entry " << e[0];
-    for (const ColourRec* rec :
-         {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd, &ws.DistanceColour}) {
+    for (const ColourRec* rec : {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd, &ws.DistanceColour}) {
       const platform::DacEntry stored{DacValue(rec->Red), DacValue(rec->Green), DacValue(rec->Blue)};
       EXPECT_EQ(m.Dac(rec->Attr), rec->Attr == editedAttr ? edited : stored) << "swatch " << rec->Attr;
     }
-    const int slots[10][2] = {{0, 4}, {9, 15}, {10, 1}, {11, 0}, {12, 15},
-                              {16, 2}, {17, 15}, {14, 15}, {4, 1}, {2, 1}};
-    for (const auto& [slot, value] : slots)
-      EXPECT_EQ(rig.kit.Colours().Get(slot), value) << "slot " << slot;
+    const int slots[10][2] = {{0, 4}, {9, 15}, {10, 1}, {11, 0}, {12, 15}, {16, 2}, {17, 15}, {14, 15}, {4, 1}, {2, 1}};
+    for (const auto& [slot, value] : slots) EXPECT_EQ(rig.kit.Colours().Get(slot), value) << "slot " << slot;
     for (int row = 0; row < kGlyphBytes; ++row)
       EXPECT_EQ(m.GlyphRows(0xB0)[row], ws.FontData[176][row]) << "row " << row;
     EXPECT_TRUE(m.PointerVisible());
@@ -95,11 +91,31 @@ TEST_F(ShippedData, PreviewsDrawTheShippedPictureAndHandBackTheTextScreen) {
     const char* name;
   };
   const Run runs[] = {
-      {0, [](auto& in) { in.Key(keys::kEnter); in.Key(keys::kEnter); in.Nothing(); }, 3,
-       "preview-pickup"},
-      {0, [](auto& in) { in.Key(keys::kSpace); in.Nothing(); }, 2, "preview-radsuit"},
-      {1, [](auto& in) { in.Key(keys::kEnter); in.Nothing(); }, 2, "preview-damage"},
-      {2, [](auto& in) { in.Key(keys::kSpace); in.Nothing(); }, 2, "preview-invulnerable"},
+      {0,
+       [](auto& in) {
+         in.Key(keys::kEnter);
+         in.Key(keys::kEnter);
+         in.Nothing();
+       },
+       3, "preview-pickup"},
+      {0,
+       [](auto& in) {
+         in.Key(keys::kSpace);
+         in.Nothing();
+       },
+       2, "preview-radsuit"},
+      {1,
+       [](auto& in) {
+         in.Key(keys::kEnter);
+         in.Nothing();
+       },
+       2, "preview-damage"},
+      {2,
+       [](auto& in) {
+         in.Key(keys::kSpace);
+         in.Nothing();
+       },
+       2, "preview-invulnerable"},
   };
   for (const Run& run : runs) {
     run.input(in());
@@ -110,8 +126,7 @@ TEST_F(ShippedData, PreviewsDrawTheShippedPictureAndHandBackTheTextScreen) {
       pictureDrawn = true;
       for (int y = 0; y < read.picture->height; y += 7)
         for (int x = 0; x < read.picture->width; x += 5)
-          pictureDrawn = pictureDrawn &&
-                         m.Pixel(x, y) == read.picture->pixels[y * read.picture->width + x];
+          pictureDrawn = pictureDrawn && m.Pixel(x, y) == read.picture->pixels[y * read.picture->width + x];
     };
     ShowPreview(rig.Context(), run.mode, Picture());
     EXPECT_TRUE(pictureDrawn) << run.name;
@@ -151,10 +166,8 @@ TEST_F(ShippedData, AWindowCloseLeavesEveryScreenAsEscDoesAndIsKeptForTheWindows
     run();
     EXPECT_TRUE(rig.machine.CloseRequested());
     EXPECT_EQ(rig.backend.Pending(), 0u);
-    for (const std::string& call : rig.host.calls)
-      EXPECT_EQ(call.find("MessageBox"), std::string::npos) << call;
-    ExpectTextScreenRestored(editedAttr, {DacValue(black.Red), DacValue(black.Green),
-                                          DacValue(black.Blue)});
+    for (const std::string& call : rig.host.calls) EXPECT_EQ(call.find("MessageBox"), std::string::npos) << call;
+    ExpectTextScreenRestored(editedAttr, {DacValue(black.Red), DacValue(black.Green), DacValue(black.Blue)});
   }
 }
 

@@ -43,21 +43,19 @@ class Viewer : public ::testing::Test {
 };
 
 TEST_F(Viewer, ArrowsWrapAroundAndOnlyAMapChangeRedrawsTheSquares) {
-  Keys({keys::Down(), keys::Up(), keys::Left(), keys::Right(), keys::Right(), keys::Up(),
-        keys::kEsc});
+  Keys({keys::Down(), keys::Up(), keys::Left(), keys::Right(), keys::Right(), keys::Up(), keys::kEsc});
   std::vector<std::pair<int, int>> seen;  // (palette shown, map drawn) at each poll
   rig.onPoll = [&](platform::Machine& m) {
     seen.emplace_back(test::ShownPalette(m, rig.workspace), DrawnMap(m, rig.workspace));
   };
   ShowTables(rig.Context());
-  const std::vector<std::pair<int, int>> expected = {
-      {0, kIdentity},   // the start shows the indices themselves, whatever map 0 holds
-      {13, kIdentity},  // Down from 0; a new palette alone redraws nothing
-      {0, kIdentity},   // Up from 13
-      {0, 33},          // Left from map 0
-      {0, 0},           // Right from 33, drawn through map 0
-      {0, 1},
-      {1, 1}};
+  const std::vector<std::pair<int, int>> expected =
+      {{0, kIdentity},   // the start shows the indices themselves, whatever map 0 holds
+       {13, kIdentity},  // Down from 0; a new palette alone redraws nothing
+       {0, kIdentity},   // Up from 13
+       {0, 33},          // Left from map 0
+       {0, 0},           // Right from 33, drawn through map 0
+       {0, 1},          {1, 1}};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"T HideMainWindow", "T ShowMainWindow"}));
 }
@@ -70,8 +68,7 @@ std::string PaletteRow(int n) {
   const std::string number = " " + std::to_string(n) + " ";
   if (n == 0) return Row("Palette Table 0 - Base Palette       ");
   if (n <= 8) return Row("Palette Table" + number + "- Damage Palette" + number);
-  if (n <= 12)
-    return Row("Palette Table" + number + "- Item Pickup " + std::to_string(n - 8) + "    ");
+  if (n <= 12) return Row("Palette Table" + number + "- Item Pickup " + std::to_string(n - 8) + "    ");
   return Row("Palette Table 13 - Radiation Suit     ");
 }
 
@@ -134,9 +131,12 @@ TEST_F(Viewer, WritesItsInstructionsInColourFour) {
 }
 
 TEST_F(Viewer, OnlyAnOrdinaryCEitherCaseAsksToCopy) {
-  struct Case { std::string key; bool asks; };
-  const Case cases[] = {{"C", true}, {"c", true}, {keys::Extended('C'), false},
-                        {keys::Extended('c'), false}, {"x", false}, {keys::kEnter, false}};
+  struct Case {
+    std::string key;
+    bool asks;
+  };
+  const Case cases[] = {{"C", true},  {"c", true},          {keys::Extended('C'), false}, {keys::Extended('c'), false},
+                        {"x", false}, {keys::kEnter, false}};
   for (const Case& c : cases) {
     rig.host.calls.clear();
     rig.host.answer = 2;
@@ -152,8 +152,7 @@ TEST_F(Viewer, OnlyAnOrdinaryCEitherCaseAsksToCopy) {
 
 bool SameBase(const BasePalette& a, const BasePalette& b) {
   for (int i = 0; i < kColours; ++i)
-    if (a[i].Red != b[i].Red || a[i].Green != b[i].Green || a[i].Blue != b[i].Blue ||
-        a[i].Index != b[i].Index)
+    if (a[i].Red != b[i].Red || a[i].Green != b[i].Green || a[i].Blue != b[i].Blue || a[i].Index != b[i].Index)
       return false;
   return true;
 }
@@ -191,9 +190,8 @@ TEST_F(Viewer, ConfirmedCopyTakesThePaletteAndRebuildsEverything) {
 
     ShowTables(fresh.Context());
     EXPECT_EQ(fresh.host.calls,
-              (std::vector<std::string>{
-                  "T HideMainWindow", "T ShowMainWindow", kQuestion,
-                  "T SetPalLabelCaption Current Base Palette: Grabbed from palette table"}))
+              (std::vector<std::string>{"T HideMainWindow", "T ShowMainWindow", kQuestion,
+                                        "T SetPalLabelCaption Current Base Palette: Grabbed from palette table"}))
         << "palette " << palette;
     EXPECT_TRUE(SameBase(fresh.workspace.BasePal, base)) << "palette " << palette;
     EXPECT_EQ(fresh.workspace.PalTable, expected.PalTable) << "palette " << palette;

@@ -19,8 +19,7 @@ inline constexpr std::size_t kBmpTableOffset = 54;
 inline constexpr std::size_t kBmpPixelsOffset = kBmpTableOffset + 4 * 256;  // 1078
 
 // Entry i of the colour table is colour(i), or black when no colour is given.
-inline std::vector<std::uint8_t> BmpFile(int bitsPerPixel = 8,
-                                         const std::function<BmpColour(int)>& colour = {},
+inline std::vector<std::uint8_t> BmpFile(int bitsPerPixel = 8, const std::function<BmpColour(int)>& colour = {},
                                          int compression = 0) {
   std::vector<std::uint8_t> b(kBmpPixelsOffset + 16, 0);
   auto put32 = [&b](std::size_t at, std::uint32_t value) {

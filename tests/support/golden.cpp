@@ -57,8 +57,8 @@ std::string TextImage(const Machine& machine) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::ostringstream out;
   out << "text 80x25, cursor " << machine.CursorRow() << "," << machine.CursorColumn() << " "
-      << Shown(machine.CursorVisible()) << ", pointer " << machine.MouseY() / 8 << ","
-      << machine.MouseX() / 8 << " " << Shown(machine.PointerVisible()) << "\n";
+      << Shown(machine.CursorVisible()) << ", pointer " << machine.MouseY() / 8 << "," << machine.MouseX() / 8 << " "
+      << Shown(machine.PointerVisible()) << "\n";
   out << "registers";
   for (int a = 0; a < 16; ++a) {
     const int reg = machine.AttributeRegister(a);
@@ -155,7 +155,8 @@ std::string ScreenImage(const Machine& machine) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     return ::testing::AssertionFailure() << "no golden file " << file.string()
-                                         << " (TINTMILL_UPDATE_GOLDEN=1 writes it); the screen:\n" << actual;
+                                         << " (TINTMILL_UPDATE_GOLDEN=1 writes it); the screen:\n"
+                                         << actual;
   }
   const std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (expected == actual) return ::testing::AssertionSuccess();
@@ -166,8 +167,8 @@ std::string ScreenImage(const Machine& machine) {
     const std::string* w = i < want.size() ? &want[i] : nullptr;
     const std::string* g = i < got.size() ? &got[i] : nullptr;
     if (w != nullptr && g != nullptr && *w == *g) continue;
-    failure << Place(got.size() > i ? got : want, i) << "\n  expected " << (w ? *w : "(none)")
-            << "\n  actual   " << (g ? *g : "(none)") << "\n";
+    failure << Place(got.size() > i ? got : want, i) << "\n  expected " << (w ? *w : "(none)") << "\n  actual   "
+            << (g ? *g : "(none)") << "\n";
   }
   return failure;
 }

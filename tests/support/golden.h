@@ -21,7 +21,6 @@ std::string ScreenImage(const platform::Machine& machine);
 std::filesystem::path GoldenFile(const std::string& name);
 
 // Compares the screen with `file`; a mismatch lists each differing line, expected and actual.
-::testing::AssertionResult MatchesGolden(const platform::Machine& machine,
-                                         const std::filesystem::path& file);
+::testing::AssertionResult MatchesGolden(const platform::Machine& machine, const std::filesystem::path& file);
 
 }  // namespace tintmill::test

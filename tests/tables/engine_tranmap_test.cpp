@@ -2,11 +2,11 @@
 // installed, each is run headless on a PWAD with our palette and its cached tranmap.dat
 // (1 byte percentage, 768 bytes palette, the 65536-byte table) is compared whole;
 // everywhere, tables recorded from those engines are compared by checksum.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -77,8 +77,8 @@ std::optional<std::vector<std::uint8_t>> EngineTable(const Engine& engine, const
   const fs::path home = dir / "home";
   fs::create_directories(home / "share");
 
-  std::vector<std::string> args = {engine.program, "-iwad", kIwad, "-file", (dir / "pal.wad").string(),
-                                   "-nosound", "-nomusic"};
+  std::vector<std::string> args = {engine.program, "-iwad",   kIwad, "-file", (dir / "pal.wad").string(),
+                                   "-nosound",     "-nomusic"};
   if (engine.percentConfigurable) args.insert(args.end(), {"-config", (dir / "engine.cfg").string()});
   std::vector<std::string> env = {"HOME=" + home.string(), "XDG_DATA_HOME=" + (home / "share").string(),
                                   "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "PATH=/usr/bin:/bin"};
@@ -125,8 +125,9 @@ TEST(EngineTranMapTest, InstalledEnginesBuildTheSameTable) {
     const int percents[] = {66, 25, 90};
     // Two of random colours, and one of few distinct colours, each many times over: the
     // engines' tie rule.
-    const std::pair<const char*, BasePalette> palettes[] = {
-        {"seed 11", SeededPalette(11)}, {"seed 12", SeededPalette(12)}, {"coarse", test::CoarsePalette()}};
+    const std::pair<const char*, BasePalette> palettes[] = {{"seed 11", SeededPalette(11)},
+                                                            {"seed 12", SeededPalette(12)},
+                                                            {"coarse", test::CoarsePalette()}};
     for (const auto& [name, palette] : palettes) {
       for (int percent : percents) {
         if (!engine.percentConfigurable && percent != 66) continue;

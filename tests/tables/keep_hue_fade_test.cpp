@@ -22,10 +22,10 @@ BasePalette RedAndBrown() {
   BasePalette palette;
   palette.fill(Colour(255, 255, 255));
   palette[0] = Colour(0, 0, 0);
-  palette[1] = Colour(200, 30, 30);   // bright red
-  palette[2] = Colour(80, 8, 12);     // dark red, 458 away by RGB
-  palette[3] = Colour(100, 30, 5);    // orange-brown, 325 away, its hue 11 degrees off
-  palette[4] = Colour(100, 100, 100); // grey
+  palette[1] = Colour(200, 30, 30);    // bright red
+  palette[2] = Colour(80, 8, 12);      // dark red, 458 away by RGB
+  palette[3] = Colour(100, 30, 5);     // orange-brown, 325 away, its hue 11 degrees off
+  palette[4] = Colour(100, 100, 100);  // grey
   return palette;
 }
 

@@ -126,8 +126,9 @@ TEST(TranMapTest, AlphaAndAdditiveMixExactlyThenFitTheLowestIndex) {
   const BasePalette palettes[] = {SeededPalette(3), CoarsePalette()};
   for (const BasePalette& base : palettes) {
     const Matcher matcher(base);
-    for (const BlendSettings settings : {BlendSettings{Blend::Alpha, 50, false}, BlendSettings{Blend::Alpha, 33, false},
-                                         BlendSettings{Blend::Additive, 75, false}, BlendSettings{Blend::Additive, 100, false}}) {
+    for (const BlendSettings settings :
+         {BlendSettings{Blend::Alpha, 50, false}, BlendSettings{Blend::Alpha, 33, false},
+          BlendSettings{Blend::Additive, 75, false}, BlendSettings{Blend::Additive, 100, false}}) {
       SCOPED_TRACE(settings.Percent);
       const auto table = BuildTranMap(base, settings, matcher);
       const double p = settings.Percent;
@@ -139,7 +140,7 @@ TEST(TranMapTest, AlphaAndAdditiveMixExactlyThenFitTheLowestIndex) {
           for (int k = 0; k < 3; ++k) {
             // Exact in doubles: integers times a percentage, over 100, hold no error at .5.
             mix[k] = settings.Kind == Blend::Alpha ? HalfEven((f[k] * p + b[k] * (100 - p)) / 100)
-                                                  : std::min(255, HalfEven((b[k] * 100 + f[k] * p) / 100));
+                                                   : std::min(255, HalfEven((b[k] * 100 + f[k] * p) / 100));
           }
           ASSERT_EQ(table[bg * 256 + fg], Nearest(base, mix[0], mix[1], mix[2])) << fg << " over " << bg;
         }
@@ -154,17 +155,14 @@ TEST(TranMapTest, ChannelMixesRoundTiesToEvenAndClamp) {
     int fg, bg, mix;
   };
   const Case cases[] = {
-      {{Blend::Alpha, 50, false}, 1, 0, 0},      // 0.5
-      {{Blend::Alpha, 50, false}, 3, 0, 2},      // 1.5
-      {{Blend::Alpha, 50, false}, 255, 0, 128},  // 127.5
-      {{Blend::Alpha, 66, false}, 100, 200, 134},
-      {{Blend::Additive, 50, false}, 255, 200, 255},  // clamped
-      {{Blend::Additive, 50, false}, 5, 10, 12},      // 12.5
-      {{Blend::Alpha, 50, true}, 255, 0, 188},        // linear half of white: 187.5...
-      {{Blend::Alpha, 50, true}, 0, 0, 0},
-      {{Blend::Alpha, 100, true}, 77, 3, 77},
-      {{Blend::Additive, 100, true}, 200, 200, 255},
-      {{Blend::Additive, 25, true}, 128, 64, 91},
+      {{Blend::Alpha, 50, false}, 1, 0, 0},                                                          // 0.5
+      {{Blend::Alpha, 50, false}, 3, 0, 2},                                                          // 1.5
+      {{Blend::Alpha, 50, false}, 255, 0, 128},                                                      // 127.5
+      {{Blend::Alpha, 66, false}, 100, 200, 134},    {{Blend::Additive, 50, false}, 255, 200, 255},  // clamped
+      {{Blend::Additive, 50, false}, 5, 10, 12},                                                     // 12.5
+      {{Blend::Alpha, 50, true}, 255, 0, 188},  // linear half of white: 187.5...
+      {{Blend::Alpha, 50, true}, 0, 0, 0},           {{Blend::Alpha, 100, true}, 77, 3, 77},
+      {{Blend::Additive, 100, true}, 200, 200, 255}, {{Blend::Additive, 25, true}, 128, 64, 91},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BlendChannel(c.settings, c.fg, c.bg), c.mix) << c.fg << " over " << c.bg << " at " << c.settings.Percent;

@@ -10,9 +10,11 @@ TEST(ColourSlotsTest, DefaultsAreTheToolkitsOwn) {
 }
 
 TEST(ColourSlotsTest, FlagsStoreAnyNonZeroAs255AndOthersKeepTheValue) {
-  struct Case { int slot, value, stored; };
-  const Case cases[] = {{3, 1, 255}, {3, 0, 0}, {15, -1, 255}, {15, 0, 0}, {3, 256, 255},
-                        {7, 177, 177}, {7, 0, 0}, {0, 4, 4}, {16, 2, 2}};
+  struct Case {
+    int slot, value, stored;
+  };
+  const Case cases[] = {{3, 1, 255},   {3, 0, 0}, {15, -1, 255}, {15, 0, 0}, {3, 256, 255},
+                        {7, 177, 177}, {7, 0, 0}, {0, 4, 4},     {16, 2, 2}};
   for (const Case& c : cases) {
     ColourSlots slots;
     slots.Set(c.slot, c.value);
@@ -59,7 +61,8 @@ TEST_F(DesktopTest, ActiveWindowHasTheActiveBorderAndTitleColours) {
   EXPECT_EQ(Text(5, 27, 6), " Test ");
   EXPECT_EQ(AttrAt(5, 28), Attr(15, 2));
   // Another window on top takes the active colours; the first shows its own.
-  kit.Load("Second", [](Form& f) { f.Setup({.caption = "Two", .top = 1, .left = 60, .height = 5, .width = 15}); }).Show();
+  kit.Load("Second", [](Form& f) { f.Setup({.caption = "Two", .top = 1, .left = 60, .height = 5, .width = 15}); })
+      .Show();
   EXPECT_EQ(AttrAt(10, 10), Attr(first.ForeColour(), first.BackColour()));
   EXPECT_EQ(AttrAt(1, 66), Attr(15, 2));
 }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "toolkit/cut_text.h"
 #include "support/temp_dir.h"
+#include "toolkit/cut_text.h"
 
 namespace tintmill::toolkit {
 namespace {
@@ -15,10 +15,14 @@ namespace k = platform::keys;
 using Names = std::vector<std::string>;
 
 TEST(PatternTest, MatchesWildcardsWithoutRegardToCase) {
-  struct Case { const char* name; const char* pattern; bool match; };
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  };
   const Case cases[] = {
-      {"DOOM.WAD", "*.wad", true}, {"mine.wad", "*.WAD", true}, {"a.bmp", "*.BMP", true},
-      {"abmp", "*.bmp", false},    {"a.bmp.txt", "*.bmp", false}, {"x", "*.*", true},
+      {"DOOM.WAD", "*.wad", true}, {"mine.wad", "*.WAD", true},    {"a.bmp", "*.BMP", true},
+      {"abmp", "*.bmp", false},    {"a.bmp.txt", "*.bmp", false},  {"x", "*.*", true},
       {"noext", "*", true},        {"p.pcx", "*.bmp;*.pcx", true}, {"ab.wad", "?b.wad", true},
       {"b.wad", "?b.wad", false},  {"a.wad", "", false},
   };
@@ -27,11 +31,13 @@ TEST(PatternTest, MatchesWildcardsWithoutRegardToCase) {
 
 TEST(ResolvePathTest, DriveLettersTrailingBlankAndRelativePaths) {
   const char* home = std::getenv("HOME");
-  struct Case { std::string path; std::optional<std::string> want; };
+  struct Case {
+    std::string path;
+    std::optional<std::string> want;
+  };
   std::vector<Case> cases = {
-      {"c: ", "/"},           {"c:", "/"},           {"C:\\tmp", "/tmp"}, {"/a/b/../c", "/a/c"},
-      {"sub", "/work/sub"},   {"sub ", "/work/sub"}, {"..", "/"},         {"q:", std::nullopt},
-      {"", std::nullopt},
+      {"c: ", "/"},          {"c:", "/"}, {"C:\\tmp", "/tmp"},  {"/a/b/../c", "/a/c"}, {"sub", "/work/sub"},
+      {"sub ", "/work/sub"}, {"..", "/"}, {"q:", std::nullopt}, {"", std::nullopt},
   };
   if (home != nullptr && std::string(home) != "/") cases.push_back({"h: ", fs::path(home).lexically_normal().string()});
   for (const Case& c : cases) EXPECT_EQ(ResolvePath(c.path, "/work"), c.want) << "'" << c.path << "'";
@@ -84,9 +90,15 @@ TEST_F(ListsTest, FileListShowsMatchingVisibleFilesAndFollowsPatternAndPath) {
 }
 
 TEST(CutTextTest, ACutIsMarkedWhereTheTextWasCut) {
-  const struct { std::string text; int width; std::string end, start; } cases[] = {
+  const struct {
+    std::string text;
+    int width;
+    std::string end, start;
+  } cases[] = {
       {"short.wad", 9, "short.wad", "short.wad"},
-      {"longer-name.wad", 9, "longer-n\xAF", "\xAE" "name.wad"},
+      {"longer-name.wad", 9, "longer-n\xAF",
+       "\xAE"
+       "name.wad"},
       {"ab", 1, "\xAF", "\xAE"},
       {"", 3, "", ""},
       {"abc", 0, "", ""},
@@ -140,7 +152,7 @@ TEST_F(ListsTest, AFocusedListWithNothingSelectedShowsWhereTheKeysBegin) {
   backend.Key(k::ShiftTab());
   backend.Key(k::Down());
   Drain();
-  EXPECT_EQ(files.ListIndex(), 0);  // the marked entry
+  EXPECT_EQ(files.ListIndex(), 0);    // the marked entry
   EXPECT_EQ(Text(7, 28, 1), "\xB3");  // the selection shows the focus now
 }
 

@@ -18,9 +18,15 @@ class MsgBoxTest : public ToolkitTest {
 };
 
 TEST_F(MsgBoxTest, AnswersOneForOkAndTwoForCancel) {
-  struct Case { MsgButtons buttons; std::string key; int answer; };
-  const Case cases[] = {{MsgButtons::Ok, k::kEnter, kMsgOk},       {MsgButtons::Ok, k::kEsc, kMsgOk},
-                        {MsgButtons::OkCancel, k::kEnter, kMsgOk}, {MsgButtons::OkCancel, k::kEsc, kMsgCancel},
+  struct Case {
+    MsgButtons buttons;
+    std::string key;
+    int answer;
+  };
+  const Case cases[] = {{MsgButtons::Ok, k::kEnter, kMsgOk},
+                        {MsgButtons::Ok, k::kEsc, kMsgOk},
+                        {MsgButtons::OkCancel, k::kEnter, kMsgOk},
+                        {MsgButtons::OkCancel, k::kEsc, kMsgCancel},
                         {MsgButtons::OkCancel, k::kTab, kMsgCancel}};
   for (const Case& c : cases) {
     backend.Key(c.key);
@@ -30,9 +36,8 @@ TEST_F(MsgBoxTest, AnswersOneForOkAndTwoForCancel) {
 }
 
 TEST_F(MsgBoxTest, ShowsTitleAndWrappedTextAndTakesMouseClicks) {
-  const std::string text =
-      "Are you sure you wish to reset the Base Palette to the default DOOM palette? A complete "
-      "Rebuild is required.";
+  const std::string text = "Are you sure you wish to reset the Base Palette to the default DOOM palette? A complete "
+                           "Rebuild is required.";
   try {
     kit.MsgBox(text, MsgButtons::OkCancel, "Just Checking");
     FAIL();

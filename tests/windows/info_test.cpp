@@ -130,8 +130,7 @@ TEST_F(InfoTest, FindsTheFileWhateverItsLetterCaseAndSaysSoWhenThereIsNone) {
   ClickOk();
   Viewer().ShowModal();
 
-  RunUntilWaiting([&] { ShowTextFile(program, "About the program", (folder / "missing.txt").string()); },
-                  "form Info");
+  RunUntilWaiting([&] { ShowTextFile(program, "About the program", (folder / "missing.txt").string()); }, "form Info");
   EXPECT_EQ(TextWin().Text(), "[This file cannot be read.]\r");
 }
 

@@ -98,9 +98,10 @@ TEST_F(LoadsaveTest, ImportSetUpListsOnlyBitmapsAndTheLayoutIsTheDocumentedOne) 
   EXPECT_EQ(Text(17, 28, 9), "File Type");
   EXPECT_NE(Text(18, 28, 15).find("Windoze BMP"), std::string::npos);
   EXPECT_NE(Text(19, 28, 19).find("PCX"), std::string::npos);
-  const std::vector<toolkit::Control*> expected = {
-      &form.Get("FileList"), &form.Get("DirList"),       &form.Get("DriveList"), &form.Get("OK"),
-      &form.Get("Cancel"),   &form.Get("FileType", 0), &form.Get("FileName")};
+  const std::vector<toolkit::Control*> expected = {&form.Get("FileList"),  &form.Get("DirList"),
+                                                   &form.Get("DriveList"), &form.Get("OK"),
+                                                   &form.Get("Cancel"),    &form.Get("FileType", 0),
+                                                   &form.Get("FileName")};
   EXPECT_EQ(form.FocusOrder(), expected);
   EXPECT_TRUE(ShadeGlyphIs(177));  // the tracks show the swapped glyph while it is open
 }
@@ -247,7 +248,7 @@ TEST_F(LoadsaveTest, ADriveThatIsNotReadySaysSoOnceAndTheListsStay) {
   const toolkit::Rect r = drives.ScreenRect();
   backend.ClickCell(r.top, r.left + 1);      // opens the drop-down
   backend.ClickCell(r.top + 2, r.left + 1);  // h:
-  backend.Nothing();  // the two event pumps before the box
+  backend.Nothing();                         // the two event pumps before the box
   backend.Nothing();
   RunUntilWaiting([&] { Show(); }, "MsgBox \"\": Drive not ready");
   EXPECT_TRUE(WasPainted("Drive not ready"));

@@ -15,7 +15,8 @@ namespace {
 // An 8-bit BMP whose colour table entry i is (Blue i, Green 255 - i, Red i / 2).
 std::vector<std::uint8_t> EightBitBmp(int bits = 8) {
   return BmpFile(bits, [](int i) {
-    return BmpColour{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i / 2)};
+    return BmpColour{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                     static_cast<std::uint8_t>(i / 2)};
   });
 }
 
@@ -38,8 +39,7 @@ class MainWindow : public Session {
     });
   }
   void ExpectReminder() {
-    ExpectMessage("Just Prodding Your Memory",
-                  "If you find the WAD useful, you are suppost to send me a postcard. ;)");
+    ExpectMessage("Just Prodding Your Memory", "If you find the WAD useful, you are suppost to send me a postcard. ;)");
   }
   std::string PalLabel() const { return FormNamed("Colour2").Label("PalLabel").Caption(); }
 };
@@ -104,8 +104,8 @@ TEST_F(MainWindow, FileMenuSeparatorsCannotBeChosen) {
     const std::vector<toolkit::MenuItem*>& items = colour.Menu("FileMenuBar").Items();
     std::vector<std::string> captions;
     for (const toolkit::MenuItem* m : items) captions.push_back(m->Caption());
-    EXPECT_EQ(captions, (std::vector<std::string>{"&Import Base Palette", "&Reset Base Palette", "",
-                                                  "&Export to WAD", "", "E&xit"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"&Import Base Palette", "&Reset Base Palette", "", "&Export to WAD",
+                                                  "", "E&xit"}));
     EXPECT_FALSE(colour.Menu("dummy").Choosable());
     EXPECT_FALSE(colour.Menu("dummy2").Choosable());
     EXPECT_EQ(colour.Menu("AboutMenu").Caption(), "&About ");
@@ -178,8 +178,7 @@ TEST_F(MainWindow, FailedExportNamesThePathAndReasonAndKeepsTheOldFile) {
   ChooseFile('E', "missing/out.wad");
   // The chooser hands back the typed name within the folder it shows.
   const std::string folderPath = folder.path().string() + "/";
-  ExpectMessage("Error", "Could not write " + folderPath + "missing/out.wad: No such file or directory", true,
-                true);
+  ExpectMessage("Error", "Could not write " + folderPath + "missing/out.wad: No such file or directory", true, true);
   ExpectReminder();
   ChooseFile('E', longName);
   ExpectMessage("Error", "Could not write " + folderPath + longName + ": File name too long", true, true);
@@ -196,7 +195,9 @@ TEST_F(MainWindow, ExportRefusesToReplaceTheProgramsOwnFiles) {
   namespace fs = std::filesystem;
   fs::create_symlink("tintmill.doc", "help.wad");
   fs::create_hard_link("tintmill.txt", "notes.wad");
-  const struct { std::string name, says; } cases[] = {
+  const struct {
+    std::string name, says;
+  } cases[] = {
       {"tintmill.dat", "tintmill.dat"},
       {"TINTMILL.PIC", "TINTMILL.PIC (tintmill.pic)"},  // a name the start-up would take for the picture
       {"help.wad", "help.wad (tintmill.doc)"},
@@ -236,7 +237,8 @@ TEST_F(MainWindow, AFailedExportShowsControlCharactersInTheNameEscaped) {
     Click("Loadsave", "OK");
   });
   ExpectMessage("Error",
-                "Could not write " + folder.path().string() + "/odd\\x1b\\nname/missing/out.wad: No such file or directory",
+                "Could not write " + folder.path().string() +
+                    "/odd\\x1b\\nname/missing/out.wad: No such file or directory",
                 true, true);
   ExpectReminder();
   ThenExit();
@@ -309,9 +311,8 @@ TEST_F(MainWindow, ImportTakesTheBmpColoursAndRebuilds) {
     EXPECT_EQ(FormNamed("Loadsave").FileList("FileList").FileName(), "pal.bmp") << Screen();
     Click("Loadsave", "OK");
   });
-  ExpectMessage("Rebuild Imminent",
-                "Are you sure you want to change the Base Palette - This will require a complete "
-                "rebuild which will take some time (depending on your CPU)");
+  ExpectMessage("Rebuild Imminent", "Are you sure you want to change the Base Palette - This will require a complete "
+                                    "rebuild which will take some time (depending on your CPU)");
   Then([&] {
     EXPECT_FALSE(Showing("Loadsave"));
     EXPECT_EQ(PalLabel(), "Current Base Palette: pal.bmp");

@@ -7,6 +7,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 
+// clang-format off: the forms and cases below are written as rows of layout tables.
+
 namespace tintmill {
 namespace {
 
@@ -89,8 +91,12 @@ TEST_F(ProgressTest, CompletedBuildLeavesTheWindowHiddenAndEmpty) {
 TEST_F(ProgressTest, WhileABuildRunsOnlyTheProgressWindowTakesInput) {
   toolkit::Form& panel = kit.Load("Colour2", [](toolkit::Form& f) {
     f.Setup({.top = 0, .left = 0, .height = 6, .width = 20});
-    f.Add({.kind = toolkit::ControlKind::CommandButton, .name = "BuildRange", .text = "Build", .top = 0,
-           .left = 0, .width = 8});
+    f.Add({.kind = toolkit::ControlKind::CommandButton,
+           .name = "BuildRange",
+           .text = "Build",
+           .top = 0,
+           .left = 0,
+           .width = 8});
   });
   panel.Show();
   int starts = 0, closes = 0;
@@ -111,3 +117,4 @@ TEST_F(ProgressTest, WhileABuildRunsOnlyTheProgressWindowTakesInput) {
 
 }  // namespace
 }  // namespace tintmill
+// clang-format on

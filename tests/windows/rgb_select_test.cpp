@@ -46,7 +46,7 @@ TEST_F(RGBSelectTest, FirstOpenOnBlackShowsTheLayoutAndLabelsWithoutNumbers) {
   // The brackets: their rows 0, 3 and 6 are the bars' rows 6, 9 and 12.
   const char* left[] = {"\xDA\xC4", "\xB3 ", "\xB3 ", "\xC3\xC4", "\xB3 ", "\xB3 ", "\xC3\xC4", "\xB3 ", "0 "};
   // Both join: the vertical lines stand in the column of the corner and the tees.
-  const char* right[] = {"\xC4\xBF ", " \xB3 ", " \xB3 ", "\xC4\xB4 ", " \xB3 ",
+  const char* right[] = {"\xC4\xBF ", " \xB3 ",    " \xB3 ", "\xC4\xB4 ", " \xB3 ",
                          " \xB3 ",    "\xC4\xB4 ", " \xB3 ", "255"};
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(Text(6 + i, 18, 2), left[i]) << "row " << i;
@@ -60,8 +60,8 @@ TEST_F(RGBSelectTest, FirstOpenOnBlackShowsTheLayoutAndLabelsWithoutNumbers) {
   EXPECT_NE(Text(15, 49, 10).find("Done"), std::string::npos);
   EXPECT_NE(Text(15, 60, 10).find("Cancel"), std::string::npos);
   const std::vector<toolkit::Control*> order = form.FocusOrder();
-  const std::vector<toolkit::Control*> expected = {&Bar(2), &form.Get("Cancel"), &form.Get("Done"),
-                                                   &form.Get("Pick"), &Bar(0), &Bar(1), &form.Get("ColourBox")};
+  const std::vector<toolkit::Control*> expected =
+      {&Bar(2), &form.Get("Cancel"), &form.Get("Done"), &form.Get("Pick"), &Bar(0), &Bar(1), &form.Get("ColourBox")};
   EXPECT_EQ(order, expected);
   EXPECT_EQ(form.Focused(), &Bar(2));
   EXPECT_EQ(Dac(13), (platform::DacEntry{0, 0, 0}));
@@ -182,8 +182,8 @@ TEST_P(RGBSelectDoneTest, WritesTheSettingBackAndRebuildsWhatDependsOnIt) {
   }
   EXPECT_FALSE(progress.Visible());
   const int attr = expected.Attr;
-  EXPECT_EQ(machine.Dac(attr), (platform::DacEntry{DacValue(expected.Red), DacValue(expected.Green),
-                                                   DacValue(expected.Blue)}));
+  EXPECT_EQ(machine.Dac(attr),
+            (platform::DacEntry{DacValue(expected.Red), DacValue(expected.Green), DacValue(expected.Blue)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAttr, RGBSelectDoneTest,

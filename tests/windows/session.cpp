@@ -61,8 +61,7 @@ void Session::Run() {
   try {
     RunWindowed(program);
   } catch (const platform::InputStarved& starved) {
-    FAIL() << starved.what() << " with " << StepsLeft() << " steps of the script left\n"
-           << Screen();
+    FAIL() << starved.what() << " with " << StepsLeft() << " steps of the script left\n" << Screen();
   }
   EXPECT_EQ(StepsLeft(), 0u) << "the program ended before the script did";
 }

@@ -16,9 +16,7 @@ class SettingsPanel : public Session {
  protected:
   toolkit::Form& Panel() const { return FormNamed("Colour2"); }
   platform::DacEntry Dac(int index) const { return machine.Dac(index); }
-  static platform::DacEntry DacOf(const ColourRec& c) {
-    return {DacValue(c.Red), DacValue(c.Green), DacValue(c.Blue)};
-  }
+  static platform::DacEntry DacOf(const ColourRec& c) { return {DacValue(c.Red), DacValue(c.Green), DacValue(c.Blue)}; }
   // The cell under a control's first character.
   platform::TextCell CellOf(std::string_view control) {
     kit.Refresh();
@@ -53,7 +51,8 @@ TEST_F(SettingsPanel, LoadStepSetsTheDefaultsAndShowsThemBelowTheMenuBar) {
     Click("Info", "OK");
   });
   Then([&] {
-    EXPECT_EQ(Row(3).substr(3, 16), "\xDA" "Distance Fade\xC4\xC4");
+    EXPECT_EQ(Row(3).substr(3, 16), "\xDA"
+                                    "Distance Fade\xC4\xC4");
     EXPECT_EQ(Row(4).substr(3, 34), "\xB3 \xD6\xE4 Distance Colour to fade into ");
     EXPECT_EQ(Row(8).substr(5, 38), "( ) Keep Details - Doesn't lose bright");
     EXPECT_EQ(Row(14).substr(7, 15), "\xD6\xDB\xE4   \xC4\xC4\x10   \xD6\xDB\xE4");
@@ -72,10 +71,12 @@ TEST_F(SettingsPanel, LoadStepSetsTheDefaultsAndShowsThemBelowTheMenuBar) {
     EXPECT_TRUE(Panel().Option("DamageOp", 0).Selected());
     EXPECT_TRUE(ws.RangeBuilt);
     EXPECT_TRUE(RangeShownBuilt());
-    const ColourRec expected[] = {{0, 255, 0, 9}, {215, 187, 69, 10}, {0, 0, 0, 11},
-                                  {255, 255, 255, 12}, {0, 0, 0, 13}};
-    const ColourRec* settings[] = {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd,
-                                   &ws.DistanceColour};
+    const ColourRec expected[] = {{0, 255, 0, 9},
+                                  {215, 187, 69, 10},
+                                  {0, 0, 0, 11},
+                                  {255, 255, 255, 12},
+                                  {0, 0, 0, 13}};
+    const ColourRec* settings[] = {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd, &ws.DistanceColour};
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(settings[i]->Red, expected[i].Red) << i;
       EXPECT_EQ(settings[i]->Green, expected[i].Green) << i;

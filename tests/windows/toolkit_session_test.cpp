@@ -91,9 +91,8 @@ TEST_F(ToolkitEvents, MenusFocusScrollBarAndMessageBoxRaiseExactlyTheirEvents) {
     });
   }
   Then([&] {
-    EXPECT_EQ(tabbed, (Events_{"ResetMisc", "DamageOp(0)", "ResetDist", "PreviewMisc", "PreviewDamage",
-                               "ResetDamage", "ResetInv", "PreviewInv", "RangeSB", "ViewTables",
-                               "Reverse", "ResetMisc"}));
+    EXPECT_EQ(tabbed, (Events_{"ResetMisc", "DamageOp(0)", "ResetDist", "PreviewMisc", "PreviewDamage", "ResetDamage",
+                               "ResetInv", "PreviewInv", "RangeSB", "ViewTables", "Reverse", "ResetMisc"}));
     EXPECT_EQ(Events(), Events_{});
     for (int i = 0; i < 4; ++i) Key(keys::ShiftTab());  // back past the start to RangeSB
   });

@@ -57,9 +57,7 @@ void HeadlessBackend::Type(std::string_view text) {
 
 void HeadlessBackend::MouseMoveToCell(int row, int column) { MouseMoveTo(column * 8, row * 8); }
 void HeadlessBackend::MouseMoveToPixel(int x, int y) { MouseMoveTo(x * 2, y); }
-void HeadlessBackend::MouseMoveTo(int driverX, int driverY) {
-  queue_.push_back(MoveEvent{driverX, driverY});
-}
+void HeadlessBackend::MouseMoveTo(int driverX, int driverY) { queue_.push_back(MoveEvent{driverX, driverY}); }
 
 void HeadlessBackend::MouseDown(int button, bool doubleClick) {
   queue_.push_back(ButtonEvent{button, true, doubleClick});

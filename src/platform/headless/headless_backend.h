@@ -42,7 +42,7 @@ class HeadlessBackend : public Backend {
   void Key(std::string key);
   // The keyboard's auto-repeat of a key held down (as a held key sends it again and again).
   void KeyRepeat(std::string key);
-  void Type(std::string_view text);  // one key event for each character
+  void Type(std::string_view text);           // one key event for each character
   void MouseMoveToCell(int row, int column);  // text cell, from 0
   void MouseMoveToPixel(int x, int y);        // graphics pixel
   void MouseMoveTo(int driverX, int driverY);
@@ -61,11 +61,24 @@ class HeadlessBackend : public Backend {
   void ClearQueue() { queue_.clear(); }
 
  private:
-  struct KeyEvent { std::string key; bool repeat; };
-  struct WheelEvent { int steps; };
-  struct MoveEvent { int x, y; };
-  struct ButtonEvent { int button; bool down; bool doubleClick; };
-  struct ClockEvent { double seconds; };
+  struct KeyEvent {
+    std::string key;
+    bool repeat;
+  };
+  struct WheelEvent {
+    int steps;
+  };
+  struct MoveEvent {
+    int x, y;
+  };
+  struct ButtonEvent {
+    int button;
+    bool down;
+    bool doubleClick;
+  };
+  struct ClockEvent {
+    double seconds;
+  };
   struct IdleEvent {};
   struct CloseEvent {};
   using Event = std::variant<KeyEvent, WheelEvent, MoveEvent, ButtonEvent, ClockEvent, IdleEvent, CloseEvent>;

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <ctime>
+#include <string_view>
 
 #include "platform/sdl/sdl_keys.h"
 
@@ -74,8 +74,8 @@ bool SdlBackend::Open() {
       break;
     }
   }
-  window_ = SDL_CreateWindow("Tintmill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                             height, SDL_WINDOW_RESIZABLE);
+  window_ =
+      SDL_CreateWindow("Tintmill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
   if (renderer_ != nullptr && RunsOnSoftwareGl(renderer_)) {
@@ -143,16 +143,12 @@ void SdlBackend::Pump(Machine& machine, bool wait) {
 
 bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
   switch (event.type) {
-    case SDL_QUIT:
-      machine.RequestClose();
-      break;
+    case SDL_QUIT: machine.RequestClose(); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) machine.RequestClose();
       pacer_->Force();  // exposed, resized, restored...: draw again
       break;
-    case SDL_KEYDOWN:
-      HandleKey(machine, event.key);
-      break;
+    case SDL_KEYDOWN: HandleKey(machine, event.key); break;
     case SDL_TEXTINPUT:
       if (swallowText_) {
         swallowText_ = false;
@@ -161,9 +157,7 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
       // The text of a held key's repeat is a repeat too.
       for (char c : TextInputBytes(event.text.text)) machine.PushKey(std::string(1, c), textRepeats_);
       break;
-    case SDL_MOUSEMOTION:
-      MoveMouse(machine, event.motion.x, event.motion.y);
-      break;
+    case SDL_MOUSEMOTION: MoveMouse(machine, event.motion.x, event.motion.y); break;
     case SDL_MOUSEWHEEL: {
       // SDL counts away from the user as positive; the driver counts towards the user.
       const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
@@ -181,8 +175,7 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
       machine.SetMouseButtons(buttons, down && event.button.clicks >= 2);
       return true;
     }
-    default:
-      break;
+    default: break;
   }
   return false;
 }

@@ -54,9 +54,9 @@ class SdlBackend : public Backend {
   Image image_;
   SdlPacerClock clock_;
   std::optional<PresentPacer> pacer_;  // made once the display's refresh rate is known
-  double midnightOffset_ = 0;  // seconds since midnight at performance counter 0
-  bool swallowText_ = false;  // text input of a key already delivered as Ctrl or Alt
-  bool textRepeats_ = false;  // the key down before the next text input was a repeat
+  double midnightOffset_ = 0;          // seconds since midnight at performance counter 0
+  bool swallowText_ = false;           // text input of a key already delivered as Ctrl or Alt
+  bool textRepeats_ = false;           // the key down before the next text input was a repeat
 };
 
 }  // namespace tintmill::platform
