@@ -2,7 +2,8 @@
 
 #include "fixture.h"
 
-// clang-format off: the forms and cases below are written as rows of layout tables.
+// The forms and cases below are written as rows of layout tables.
+// clang-format off
 
 namespace tintmill::toolkit {
 namespace {
@@ -14,15 +15,8 @@ class ControlsTest : public ToolkitTest {
   // A dialog showing one scroll bar of 0..200 at 100, 22 cells wide, at client row 1, column 1.
   HScrollBar& ShowBar() {
     Form& f = Dialog("D", [](Form& f) {
-      f.Add({.kind = ControlKind::HScrollBar,
-             .name = "Bar",
-             .top = 1,
-             .left = 1,
-             .width = 22,
-             .max = 200,
-             .smallChange = 1,
-             .largeChange = 10,
-             .value = 100});
+      f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .top = 1, .left = 1, .width = 22,
+             .max = 200, .smallChange = 1, .largeChange = 10, .value = 100});
     });
     f.Show();
     return f.ScrollBar("Bar");
@@ -34,15 +28,8 @@ constexpr int kTop = 6, kLeft = 11;
 
 TEST_F(ControlsTest, ScrollBarRaisesChangeBeforeAssignmentReturnsAndOnlyOnAChange) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::HScrollBar,
-           .name = "Bar",
-           .index = 0,
-           .top = 1,
-           .left = 1,
-           .width = 20,
-           .max = 255,
-           .smallChange = 1,
-           .largeChange = 10});
+    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .index = 0, .top = 1, .left = 1, .width = 20,
+           .max = 255, .smallChange = 1, .largeChange = 10});
   });
   HScrollBar& bar = f.ScrollBar("Bar", 0);
   std::vector<int> seen;
@@ -64,11 +51,7 @@ TEST_F(ControlsTest, ScrollBarRaisesChangeBeforeAssignmentReturnsAndOnlyOnAChang
 TEST_F(ControlsTest, ScrollBarAnswersArrowsTrackThumbDragAndKeys) {
   HScrollBar& bar = ShowBar();
   const int row = kTop + 1, left = kLeft + 1;
-  struct Step {
-    const char* what;
-    std::function<void()> input;
-    int value;
-  };
+  struct Step { const char* what; std::function<void()> input; int value; };
   const Step steps[] = {
       {"right arrow", [&] { backend.ClickCell(row, left + 21); }, 101},
       {"left arrow", [&] { backend.ClickCell(row, left); }, 100},
@@ -125,24 +108,11 @@ TEST_F(ControlsTest, OptionButtonsOfOneArrayInOneContainerAreExclusive) {
   Form& f = Dialog("D", [](Form& f) {
     f.Add({.kind = ControlKind::Frame, .name = "Box", .text = "Box", .top = 0, .left = 0, .height = 6, .width = 30});
     for (int i = 0; i < 4; ++i) {
-      f.Add({.kind = ControlKind::OptionButton,
-             .name = "Op",
-             .index = i,
-             .container = "Box",
-             .text = "Choice",
-             .top = i,
-             .left = 1,
-             .width = 20,
-             .style = (i == 1 ? style::kSelected : 0u) | (i == 3 ? style::kDisabled : 0u)});
+      f.Add({.kind = ControlKind::OptionButton, .name = "Op", .index = i, .container = "Box", .text = "Choice",
+             .top = i, .left = 1, .width = 20, .style = (i == 1 ? style::kSelected : 0u) | (i == 3 ? style::kDisabled : 0u)});
     }
-    f.Add({.kind = ControlKind::OptionButton,
-           .name = "Other",
-           .index = 0,
-           .text = "Other",
-           .top = 7,
-           .left = 1,
-           .width = 20,
-           .style = style::kSelected});
+    f.Add({.kind = ControlKind::OptionButton, .name = "Other", .index = 0, .text = "Other", .top = 7, .left = 1,
+           .width = 20, .style = style::kSelected});
   });
   std::vector<int> clicks;
   f.OnClick("Op", [&](int i) { clicks.push_back(i); });
@@ -171,27 +141,12 @@ TEST_F(ControlsTest, OptionButtonsOfOneArrayInOneContainerAreExclusive) {
 
 TEST_F(ControlsTest, LabelsWrapAtBlanksAndCentre) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::Label,
-           .name = "Cheat",
-           .text = "Note: Can be considered cheating.",
-           .top = 0,
-           .left = 0,
-           .height = 3,
-           .width = 13,
-           .style = style::kCentred});
-    f.Add({.kind = ControlKind::Label,
-           .name = "Bracket",
-           .text = "\xDA\xC4\n\xB3\n0",
-           .top = 4,
-           .left = 0,
-           .height = 3,
-           .width = 2});
-    f.Add({.kind = ControlKind::Label,
-           .name = "Long",
-           .text = "Current Base Palette: a-very-long-name.bmp",
-           .top = 8,
-           .left = 0,
-           .width = 20});
+    f.Add({.kind = ControlKind::Label, .name = "Cheat", .text = "Note: Can be considered cheating.", .top = 0,
+           .left = 0, .height = 3, .width = 13, .style = style::kCentred});
+    f.Add({.kind = ControlKind::Label, .name = "Bracket", .text = "\xDA\xC4\n\xB3\n0", .top = 4, .left = 0,
+           .height = 3, .width = 2});
+    f.Add({.kind = ControlKind::Label, .name = "Long", .text = "Current Base Palette: a-very-long-name.bmp",
+           .top = 8, .left = 0, .width = 20});
   });
   f.Show();
   EXPECT_EQ(Text(kTop, kLeft, 13), "Note: Can be ");
@@ -210,12 +165,7 @@ TEST_F(ControlsTest, LabelsWrapAtBlanksAndCentre) {
 
 TEST_F(ControlsTest, PictureBoxIsATextAreaThatKeepsItsText) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::PictureBox,
-           .name = "Picture",
-           .top = 0,
-           .left = 1,
-           .height = 5,
-           .width = 42 - 10,
+    f.Add({.kind = ControlKind::PictureBox, .name = "Picture", .top = 0, .left = 1, .height = 5, .width = 42 - 10,
            .style = style::kBorder});
   });
   f.Show();
@@ -250,21 +200,10 @@ TEST_F(ControlsTest, PictureBoxIsATextAreaThatKeepsItsText) {
 
 TEST_F(ControlsTest, TextBoxTakesTypingUnlessTheKeyPressHandlerDiscardsIt) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::TextBox,
-           .name = "Name",
-           .top = 0,
-           .left = 1,
-           .height = 3,
-           .width = 12,
+    f.Add({.kind = ControlKind::TextBox, .name = "Name", .top = 0, .left = 1, .height = 3, .width = 12,
            .style = style::kBorder});
-    f.Add({.kind = ControlKind::TextBox,
-           .name = "Swatch",
-           .text = " \xD6\xE4",
-           .top = 4,
-           .left = 1,
-           .height = 3,
-           .width = 6,
-           .style = style::kBorder});
+    f.Add({.kind = ControlKind::TextBox, .name = "Swatch", .text = " \xD6\xE4", .top = 4, .left = 1, .height = 3,
+           .width = 6, .style = style::kBorder});
   });
   f.Show();
   TextBox& name = f.TextBox("Name");
@@ -299,12 +238,7 @@ TEST_F(ControlsTest, TextBoxTakesTypingUnlessTheKeyPressHandlerDiscardsIt) {
 
 TEST_F(ControlsTest, MultiLineTextBoxBreaksAtCarriageReturnsAndScrolls) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::TextBox,
-           .name = "TextWin",
-           .top = 0,
-           .left = 1,
-           .height = 6,
-           .width = 20,
+    f.Add({.kind = ControlKind::TextBox, .name = "TextWin", .top = 0, .left = 1, .height = 6, .width = 20,
            .style = style::kBorder | style::kMultiLine | style::kVScroll});
   });
   f.Show();
@@ -333,31 +267,12 @@ TEST_F(ControlsTest, MultiLineTextBoxBreaksAtCarriageReturnsAndScrolls) {
 // where a scroll bar steps as its arrows do. A bar that only lies under the pointer stays.
 TEST_F(ControlsTest, TheWheelScrollsTheViewUnderThePointerElseStepsTheFocusedScrollBar) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add({.kind = ControlKind::TextBox,
-           .name = "TextWin",
-           .top = 0,
-           .left = 1,
-           .height = 6,
-           .width = 20,
+    f.Add({.kind = ControlKind::TextBox, .name = "TextWin", .top = 0, .left = 1, .height = 6, .width = 20,
            .style = style::kBorder | style::kMultiLine | style::kVScroll});
-    f.Add({.kind = ControlKind::HScrollBar,
-           .name = "Bar",
-           .index = 0,
-           .top = 7,
-           .left = 1,
-           .width = 20,
-           .max = 255,
-           .smallChange = 1,
-           .largeChange = 10});
-    f.Add({.kind = ControlKind::HScrollBar,
-           .name = "Bar",
-           .index = 1,
-           .top = 8,
-           .left = 1,
-           .width = 20,
-           .max = 255,
-           .smallChange = 1,
-           .largeChange = 10});
+    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .index = 0, .top = 7, .left = 1, .width = 20,
+           .max = 255, .smallChange = 1, .largeChange = 10});
+    f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .index = 1, .top = 8, .left = 1, .width = 20,
+           .max = 255, .smallChange = 1, .largeChange = 10});
   });
   f.Show();
   TextBox& box = f.TextBox("TextWin");
@@ -394,14 +309,8 @@ TEST_F(ControlsTest, TheWheelScrollsTheViewUnderThePointerElseStepsTheFocusedScr
 
 TEST_F(ControlsTest, ButtonClicksOnReleaseInsideAndOnEnterOrSpace) {
   Form& f = Dialog("D", [](Form& f) {
-    f.Add(
-        {.kind = ControlKind::CommandButton, .name = "Go", .text = "Go", .top = 0, .left = 1, .height = 3, .width = 8});
-    f.Add({.kind = ControlKind::CommandButton,
-           .name = "Off",
-           .text = "Off",
-           .top = 4,
-           .left = 1,
-           .width = 5,
+    f.Add({.kind = ControlKind::CommandButton, .name = "Go", .text = "Go", .top = 0, .left = 1, .height = 3, .width = 8});
+    f.Add({.kind = ControlKind::CommandButton, .name = "Off", .text = "Off", .top = 4, .left = 1, .width = 5,
            .style = style::kDisabled});
   });
   f.Show();

@@ -2,7 +2,8 @@
 
 #include "fixture.h"
 
-// clang-format off: the forms and cases below are written as rows of layout tables.
+// The forms and cases below are written as rows of layout tables.
+// clang-format off
 
 namespace tintmill::toolkit {
 namespace {
@@ -17,13 +18,8 @@ class FormsTest : public ToolkitTest {
       f.Setup({.caption = name, .top = top, .left = 10, .height = 12, .width = 40});
       for (int i = 0; i < 3; ++i) {
         const std::string_view names[] = {"A", "B", "C"};
-        f.Add({.kind = ControlKind::CommandButton,
-               .name = names[i],
-               .text = names[i],
-               .top = 3 * i,
-               .left = 2,
-               .height = 3,
-               .width = 8});
+        f.Add({.kind = ControlKind::CommandButton, .name = names[i], .text = names[i], .top = 3 * i, .left = 2,
+               .height = 3, .width = 8});
       }
     });
   }
@@ -102,22 +98,11 @@ TEST_F(FormsTest, TabFollowsTheFocusOrderAndSkipsControlsThatCannotTakeIt) {
     f.Setup({.top = 0, .left = 0, .height = 20, .width = 60});
     f.Add({.kind = ControlKind::CommandButton, .name = "First", .text = "1", .top = 0, .left = 0, .width = 5});
     f.Add({.kind = ControlKind::CommandButton, .name = "Second", .text = "2", .top = 1, .left = 0, .width = 5});
-    f.Add({.kind = ControlKind::CommandButton,
-           .name = "Off",
-           .text = "x",
-           .top = 2,
-           .left = 0,
-           .width = 5,
+    f.Add({.kind = ControlKind::CommandButton, .name = "Off", .text = "x", .top = 2, .left = 0, .width = 5,
            .style = style::kDisabled});
     for (int i = 0; i < 3; ++i) {
-      f.Add({.kind = ControlKind::OptionButton,
-             .name = "Op",
-             .index = i,
-             .text = "o",
-             .top = 3 + i,
-             .left = 0,
-             .width = 5,
-             .style = i == 2 ? style::kSelected : 0u});
+      f.Add({.kind = ControlKind::OptionButton, .name = "Op", .index = i, .text = "o", .top = 3 + i, .left = 0,
+             .width = 5, .style = i == 2 ? style::kSelected : 0u});
     }
     f.Add({.kind = ControlKind::HScrollBar, .name = "Bar", .index = 1, .top = 7, .left = 0, .width = 10, .max = 5});
     f.Add({.kind = ControlKind::Label, .name = "Text", .text = "label", .top = 8, .left = 0, .width = 5});
@@ -145,26 +130,13 @@ TEST_F(FormsTest, TabFollowsTheFocusOrderAndSkipsControlsThatCannotTakeIt) {
 TEST_F(FormsTest, EscapePressesTheCancelButtonAndEnterTheFocusedOne) {
   Form& f = kit.Load("Dlg", [](Form& f) {
     f.Setup({.top = 2, .left = 2, .height = 10, .width = 40});
-    f.Add(
-        {.kind = ControlKind::CommandButton, .name = "OK", .text = "OK", .top = 0, .left = 0, .height = 3, .width = 8});
-    f.Add({.kind = ControlKind::CommandButton,
-           .name = "Cancel",
-           .text = "Cancel",
-           .top = 0,
-           .left = 10,
-           .height = 3,
-           .width = 10,
-           .style = style::kCancelButton});
+    f.Add({.kind = ControlKind::CommandButton, .name = "OK", .text = "OK", .top = 0, .left = 0, .height = 3, .width = 8});
+    f.Add({.kind = ControlKind::CommandButton, .name = "Cancel", .text = "Cancel", .top = 0, .left = 10,
+           .height = 3, .width = 10, .style = style::kCancelButton});
   });
   std::string pressed;
-  f.Button("OK").OnClick = [&] {
-    pressed += "ok ";
-    f.Hide();
-  };
-  f.Button("Cancel").OnClick = [&] {
-    pressed += "cancel ";
-    f.Hide();
-  };
+  f.Button("OK").OnClick = [&] { pressed += "ok "; f.Hide(); };
+  f.Button("Cancel").OnClick = [&] { pressed += "cancel "; f.Hide(); };
   backend.Key(k::kEsc);
   f.ShowModal();
   backend.Key(k::kEnter);
@@ -179,10 +151,7 @@ TEST_F(FormsTest, ExclusiveFormTakesAllInputAndCloseRequestsWait) {
   progress.Show();
   int mainClicks = 0, progressClicks = 0, closes = 0;
   main.Button("A").OnClick = [&] { ++mainClicks; };
-  progress.Button("A").OnClick = [&] {
-    ++progressClicks;
-    progress.Hide();
-  };
+  progress.Button("A").OnClick = [&] { ++progressClicks; progress.Hide(); };
   kit.SetCloseHandler([&] { ++closes; });
   {
     Toolkit::ExclusiveInput only(kit, progress);

@@ -4,7 +4,8 @@
 
 #include "fixture.h"
 
-// clang-format off: the forms and cases below are written as rows of layout tables.
+// The forms and cases below are written as rows of layout tables.
+// clang-format off
 
 namespace tintmill::toolkit {
 namespace {
@@ -64,24 +65,14 @@ class HooksTest : public ToolkitTest {
   // The pop-up sits on row 13 at column 13, so its list (rows 14 to 16) covers a button on
   // row 14 and the border; a cancel button lies on row 6.
   HooksTest()
-      : form(Dialog("D",
-                    [](Form& f) {
-                      f.Add({.kind = ControlKind::Label, .name = "Pop", .top = 7, .left = 2},
-                            [](Form& form, const ControlLayout& l) { return std::make_unique<PopUp>(form, l); });
-                      f.Add({.kind = ControlKind::CommandButton,
-                             .name = "Under",
-                             .text = "Under",
-                             .top = 8,
-                             .left = 2,
-                             .width = 10});
-                      f.Add({.kind = ControlKind::CommandButton,
-                             .name = "Cancel",
-                             .text = "Cancel",
-                             .top = 0,
-                             .left = 20,
-                             .width = 10,
-                             .style = style::kCancelButton});
-                    })),
+      : form(Dialog("D", [](Form& f) {
+          f.Add({.kind = ControlKind::Label, .name = "Pop", .top = 7, .left = 2},
+                [](Form& form, const ControlLayout& l) { return std::make_unique<PopUp>(form, l); });
+          f.Add({.kind = ControlKind::CommandButton, .name = "Under", .text = "Under", .top = 8, .left = 2,
+                 .width = 10});
+          f.Add({.kind = ControlKind::CommandButton, .name = "Cancel", .text = "Cancel", .top = 0, .left = 20,
+                 .width = 10, .style = style::kCancelButton});
+        })),
         pop(form.As<PopUp>("Pop", -1, "pop-up")) {
     form.OnClick("Under", [this](int) { ++unders; });
     form.OnClick("Cancel", [this](int) { ++cancels; });

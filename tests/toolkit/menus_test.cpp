@@ -2,7 +2,8 @@
 
 #include "fixture.h"
 
-// clang-format off: the forms and cases below are written as rows of layout tables.
+// The forms and cases below are written as rows of layout tables.
+// clang-format off
 
 namespace tintmill::toolkit {
 namespace {
@@ -28,8 +29,7 @@ class MenusTest : public ToolkitTest {
       };
       f.AddMenus(menus);
     });
-    for (const char* name :
-         {"ImportMenu", "ResetMenu", "dummy2", "SaveMenu", "dummy", "ExitMenu", "AboutMenu", "HelpMenu"}) {
+    for (const char* name : {"ImportMenu", "ResetMenu", "dummy2", "SaveMenu", "dummy", "ExitMenu", "AboutMenu", "HelpMenu"}) {
       main_->OnClick(name, [this, name](int) { chosen_.push_back(name); });
     }
     main_->Show();
@@ -52,7 +52,7 @@ TEST_F(MenusTest, MouseOpensAMenuAndChoosesAnItem) {
   ASSERT_TRUE(kit.MenuOpen());
   EXPECT_EQ(Text(3, 4, 19), "Import Base Palette");
   EXPECT_EQ(Text(5, 2, 3), "\xC3\xC4\xC4");  // a separator line
-  backend.ClickCell(6, 6);                   // Export to WAD
+  backend.ClickCell(6, 6);  // Export to WAD
   Drain();
   EXPECT_EQ(chosen_, std::vector<std::string>{"SaveMenu"});
   EXPECT_FALSE(kit.MenuOpen());
@@ -73,16 +73,9 @@ TEST_F(MenusTest, SeparatorsCannotBeChosenByMouseOrKeyboard) {
 }
 
 TEST_F(MenusTest, AltLetterOpensAMenuAndTheHighlightedLetterPicksAnItem) {
-  struct Case {
-    char alt;
-    std::string keys;
-    std::string item;
-  };
-  const Case cases[] = {{'f', "x", "ExitMenu"},
-                        {'F', "e", "SaveMenu"},
-                        {'h', "H", "HelpMenu"},
-                        {'h', "a", "AboutMenu"},
-                        {'f', "R", "ResetMenu"}};
+  struct Case { char alt; std::string keys; std::string item; };
+  const Case cases[] = {{'f', "x", "ExitMenu"}, {'F', "e", "SaveMenu"}, {'h', "H", "HelpMenu"},
+                        {'h', "a", "AboutMenu"}, {'f', "R", "ResetMenu"}};
   for (const Case& c : cases) {
     chosen_.clear();
     backend.Key(k::Alt(c.alt));
@@ -116,12 +109,7 @@ TEST_F(MenusTest, DisabledItemsAreSkippedAndMenusAreOutOfReachDuringAModalShow) 
   EXPECT_EQ(chosen_, std::vector<std::string>{"ResetMenu"});
   chosen_.clear();
   Form& dialog = Dialog("Modal", [](Form& f) {
-    f.Add({.kind = ControlKind::CommandButton,
-           .name = "Close",
-           .text = "Close",
-           .top = 0,
-           .left = 0,
-           .width = 8,
+    f.Add({.kind = ControlKind::CommandButton, .name = "Close", .text = "Close", .top = 0, .left = 0, .width = 8,
            .style = style::kCancelButton});
   });
   dialog.Button("Close").OnClick = [&] { dialog.Hide(); };

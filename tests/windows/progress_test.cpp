@@ -7,7 +7,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
 
-// clang-format off: the forms and cases below are written as rows of layout tables.
+// The forms and cases below are written as rows of layout tables.
+// clang-format off
 
 namespace tintmill {
 namespace {
@@ -91,12 +92,8 @@ TEST_F(ProgressTest, CompletedBuildLeavesTheWindowHiddenAndEmpty) {
 TEST_F(ProgressTest, WhileABuildRunsOnlyTheProgressWindowTakesInput) {
   toolkit::Form& panel = kit.Load("Colour2", [](toolkit::Form& f) {
     f.Setup({.top = 0, .left = 0, .height = 6, .width = 20});
-    f.Add({.kind = toolkit::ControlKind::CommandButton,
-           .name = "BuildRange",
-           .text = "Build",
-           .top = 0,
-           .left = 0,
-           .width = 8});
+    f.Add({.kind = toolkit::ControlKind::CommandButton, .name = "BuildRange", .text = "Build", .top = 0,
+           .left = 0, .width = 8});
   });
   panel.Show();
   int starts = 0, closes = 0;

@@ -14,7 +14,8 @@
 #include "support/bmp_bytes.h"
 #include "support/golden.h"
 
-// clang-format off: the forms and cases below are written as rows of layout tables.
+// The forms and cases below are written as rows of layout tables.
+// clang-format off
 
 namespace tintmill::test {
 namespace {
@@ -38,7 +39,7 @@ struct Look {
   std::vector<std::string> absent{};
   std::optional<std::pair<std::string, std::string>> message{};  // title and text of the box on top
   std::vector<ControlText> controls{};
-  bool whileBuilding = false;          // looked at during a long build, at one of its progress points
+  bool whileBuilding = false;  // looked at during a long build, at one of its progress points
   std::function<void(Tour&)> leave{};  // queues what ends the screen before the window closes
 };
 
@@ -52,16 +53,16 @@ std::string Trimmed(const std::string& text) {
 
 class Tour : public Session, public ::testing::WithParamInterface<Look> {
  public:
-  using Session::Answer;
   using Session::backend;
-  using Session::ChooseFile;
   using Session::Click;
-  using Session::CloseNotes;
-  using Session::errors;
   using Session::FormNamed;
   using Session::Key;
+  using Session::Answer;
+  using Session::errors;
   using Session::Then;
   using Session::WhileBusy;
+  using Session::CloseNotes;
+  using Session::ChooseFile;
 
   // HOME as it was: a look may change it. Meanwhile it names a folder that holds no
   // session's folder, so that the chooser's drive list shows c: wherever the tests run.
@@ -150,8 +151,7 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
     }
     for (const ControlText& c : look.controls) {
       EXPECT_EQ(RectText(FormNamed(c.form).Get(c.control, c.index).ScreenRect()), c.text)
-          << c.form << "." << c.control << "\n"
-          << screen;
+          << c.form << "." << c.control << "\n" << screen;
     }
     kit.Refresh();
     EXPECT_TRUE(MatchesGolden(machine, GoldenFile(look.name)));
@@ -220,7 +220,8 @@ std::vector<ControlText> SelectorLabels(const std::string& red, const std::strin
           {"RGBSelect", "LeftBarsLabel", -1, "\xC4\xBF \xB3 \xB3 \xC4\xB4 \xB3 \xB3 \xC4\xB4 \xB3 255"}};
 }
 
-const std::vector<std::string> kChooserTexts = {"Filename", "FileList", "Directory List", "Drive List", "OK", "Cancel"};
+const std::vector<std::string> kChooserTexts = {"Filename", "FileList", "Directory List", "Drive List",
+                                                "OK", "Cancel"};
 
 std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -230,273 +231,245 @@ std::vector<std::string> With(std::vector<std::string> a, const std::vector<std:
 const Look kLooks[] = {
     {.name = "notes",
      .reach = [](Tour&) {},
-     .shown = {Caption(ProgramTitle), Caption("Read This NOW!"), "The Gravel Owls Tintmill for DOOM (ver 1.1)", "OK"}},
+     .shown = {Caption(ProgramTitle), Caption("Read This NOW!"), "The Gravel Owls Tintmill for DOOM (ver 1.1)",
+               "OK"}},
     {.name = "panel",
      .reach = [](Tour& t) { t.CloseNotes(); },
      .shown = kPanelTexts,
      .absent = {"(Range not Built)", "Note:", "cheating"},
      .controls = {{"Colour2", "RangeLable", -1, "Select In-built Range"}}},
     {.name = "file-menu",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.Then([&t] { t.Key(keys::Alt('F')); });
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.Then([&t] { t.Key(keys::Alt('F')); });
+     },
      .shown = {"Import Base Palette", "Reset Base Palette", "Export to WAD", "Exit"}},
     {.name = "help-menu",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.Then([&t] { t.Key(keys::Alt('H')); });
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.Then([&t] { t.Key(keys::Alt('H')); });
+     },
      .shown = {"About ", "General Help"}},
     {.name = "about",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMenu('H', 'A');
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMenu('H', 'A');
+     },
      .shown = {Caption("About the program"), "The Gravel Owls Tintmill for DOOM (ver 1.1)", "OK"}},
     {.name = "help",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMenu('H', 'H');
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMenu('H', 'H');
+     },
      .shown = {Caption("How to use the program"), "OK"}},
     {.name = "reset-question",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMenu('F', 'R');
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMenu('F', 'R');
+     },
      .message = {{"Just Checking",
                   "Are you sure you wish to reset the Base Palette to the default DOOM palette? A complete "
                   "Rebuild is required."}}},
     {.name = "export-chooser",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMenu('F', 'E');
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMenu('F', 'E');
+     },
      .shown = With({Caption("Save Settings to WAD")}, kChooserTexts),
      .absent = {"File Type", "Windoze BMP", "PCX"}},
     {.name = "export-reminder",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ChooseFile('E', "");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ChooseFile('E', "");
+     },
      .message = {{"Just Prodding Your Memory",
                   "If you find the WAD useful, you are suppost to send me a postcard. ;)"}}},
     {.name = "export-failed",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ChooseFile('E', "/nonexistent-tintmill-folder/a.wad");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ChooseFile('E', "/nonexistent-tintmill-folder/a.wad");
+     },
      .message = {{"Error", "Could not write /nonexistent-tintmill-folder/a.wad: No such file or directory"}}},
     {.name = "import-chooser",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMenu('F', 'I');
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMenu('F', 'I');
+     },
      .shown = With({Caption("Import Palette from Bitmap"), "File Type", "Windoze BMP", "PCX"}, kChooserTexts)},
     {.name = "rebuild-imminent",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ChooseFile('I', "some.bmp");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ChooseFile('I', "some.bmp");
+     },
      .message = {{"Rebuild Imminent",
                   "Are you sure you want to change the Base Palette - This will require a complete rebuild "
                   "which will take some time (depending on your CPU)"}}},
     {.name = "not-a-bmp",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ChooseFile('I', "tintmill.txt");
-           t.ThenAnswer(true);
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ChooseFile('I', "tintmill.txt");
+       t.ThenAnswer(true);
+     },
      .message = {{"Error", "Not a BMP file"}}},
     {.name = "not-8-bit",
-     .reach =
-         [](Tour& t) {
-           WriteBytes("deep.bmp", Bmp(24));
-           t.CloseNotes();
-           t.ChooseFile('I', "deep.bmp");
-           t.ThenAnswer(true);
-         },
+     .reach = [](Tour& t) {
+       WriteBytes("deep.bmp", Bmp(24));
+       t.CloseNotes();
+       t.ChooseFile('I', "deep.bmp");
+       t.ThenAnswer(true);
+     },
      .message = {{"Error", "BMP not 8bit, can only read 8bit BMPs"}}},
     {.name = "imported",
-     .reach =
-         [](Tour& t) {
-           WriteBytes("grey.bmp", Bmp());
-           t.CloseNotes();
-           t.ThenMenu('F', 'I');
-           t.Then([&t] {
-             const toolkit::Rect list = t.FormNamed("Loadsave").Get("FileList").ScreenRect();
-             t.backend.ClickCell(list.top + 1, list.left + 2);  // the one BMP
-             t.Click("Loadsave", "OK");
-           });
-           t.ThenAnswer(true);
-         },
+     .reach = [](Tour& t) {
+       WriteBytes("grey.bmp", Bmp());
+       t.CloseNotes();
+       t.ThenMenu('F', 'I');
+       t.Then([&t] {
+         const toolkit::Rect list = t.FormNamed("Loadsave").Get("FileList").ScreenRect();
+         t.backend.ClickCell(list.top + 1, list.left + 2);  // the one BMP
+         t.Click("Loadsave", "OK");
+       });
+       t.ThenAnswer(true);
+     },
      .shown = {"Current Base Palette: grey.bmp"},
      .absent = {"DOOM default palette"}},
     {.name = "damage-note",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "DamageOp", 1);
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "DamageOp", 1);
+     },
      .message = {{"Note", "Do not use this for multiplayer games."}}},
     {.name = "cheating-note",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "DamageOp", 3);
-           t.ThenAnswer(true);
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "DamageOp", 3);
+       t.ThenAnswer(true);
+     },
      .shown = {"(\x07) None - No colour cues when you take damage."},
      .controls = {{"Colour2", "CheatLabel", -1, "Note: Can be considered cheating."}}},
     {.name = "range-not-built",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMoveRange();
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMoveRange();
+     },
      .shown = {"(Range not Built)", "<Build Range>"}},
     {.name = "selector-distance",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "DistanceCol");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "DistanceCol");
+     },
      .shown = With({Caption("RGB Colour Selector - Colour in Distance")}, kSelectorTexts),
      .controls = SelectorLabels("Red:", "Green:", "Blue:")},
     {.name = "selector-rad-suit",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "RadSuit");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "RadSuit");
+     },
      .shown = With({Caption("RGB Colour Selector - Rad Suit")}, kSelectorTexts),
      .controls = SelectorLabels("Red: 0", "Green: 255", "Blue: 0")},
     {.name = "selector-pick-up",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "PickUpCol");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PickUpCol");
+     },
      .shown = With({Caption("RGB Colour Selector - Item Pick-up")}, kSelectorTexts),
      .controls = SelectorLabels("Red: 215", "Green: 187", "Blue: 69")},
     {.name = "selector-light-end",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "LightLabel");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "LightLabel");
+     },
      .shown = With({Caption("RGB Colour Selector - Lighter End of Range")}, kSelectorTexts),
      .controls = SelectorLabels("Red:", "Green:", "Blue:")},
     {.name = "selector-dark-end",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "DarkLabel");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "DarkLabel");
+     },
      .shown = With({Caption("RGB Colour Selector - Darker End of Range")}, kSelectorTexts),
      .controls = SelectorLabels("Red: 255", "Green: 255", "Blue: 255")},
     {.name = "progress-fade",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "Distance");
-           t.Then([&t] {
-             t.LookWhileBuilding(5);
-             const toolkit::Rect bar = t.FormNamed("RGBSelect").Get("ScrollBars", 0).ScreenRect();
-             t.backend.ClickCell(bar.top, bar.Right() - 2);
-             t.Click("RGBSelect", "Done");
-           });
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "Distance");
+       t.Then([&t] {
+         t.LookWhileBuilding(5);
+         const toolkit::Rect bar = t.FormNamed("RGBSelect").Get("ScrollBars", 0).ScreenRect();
+         t.backend.ClickCell(bar.top, bar.Right() - 2);
+         t.Click("RGBSelect", "Done");
+       });
+     },
      .shown = {Caption("Calculating Distance Fade Table"), "Cancel"},
      .whileBuilding = true},
     {.name = "progress-range",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenMoveRange();
-           t.Then([&t] {
-             t.LookWhileBuilding(3);
-             t.Click("Colour2", "BuildRange");
-           });
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenMoveRange();
+       t.Then([&t] {
+         t.LookWhileBuilding(3);
+         t.Click("Colour2", "BuildRange");
+       });
+     },
      .shown = {Caption("Calculating Invulnrable Range"), "Cancel"},
      .whileBuilding = true},
     {.name = "internal-error",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.Then([&t] { t.errors.CodeError("Done_Click"); });
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.Then([&t] { t.errors.CodeError("Done_Click"); });
+     },
      .message = {{"Homicidal Error", CodeErrorDialog::Text("Done_Click")}},
      .leave = [](Tour& t) { t.ThenAnswer(true); }},
     {.name = "picker",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "PickUpCol");
-           t.ThenClick("RGBSelect", "Pick");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PickUpCol");
+       t.ThenClick("RGBSelect", "Pick");
+     },
      .leave = LeaveByEsc},
     {.name = "preview-pick-up-and-rad-suit",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "PreviewMisc");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PreviewMisc");
+     },
      .leave = LeaveByEsc},
     {.name = "preview-damage",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "PreviewDamage");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PreviewDamage");
+     },
      .leave = LeaveByEsc},
     {.name = "preview-invulnerability",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "PreviewInv");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "PreviewInv");
+     },
      .leave = LeaveByEsc},
     {.name = "palette-tables",
-     .reach =
-         [](Tour& t) {
-           t.CloseNotes();
-           t.ThenClick("Colour2", "ViewTables");
-         },
+     .reach = [](Tour& t) {
+       t.CloseNotes();
+       t.ThenClick("Colour2", "ViewTables");
+     },
      .leave = LeaveByEsc},
     {.name = "drive-not-ready",
-     .reach =
-         [](Tour& t) {
-           setenv("HOME", "/nonexistent-tintmill-home", 1);  // the drive list reads it when it is made
-           t.CloseNotes();
-           t.ThenMenu('F', 'E');
-           t.Then([&t] {
-             const toolkit::Rect r = t.FormNamed("Loadsave").Get("DriveList").ScreenRect();
-             t.backend.ClickCell(r.top, r.left + 1);      // opens the drop-down
-             t.backend.ClickCell(r.top + 2, r.left + 1);  // h:
-           });
-         },
+     .reach = [](Tour& t) {
+       setenv("HOME", "/nonexistent-tintmill-home", 1);  // the drive list reads it when it is made
+       t.CloseNotes();
+       t.ThenMenu('F', 'E');
+       t.Then([&t] {
+         const toolkit::Rect r = t.FormNamed("Loadsave").Get("DriveList").ScreenRect();
+         t.backend.ClickCell(r.top, r.left + 1);      // opens the drop-down
+         t.backend.ClickCell(r.top + 2, r.left + 1);  // h:
+       });
+     },
      .message = {{"", "Drive not ready"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, Tour, ::testing::ValuesIn(kLooks), [](const ::testing::TestParamInfo<Look>& info) {
-  std::string name = info.param.name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Windows, Tour, ::testing::ValuesIn(kLooks),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                           std::string name = info.param.name;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 TEST(Farewell, ExitLeavesTheLineOnTheTextScreen) {
   // In a session of its own: the program has ended when the screen is read.
