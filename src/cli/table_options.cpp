@@ -97,12 +97,12 @@ Expected<NamedColourMap> ParseColourMapOption(std::string_view text) {
   }
   if (std::find(std::begin(kTakenNames), std::end(kTakenNames), map.Name) != std::end(kTakenNames))
     return Failure{quoted + map.Name + " is a lump the export writes itself; choose another name"};
-  std::string_view spec = text.substr(equals + 1);
-  if (spec.empty()) return Failure{quoted + "the SPEC after '=' is empty; " + kColourMapSpecHelp};
+  std::string_view items = text.substr(equals + 1);
+  if (items.empty()) return Failure{quoted + "the SPEC after '=' is empty; " + kColourMapSpecHelp};
   bool fadeGiven = false;
   while (true) {
-    const std::size_t comma = spec.find(',');
-    const std::string_view item = spec.substr(0, comma);
+    const std::size_t comma = items.find(',');
+    const std::string_view item = items.substr(0, comma);
     const std::size_t colon = item.find(':');
     const std::string_view key = item.substr(0, colon);
     const std::string_view value = colon == std::string_view::npos ? std::string_view() : item.substr(colon + 1);
@@ -126,7 +126,7 @@ Expected<NamedColourMap> ParseColourMapOption(std::string_view text) {
       return Failure{where + "unknown item; " + kColourMapSpecHelp};
     }
     if (comma == std::string_view::npos) break;
-    spec = spec.substr(comma + 1);
+    items = items.substr(comma + 1);
   }
   return map;
 }
