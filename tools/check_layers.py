@@ -9,16 +9,18 @@ import re
 import sys
 
 # What each layer may include besides itself: its arrows in DESIGN.md and what lies below them.
-BELOW_TOOLKIT = {"platform", "fonts"}
-BELOW_BUILDERS = {"matching", "workspace"}
+# The file formats include only the workspace, and every layer above may use them.
+BELOW_TOOLKIT = {"platform", "fonts", "formats"}
+BELOW_BUILDERS = {"matching", "workspace", "formats"}
 ALLOWED = {
     "fonts": set(),
     "workspace": set(),
-    "matching": {"workspace"},
+    "formats": {"workspace"},
+    "matching": {"workspace", "formats"},
     "builders": BELOW_BUILDERS,
     "tables": {"builders"} | BELOW_BUILDERS,
-    "files": {"workspace"},
-    "platform": {"fonts"},
+    "files": {"formats", "workspace"},
+    "platform": {"fonts", "formats"},
     "toolkit": BELOW_TOOLKIT,
     "display": {"toolkit", "workspace"} | BELOW_TOOLKIT,
     "screens": {"display", "toolkit", "builders"} | BELOW_TOOLKIT | BELOW_BUILDERS,

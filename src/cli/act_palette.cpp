@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "cli/file_bytes.h"
+#include "cli/input_file.h"
 #include "files/message_text.h"
 
 namespace tintmill::cli {
 
 PaletteRead ReadActPalette(const std::filesystem::path& path) {
   const std::string name = EscapedPath(path);
-  FileBytes file(path);
-  if (!file.opened()) return PaletteFailed(name, file.error());
+  FileSource file(path);
+  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
   if (file.Size() != kActSize && file.Size() != kActWithTrailerSize)
     return PaletteFailed(name, "is " + std::to_string(file.Size()) +
                                    " bytes; an Adobe colour table is 768 bytes, or 772 with its colour count");

@@ -1,7 +1,7 @@
 #include "cli/base_source.h"
 
 #include "cli/act_palette.h"
-#include "cli/file_bytes.h"
+#include "cli/input_file.h"
 #include "cli/gimp_palette.h"
 #include "cli/jasc_palette.h"
 #include "cli/lump_palette.h"
@@ -16,7 +16,7 @@ namespace {
 // The import's own messages for what it reads; a file it cannot open is named as the
 // other readers name it ("No such file or directory", "Is a directory").
 PaletteRead ReadBmp(const std::filesystem::path& path) {
-  if (const FileBytes file(path); !file.opened()) return PaletteFailed(EscapedPath(path), file.error());
+  if (const FileSource file(path); !file.opened()) return PaletteFailed(EscapedPath(path), OpenProblem(file));
   FilePalette palette;
   switch (ReadBmpPalette(path, palette.entries)) {
     case BmpOutcome::Read: palette.colours = kColours; return palette;

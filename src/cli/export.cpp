@@ -15,7 +15,7 @@
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/message_text.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 #include "files/safe_write.h"
 #include "tables/fullbright.h"
 #include "tables/keep_hue_fade.h"

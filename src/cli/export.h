@@ -10,7 +10,7 @@
 #include "builders/build_ui.h"
 #include "cli/options.h"
 #include "cli/output_check.h"
-#include "files/result.h"
+#include "formats/result.h"
 #include "files/safe_write.h"
 #include "workspace/workspace.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "files/pk3.h"
-#include "files/pwad.h"
+#include "formats/pk3.h"
+#include "formats/pwad.h"
 #include "matching/matcher.h"
 #include "workspace/workspace.h"
 

@@ -3,7 +3,7 @@
 add_library(tintmill_cli_formats
   act_palette.cpp
   base_source.cpp
-  file_bytes.cpp
+  input_file.cpp
   gimp_palette.cpp
   jasc_palette.cpp
   lump_palette.cpp

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cli/file_bytes.h"
+#include "cli/input_file.h"
 #include "files/message_text.h"
 
 namespace tintmill::cli {
@@ -27,8 +27,8 @@ PaletteRead PaletteFromLump(const std::string& name, std::span<const std::uint8_
 
 PaletteRead ReadLumpPalette(const std::filesystem::path& path) {
   const std::string name = EscapedPath(path);
-  FileBytes file(path);
-  if (!file.opened()) return PaletteFailed(name, file.error());
+  FileSource file(path);
+  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
   if (file.Size() < kPaletteBytes) return TooShort(name, file.Size());
   const auto bytes = file.Read(0, kPaletteBytes);
   if (!bytes) return PaletteFailed(name, "could not be read: " + file.error());

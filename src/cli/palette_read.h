@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "files/result.h"
+#include "formats/result.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {

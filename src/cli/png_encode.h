@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/raster.h"
-#include "files/result.h"
+#include "formats/result.h"
 
 namespace tintmill::cli {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "cli/file_bytes.h"
+#include "cli/input_file.h"
 #include "files/message_text.h"
 
 namespace tintmill::cli {
@@ -55,8 +55,8 @@ std::uint32_t PngCrc(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
 
 PaletteRead ReadPngPalette(const std::filesystem::path& path) {
   const std::string name = EscapedPath(path);
-  FileBytes file(path);
-  if (!file.opened()) return PaletteFailed(name, file.error());
+  FileSource file(path);
+  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
   const auto signature = file.Read(0, kSignature.size());
   if (!signature || !std::equal(kSignature.begin(), kSignature.end(), signature->begin()))
     return PaletteFailed(name, "not a PNG file");

@@ -8,7 +8,7 @@
 #include "builders/panel_defaults.h"
 #include "cli/entry_list.h"
 #include "cli/export.h"
-#include "cli/file_bytes.h"
+#include "cli/input_file.h"
 #include "cli/setting_names.h"
 #include "files/message_text.h"
 
@@ -163,8 +163,8 @@ struct NoErrors : ErrorReporter {
 }  // namespace
 
 Expected<std::vector<std::uint8_t>> ReadSettingsFile(const std::filesystem::path& file) {
-  FileBytes bytes(file);
-  if (!bytes.opened()) return Failure{Where(file) + bytes.error()};
+  FileSource bytes(file);
+  if (!bytes.opened()) return Failure{Where(file) + OpenProblem(bytes)};
   constexpr std::uint64_t kMaxSize = 1 << 20;
   if (bytes.Size() > kMaxSize) return Failure{Where(file) + "too large for a settings file (over 1 MiB)"};
   auto content = bytes.Read(0, bytes.Size());

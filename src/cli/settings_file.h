@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "files/result.h"
+#include "formats/result.h"
 
 namespace tintmill::cli {
 

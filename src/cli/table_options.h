@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "files/result.h"
+#include "formats/result.h"
 
 namespace CLI {
 class App;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "cli/file_bytes.h"
+#include "cli/input_file.h"
 #include "files/message_text.h"
 
 namespace tintmill::cli {
@@ -14,8 +14,8 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 Expected<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
   const std::string name = EscapedPath(path);
-  FileBytes file(path);
-  if (!file.opened()) return Failure{name + ": " + file.error()};
+  FileSource file(path);
+  if (!file.opened()) return Failure{name + ": " + OpenProblem(file)};
   if (file.Size() > kMaxPaletteText)
     return Failure{name + ": is " + std::to_string(file.Size()) + " bytes, too large for a palette text file"};
   const auto bytes = file.Read(0, file.Size());

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/result.h"
+#include "formats/result.h"
 
 namespace tintmill::cli {
 

@@ -4,7 +4,7 @@
 
 #include "cli/extra_tables.h"
 #include "cli/standard_output.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 
 namespace tintmill::cli {
 

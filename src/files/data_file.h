@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "files/result.h"
+#include "formats/result.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {

@@ -14,7 +14,7 @@
 #include "files/kept_files.h"
 #include "files/message_text.h"
 #include "files/program_title.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 #include "files/startup.h"
 #include "windows/colour2.h"
 #include "windows/info.h"

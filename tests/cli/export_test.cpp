@@ -9,7 +9,7 @@
 #include "builders/silent_progress.h"
 #include "files/bmp.h"
 #include "files/data_file.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 #include "sample_files.h"
 #include "support/error_fakes.h"
 #include "support/export_bytes.h"

@@ -8,7 +8,7 @@
 #include "cli/fog_check.h"
 #include "cli/options.h"
 #include "cli/standard_output.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 #include "run_cli.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"

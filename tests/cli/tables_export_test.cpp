@@ -6,7 +6,7 @@
 
 #include "cli/export.h"
 #include "cli/tranmap_command.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 #include "sample_files.h"
 #include "support/temp_dir.h"
 #include "tables/tranmap.h"

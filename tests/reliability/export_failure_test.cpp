@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files.h"
-#include "files/pwad.h"
+#include "files/wad_export.h"
 #include "scratch_mount.h"
 
 namespace tintmill {

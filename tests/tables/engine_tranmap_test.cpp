@@ -15,7 +15,7 @@
 #include <optional>
 #include <thread>
 
-#include "files/pwad.h"
+#include "formats/pwad.h"
 #include "support/temp_dir.h"
 #include "tables/tranmap.h"
 #include "test_palettes.h"

@@ -1,4 +1,4 @@
-#include "files/pk3.h"
+#include "formats/pk3.h"
 
 #include <zip.h>
 

@@ -1,5 +1,5 @@
-// The outcome of a file or batch operation: success (with its value, where it has one), or
-// one line saying why not. Used by files/ and by cli/.
+// The outcome of decoding, file or batch operation: success (with its value, where it has
+// one), or one line saying why not. Used by formats/, files/ and cli/.
 #pragma once
 
 #include <optional>

@@ -1,5 +1,5 @@
 // The PK3 writer, read back through libzip.
-#include "files/pk3.h"
+#include "formats/pk3.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/result.h"
+#include "formats/result.h"
 
 namespace tintmill {
 

@@ -1,15 +1,13 @@
-// The PWAD writer: any list of lumps and empty marker lumps as a patch WAD, and the
-// program's own export of the workspace's PLAYPAL and COLORMAP.
+// The PWAD builder: any list of lumps and empty marker lumps as a patch WAD, and the two
+// lumps of the workspace's tables.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "files/safe_write.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
@@ -20,9 +18,6 @@ struct Lump {
   std::string Name;
   std::vector<std::uint8_t> Data;
 };
-
-// "This lump was created by " and the program title; follows each lump's data.
-std::string LumpTrailer();
 
 // The raw tables, in the order DOOM reads them: PLAYPAL's 14 palettes of 256 RGB
 // colours (10752 bytes), COLORMAP's 34 maps of 256 indices (8704 bytes).
@@ -36,13 +31,5 @@ std::vector<Lump> StandardLumps(const Workspace& workspace);
 // `trailer` (markers get none), then the directory. A lump's recorded size includes its
 // trailer. Names longer than 8 characters are cut to 8.
 std::vector<std::uint8_t> BuildPwad(std::span<const Lump> lumps, std::string_view trailer);
-
-// The program's export: StandardLumps, each followed by LumpTrailer(). 19500 + 2 * trailer
-// length bytes.
-std::vector<std::uint8_t> BuildPwad(const Workspace& workspace);
-
-// Writes BuildPwad's bytes as `fileName`, exactly as named. On failure the reason is
-// returned and an existing file of that name is left as it was.
-Result WritePwad(const std::filesystem::path& fileName, const Workspace& workspace);
 
 }  // namespace tintmill

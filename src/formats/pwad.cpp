@@ -1,8 +1,6 @@
-#include "files/pwad.h"
+#include "formats/pwad.h"
 
 #include <algorithm>
-
-#include "files/program_title.h"
 
 namespace tintmill {
 namespace {
@@ -24,8 +22,6 @@ std::size_t StoredSize(const Lump& lump, std::string_view trailer) {
 }
 
 }  // namespace
-
-std::string LumpTrailer() { return "This lump was created by " + std::string(ProgramTitle); }
 
 std::vector<std::uint8_t> PlaypalLump(const Workspace& workspace) {
   std::vector<std::uint8_t> bytes;
@@ -72,14 +68,6 @@ std::vector<std::uint8_t> BuildPwad(std::span<const Lump> lumps, std::string_vie
     offset += size;
   }
   return out;
-}
-
-std::vector<std::uint8_t> BuildPwad(const Workspace& workspace) {
-  return BuildPwad(StandardLumps(workspace), LumpTrailer());
-}
-
-Result WritePwad(const std::filesystem::path& fileName, const Workspace& workspace) {
-  return WriteFileSafely(fileName, BuildPwad(workspace));
 }
 
 }  // namespace tintmill
