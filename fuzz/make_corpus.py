@@ -61,6 +61,28 @@ def picture_seeds():
     put("fuzz_preview_picture", "header-only.pic", picture(0, 0)[:7])
 
 
+def doom_picture(columns, height=8):
+    """A picture in DOOM's column format; each column a list of (top, pixels) posts."""
+    head = struct.pack("<hhhh", len(columns), height, 0, 0)
+    body = b""
+    offsets = []
+    for posts in columns:
+        offsets.append(8 + 4 * len(columns) + len(body))
+        for top, pixels in posts:
+            body += bytes([top, len(pixels), 0]) + bytes(pixels) + b"\0"
+        body += b"\xff"
+    return head + b"".join(struct.pack("<I", o) for o in offsets) + body
+
+
+def doom_picture_seeds():
+    put("fuzz_doom_picture", "small.lmp", doom_picture([[(0, [1, 2, 3])], [(1, [4]), (4, [5, 6])]]))
+    put("fuzz_doom_picture", "tall.lmp", doom_picture([[(0, range(200)), (100, range(200)), (0, [9])]], 600))
+    shared = bytearray(doom_picture([[(0, [1, 2])], [(0, [3])]]))
+    shared[12:16] = shared[8:12]
+    put("fuzz_doom_picture", "shared-column.lmp", bytes(shared))
+    put("fuzz_doom_picture", "cut-short.lmp", doom_picture([[(0, [1, 2, 3])]])[:-2])
+
+
 def command_line(*args):
     return b"\0".join(a.encode() for a in args)
 
@@ -174,6 +196,7 @@ if __name__ == "__main__":
     bmp_seeds()
     data_file_seeds()
     picture_seeds()
+    doom_picture_seeds()
     cli_seeds()
     base_palette_seeds()
     text_seeds()
