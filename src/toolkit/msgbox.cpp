@@ -37,7 +37,18 @@ int Toolkit::MsgBox(std::string_view text, MsgButtons buttons, std::string_view 
   }
   int textWidth = 0;
   for (const std::string& r : rows) textWidth = std::max(textWidth, static_cast<int>(r.size()));
-  const int count = buttons == MsgButtons::OkCancel ? 2 : 1;
+  // The buttons from left to right and their answers; the last one answers Esc.
+  struct ButtonSpec {
+    std::string_view name;
+    int answer;
+  };
+  std::vector<ButtonSpec> specs;
+  switch (buttons) {
+    case MsgButtons::Ok: specs = {{"OK", kMsgOk}}; break;
+    case MsgButtons::OkCancel: specs = {{"OK", kMsgOk}, {"Cancel", kMsgCancel}}; break;
+    case MsgButtons::YesNo: specs = {{"Yes", kMsgYes}, {"No", kMsgNo}}; break;
+  }
+  const int count = static_cast<int>(specs.size());
   const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
   const int inner = std::max({textWidth, buttonsWidth, static_cast<int>(title.size()) + 2}) + 4;
   const int width = std::min(inner + 2, platform::kTextColumns);
@@ -63,35 +74,23 @@ int Toolkit::MsgBox(std::string_view text, MsgButtons buttons, std::string_view 
            .style = rows.size() == 1 ? style::kCentred : 0u});
   const int buttonRow = static_cast<int>(rows.size()) + 2;
   const int first = (clientWidth - buttonsWidth) / 2;
-  box.Add({.kind = ControlKind::CommandButton,
-           .name = "OK",
-           .text = "OK",
-           .top = buttonRow,
-           .left = first,
-           .height = 3,
-           .width = kButtonWidth,
-           .style = count == 1 ? style::kCancelButton : 0u});
-  if (count == 2) {
+  int answer = specs.back().answer;
+  for (int i = 0; i < count; ++i) {
     box.Add({.kind = ControlKind::CommandButton,
-             .name = "Cancel",
-             .text = "Cancel",
+             .name = specs[i].name,
+             .text = specs[i].name,
              .top = buttonRow,
-             .left = first + kButtonWidth + kButtonGap,
+             .left = first + i * (kButtonWidth + kButtonGap),
              .height = 3,
              .width = kButtonWidth,
-             .style = style::kCancelButton});
-  }
-  int answer = count == 1 ? kMsgOk : kMsgCancel;
-  box.Button("OK").OnClick = [&] {
-    answer = kMsgOk;
-    box.Hide();
-  };
-  if (count == 2) {
-    box.Button("Cancel").OnClick = [&] {
-      answer = kMsgCancel;
+             .style = i == count - 1 ? style::kCancelButton : 0u});
+    box.Button(specs[i].name).OnClick = [&answer, &box, a = specs[i].answer] {
+      answer = a;
       box.Hide();
     };
   }
+  // No, the answer that changes nothing, has the focus first.
+  if (buttons == MsgButtons::YesNo) box.SetFocusOrder({{"No"}, {"Yes"}});
   struct Destroy {
     Toolkit& kit;
     Form& form;

@@ -17,9 +17,11 @@
 
 namespace tintmill::toolkit {
 
-enum class MsgButtons { Ok, OkCancel };
+enum class MsgButtons { Ok, OkCancel, YesNo };
 inline constexpr int kMsgOk = 1;
 inline constexpr int kMsgCancel = 2;
+inline constexpr int kMsgYes = 6;
+inline constexpr int kMsgNo = 7;
 
 class Toolkit {
  public:
@@ -67,7 +69,8 @@ class Toolkit {
 
   // --- Message box -------------------------------------------------------------------------------
   // Modal; the text is wrapped. Answers kMsgOk (1) or kMsgCancel (2); Esc answers Cancel,
-  // or OK when OK is the only button.
+  // or OK when OK is the only button. A Yes and No box answers kMsgYes (6) or kMsgNo (7); No
+  // has the focus when it opens, so Enter answers No as Esc does.
   int MsgBox(std::string_view text, MsgButtons buttons = MsgButtons::Ok, std::string_view title = {});
 
   // --- Colour slots ----------------------------------------------------------------------------

@@ -70,6 +70,19 @@ std::optional<std::filesystem::path> ProgramFileAt(const std::filesystem::path& 
   return KeptFileReplaced(FilesToKeep(dataFile ? *dataFile : std::filesystem::path(kDataFileName)), path);
 }
 
+// Whether a file, folder or link (even a dangling one) already has that name.
+bool NameTaken(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// An existing file is replaced only when the user says so: a mod's WAD could be lost.
+bool MayReplace(Program& program, const std::string& path) {
+  const std::string question =
+      EscapedPath(std::filesystem::path(path).filename()) + " already exists. Replace it?";
+  return program.kit.MsgBox(question, toolkit::MsgButtons::YesNo, "Just Checking") == toolkit::kMsgYes;
+}
+
 void Colour_Load(Program& program, toolkit::Form& colour) {
   ApplyTextScheme(program.machine, program.kit, program.workspace);
   toolkit::Form& panel = LoadColour2(program);
@@ -149,6 +162,8 @@ void ExportToWad(Program& program) {
                                   ? std::string()
                                   : " (" + EscapedPath(kept->filename()) + ")";
       Error(program, "The file " + Escaped(path) + own + " is one this program reads, so it was not replaced.");
+    } else if (NameTaken(target) && !MayReplace(program, path)) {
+      // No: nothing is written.
     } else if (const Result written = WritePwad(target, program.workspace); !written.ok()) {
       // A failed write leaves any existing file as it was; the user is told why.
       Error(program, "Could not write " + Escaped(path) + ": " + written.error());

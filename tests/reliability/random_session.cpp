@@ -365,6 +365,7 @@ void RandomUser::ChooseWayOut() {
   }
   const toolkit::Form* top = kit_->ActiveForm();
   if (top == nullptr) throw SessionFailure("no way out: no window takes input");
+  if (IsMessageBox(*top) && top->Find("OK") == nullptr) return press(*top, "No");
   if (IsMessageBox(*top) || top->Name() == kInfoForm) return press(*top, "OK");
   if (top->Name() == kSelectorForm || top->Name() == kLoadsaveForm) return press(*top, "Cancel");
   // The main window and its settings panel: File, Exit.

@@ -17,7 +17,7 @@ class MsgBoxTest : public ToolkitTest {
   }
 };
 
-TEST_F(MsgBoxTest, AnswersOneForOkAndTwoForCancel) {
+TEST_F(MsgBoxTest, AnswersOneForOkTwoForCancelSixForYesAndSevenForNo) {
   struct Case {
     MsgButtons buttons;
     std::string key;
@@ -27,7 +27,11 @@ TEST_F(MsgBoxTest, AnswersOneForOkAndTwoForCancel) {
                         {MsgButtons::Ok, k::kEsc, kMsgOk},
                         {MsgButtons::OkCancel, k::kEnter, kMsgOk},
                         {MsgButtons::OkCancel, k::kEsc, kMsgCancel},
-                        {MsgButtons::OkCancel, k::kTab, kMsgCancel}};
+                        {MsgButtons::OkCancel, k::kTab, kMsgCancel},
+                        // No has the focus first: Enter answers it as Esc does.
+                        {MsgButtons::YesNo, k::kEnter, kMsgNo},
+                        {MsgButtons::YesNo, k::kEsc, kMsgNo},
+                        {MsgButtons::YesNo, k::kTab, kMsgYes}};
   for (const Case& c : cases) {
     backend.Key(c.key);
     if (c.key == k::kTab) backend.Key(k::kSpace);
@@ -56,6 +60,17 @@ TEST_F(MsgBoxTest, ShowsTitleAndWrappedTextAndTakesMouseClicks) {
   backend.ClickCell(ok.first, ok.second + 1);
   EXPECT_EQ(kit.MsgBox(text, MsgButtons::OkCancel, "Just Checking"), kMsgOk);
   EXPECT_EQ(backend.Pending(), 0u);
+  for (const auto& [button, answer] : {std::pair{" Yes ", kMsgYes}, std::pair{" No ", kMsgNo}}) {
+    try {
+      kit.MsgBox(text, MsgButtons::YesNo, "Just Checking");
+      FAIL();
+    } catch (const platform::InputStarved&) {
+    }
+    const auto at = Where(button);
+    ASSERT_GE(at.first, 0) << button;
+    backend.ClickCell(at.first, at.second + 1);
+    EXPECT_EQ(kit.MsgBox(text, MsgButtons::YesNo, "Just Checking"), answer) << button;
+  }
 }
 
 // A message too long for the screen loses its middle, marked, never its end: the reason

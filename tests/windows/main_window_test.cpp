@@ -151,6 +151,43 @@ TEST_F(MainWindow, ExportWritesTheWorkspaceAfterTheReminder) {
   EXPECT_EQ(ReadBytes("mine.wad"), ExportBytes(ws));
 }
 
+// An existing name is replaced only on Yes; No, Enter (No has the focus) and Esc write
+// nothing. A dangling link is a name taken too.
+TEST_F(MainWindow, ExportAsksBeforeReplacingAFile) {
+  const std::vector<std::uint8_t> old{'P', 'W', 'A', 'D', 1, 2, 3};
+  const struct {
+    std::string how;
+    bool replaced;
+  } cases[] = {{"Esc", false}, {"Enter", false}, {"No", false}, {"Yes", true}};
+  std::filesystem::create_symlink("nowhere/gone.wad", "link.wad");
+  CloseNotes();
+  for (const auto& c : cases) {
+    WriteBytes(c.how + ".wad", old);
+    ChooseFile('E', c.how + ".wad");
+    Then([this, c] {
+      ASSERT_NE(MessageBox(), nullptr) << Screen();
+      EXPECT_EQ(MessageBox()->Caption(), "Just Checking");
+      EXPECT_EQ(MessageText(), c.how + ".wad already exists. Replace it?");
+      if (c.how == "Esc") Key(keys::kEsc);
+      if (c.how == "Enter") Key(keys::kEnter);
+      if (c.how == "No" || c.how == "Yes") Answer(c.how == "Yes");
+    });
+    ExpectReminder();
+  }
+  ChooseFile('E', "link.wad");
+  ExpectMessage("Just Checking", "link.wad already exists. Replace it?", false);
+  ExpectReminder();
+  ThenExit();
+  Run();
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadBytes(c.how + ".wad") == old, !c.replaced) << c.how;
+    if (c.replaced) {
+      EXPECT_EQ(ReadBytes(c.how + ".wad"), ExportBytes(ws)) << c.how;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists("nowhere"));
+}
+
 TEST_F(MainWindow, ExportCancelledWritesNothingButStillReminds) {
   CloseNotes();
   Then([&] { Menu('F', 'E'); });

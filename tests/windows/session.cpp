@@ -121,7 +121,8 @@ void Session::Answer(bool ok) {
     ADD_FAILURE() << "no message box to answer\n" << Screen();
     return;
   }
-  const toolkit::Rect r = box->Get(ok ? "OK" : "Cancel").ScreenRect();
+  const bool yesNo = box->Find("Yes") != nullptr;
+  const toolkit::Rect r = box->Get(yesNo ? (ok ? "Yes" : "No") : (ok ? "OK" : "Cancel")).ScreenRect();
   backend.ClickCell(r.top + 1, r.left + r.width / 2);
 }
 

@@ -89,7 +89,7 @@ class Session : public ::testing::Test {
   void Menu(char title, char item);  // Alt + title letter, then the item's letter
   void Type(std::string_view text) { backend.Type(text); }
   void Key(const std::string& key) { backend.Key(key); }
-  // Answers the message box on top: OK or Cancel.
+  // Answers the message box on top: OK or Cancel (Yes or No).
   void Answer(bool ok);
   // The message box on top (a form whose name begins "MsgBox"), or nullptr.
   toolkit::Form* MessageBox() const;

@@ -290,6 +290,13 @@ const Look kLooks[] = {
        t.ChooseFile('E', "/nonexistent-tintmill-folder/a.wad");
      },
      .message = {{"Error", "Could not write /nonexistent-tintmill-folder/a.wad: No such file or directory"}}},
+    {.name = "replace-question",
+     .reach = [](Tour& t) {
+       WriteBytes("mypal.wad", {1, 2, 3});
+       t.CloseNotes();
+       t.ChooseFile('E', "mypal.wad");
+     },
+     .message = {{"Just Checking", "mypal.wad already exists. Replace it?"}}},
     {.name = "import-chooser",
      .reach = [](Tour& t) {
        t.CloseNotes();
