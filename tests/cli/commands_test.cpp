@@ -12,10 +12,10 @@
 #include "cli/palette_command.h"
 #include "cli/render_command.h"
 #include "cli/sheet.h"
-#include "palette_files.h"
 #include "png_fixtures.h"
-#include "run_cli.h"
-#include "sample_files.h"
+#include "support/palette_files.h"
+#include "support/run_cli.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

@@ -10,9 +10,9 @@
 #include "files/bmp.h"
 #include "files/data_file.h"
 #include "files/wad_export.h"
-#include "sample_files.h"
 #include "support/error_fakes.h"
 #include "support/export_bytes.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

@@ -9,8 +9,8 @@
 #include <random>
 #include <string>
 
-#include "child_process.h"
-#include "sample_files.h"
+#include "support/child_process.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

@@ -1,5 +1,6 @@
 // tintmill-cli reads no more than it needs and never aborts: peak memory over huge sparse
 // files, and allocation failure under a small address-space limit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "child_process.h"
 #include "cli/png_palette.h"
-#include "palette_files.h"
-#include "sample_files.h"
+#include "support/child_process.h"
+#include "support/palette_files.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

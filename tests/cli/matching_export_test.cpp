@@ -7,7 +7,7 @@
 #include "cli/export.h"
 #include "cli/extra_tables.h"
 #include "matching/perceptual_search.h"
-#include "sample_files.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 #include "tables/keep_hue_fade.h"
 

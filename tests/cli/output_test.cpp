@@ -9,8 +9,8 @@
 #include "cli/options.h"
 #include "cli/standard_output.h"
 #include "files/wad_export.h"
-#include "run_cli.h"
-#include "sample_files.h"
+#include "support/run_cli.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

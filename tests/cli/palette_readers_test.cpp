@@ -6,9 +6,9 @@
 
 #include "cli/base_source.h"
 #include "cli/png_palette.h"
-#include "palette_files.h"
 #include "png_fixtures.h"
 #include "support/bmp_bytes.h"
+#include "support/palette_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

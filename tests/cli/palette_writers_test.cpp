@@ -6,7 +6,7 @@
 #include "cli/base_source.h"
 #include "cli/gimp_palette.h"
 #include "cli/jasc_palette.h"
-#include "palette_files.h"
+#include "support/palette_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

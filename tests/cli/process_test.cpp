@@ -1,8 +1,8 @@
 // The program itself: exit statuses and what it prints.
 #include <gtest/gtest.h>
 
-#include "run_cli.h"
-#include "sample_files.h"
+#include "support/run_cli.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "palette_files.h"
-#include "run_cli.h"
-#include "sample_files.h"
+#include "support/palette_files.h"
+#include "support/run_cli.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

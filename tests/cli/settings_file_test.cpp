@@ -8,10 +8,10 @@
 
 #include "cli/export.h"
 #include "cli/render_command.h"
-#include "palette_files.h"
-#include "run_cli.h"
-#include "sample_files.h"
 #include "support/error_fakes.h"
+#include "support/palette_files.h"
+#include "support/run_cli.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill::cli {

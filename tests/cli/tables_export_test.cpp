@@ -7,7 +7,7 @@
 #include "cli/export.h"
 #include "cli/tranmap_command.h"
 #include "files/wad_export.h"
-#include "sample_files.h"
+#include "support/sample_files.h"
 #include "support/temp_dir.h"
 #include "tables/tranmap.h"
 

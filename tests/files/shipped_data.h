@@ -5,6 +5,8 @@
 
 namespace tintmill::test {
 
-inline std::filesystem::path ShippedDataFile() { return std::filesystem::path(TINTMILL_DATA_DIR) / "tintmill.dat"; }
+inline std::filesystem::path ShippedDataFile() {
+  return std::filesystem::path(TINTMILL_SOURCE_DATA_DIR) / "tintmill.dat";
+}
 
 }  // namespace tintmill::test

@@ -108,7 +108,7 @@ std::map<std::string, std::vector<std::uint8_t>> Contents(const std::filesystem:
 // One session in a child process shut inside a fresh copy of the data folder.
 Confined RunConfined(const test::SessionSettings& settings) {
   Confined result;
-  const std::filesystem::path shipped(TINTMILL_DATA_DIR);
+  const std::filesystem::path shipped(TINTMILL_SOURCE_DATA_DIR);
   const std::vector<std::uint8_t> data = ReadBytes(shipped / "tintmill.dat");
   if (data.size() < 24066) {
     result.report = "the shipped tintmill.dat is short";

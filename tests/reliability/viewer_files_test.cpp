@@ -120,7 +120,8 @@ TEST_F(ViewerFilesTest, VeryLongLinesEveryByteAndAFileOverTheLimit) {
 
   // Past the viewer's limit: 1.5 MiB in lines of 10,000 characters. Cut, with a note.
   std::string big;
-  for (int i = 0; big.size() < 3 * kViewerTextLimit / 2; ++i) big += std::string(9999, 'a' + i % 26) + "\n";
+  for (int i = 0; big.size() < 3 * kViewerTextLimit / 2; ++i)
+    big.append(9999, static_cast<char>('a' + i % 26)).push_back('\n');
   WriteBytes(folder / "big.txt", std::vector<std::uint8_t>(big.begin(), big.end()));
   ShowAndPage((folder / "big.txt").string(), "aaaaaaaaaa", "[The rest of this file is too long to be shown here.]");
 }

@@ -24,9 +24,8 @@ inline std::vector<std::uint8_t> PictureBytes(int widthBits, int height, const s
                                    static_cast<std::uint8_t>(widthBits >> 8),
                                    static_cast<std::uint8_t>(height & 0xFF),
                                    static_cast<std::uint8_t>(height >> 8)};
-  std::vector<std::uint8_t> file(sizeof header + pixels.size());
-  std::copy(std::begin(header), std::end(header), file.begin());
-  std::copy(pixels.begin(), pixels.end(), file.begin() + sizeof header);
+  std::vector<std::uint8_t> file(std::begin(header), std::end(header));
+  file.insert(file.end(), pixels.begin(), pixels.end());
   return file;
 }
 

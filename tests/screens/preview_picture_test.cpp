@@ -69,7 +69,7 @@ TEST_F(PictureFile, AFileShorterThanItDeclaresIsRefused) {
 }
 
 TEST(PreviewPicture, TheShippedPictureIsValid) {
-  const std::string path = std::string(TINTMILL_SOURCE_DATA_DIR) + "/tintmill.pic";
+  const std::string path = TINTMILL_SOURCE_DATA_DIR "/tintmill.pic";
   if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
   const PictureRead read = ReadPreviewPicture(path);
   ASSERT_TRUE(read.picture) << read.error;

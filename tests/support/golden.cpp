@@ -136,10 +136,6 @@ std::string Place(const std::vector<std::string>& lines, std::size_t i) {
 
 }  // namespace
 
-std::filesystem::path GoldenFile(const std::string& name) {
-  return std::filesystem::path(TINTMILL_GOLDEN_DIR) / (name + ".txt");
-}
-
 std::string ScreenImage(const Machine& machine) {
   return machine.Mode() == platform::VideoMode::Text ? TextImage(machine) : GraphicsImage(machine);
 }

@@ -17,8 +17,12 @@ namespace tintmill::test {
 
 std::string ScreenImage(const platform::Machine& machine);
 
+#ifdef TINTMILL_GOLDEN_DIR
 // The golden file of that name in the test's own golden/ folder (TINTMILL_GOLDEN_DIR).
-std::filesystem::path GoldenFile(const std::string& name);
+inline std::filesystem::path GoldenFile(const std::string& name) {
+  return std::filesystem::path(TINTMILL_GOLDEN_DIR) / (name + ".txt");
+}
+#endif
 
 // Compares the screen with `file`; a mismatch lists each differing line, expected and actual.
 ::testing::AssertionResult MatchesGolden(const platform::Machine& machine, const std::filesystem::path& file);

@@ -47,7 +47,7 @@ TEST(KeepHueFade, ADarkRedStaysRedWhereTheDoomFadeTurnsBrown) {
 // On DOOM's own palette, for every metric, keep-hue at least halves the hue error of the
 // doom fade at level 16 and keeps more chroma, without losing the light level.
 TEST(KeepHueFade, HalvesTheHueErrorOfTheDoomFadeOnDoomsPalette) {
-  std::ifstream file(std::string(TINTMILL_SOURCE_DATA_DIR) + "/tintmill.dat", std::ios::binary);
+  std::ifstream file(TINTMILL_SOURCE_DATA_DIR "/tintmill.dat", std::ios::binary);
   unsigned char bytes[768];
   ASSERT_TRUE(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
   Workspace ws;

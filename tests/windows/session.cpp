@@ -6,7 +6,7 @@ DataFolder::DataFolder()
     : here_(folder_ / "a-scripted-session-of-the-program"), previous_(std::filesystem::current_path()) {
   std::filesystem::create_directory(here_);
   for (const char* name : {"tintmill.dat", "tintmill.txt", "tintmill.doc", "tintmill.pic"}) {
-    std::filesystem::copy_file(std::filesystem::path(TINTMILL_DATA_DIR) / name, here_ / name);
+    std::filesystem::copy_file(std::filesystem::path(TINTMILL_SOURCE_DATA_DIR) / name, here_ / name);
   }
   std::filesystem::current_path(here_);
 }

@@ -1,17 +1,12 @@
-// Sample input files for the exporter's tests: a data file and a BMP, random but
-// seeded.
-#pragma once
+#include "support/sample_files.h"
 
-#include <cstdint>
 #include <random>
-#include <vector>
 
 #include "support/bmp_bytes.h"
 
 namespace tintmill::testing {
 
-// A data file of random tables with the check word 16.
-inline std::vector<std::uint8_t> DataFileBytes(std::uint32_t seed) {
+std::vector<std::uint8_t> DataFileBytes(std::uint32_t seed) {
   std::mt19937 random(seed);
   std::vector<std::uint8_t> bytes(24066);
   for (auto& byte : bytes) byte = static_cast<std::uint8_t>(random());
@@ -20,8 +15,7 @@ inline std::vector<std::uint8_t> DataFileBytes(std::uint32_t seed) {
   return bytes;
 }
 
-// A BMP with a colour table of random colours; bits per pixel and the first two bytes as given.
-inline std::vector<std::uint8_t> BmpBytes(std::uint32_t seed, int bitsPerPixel = 8, const char* magic = "BM") {
+std::vector<std::uint8_t> BmpBytes(std::uint32_t seed, int bitsPerPixel, const char* magic) {
   std::mt19937 random(seed);
   auto byte = [&random] { return static_cast<std::uint8_t>(random()); };
   std::vector<std::uint8_t> bytes = test::BmpFile(bitsPerPixel, [&](int) {

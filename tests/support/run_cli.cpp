@@ -1,25 +1,13 @@
-// The built tintmill-cli run as a user runs it, in a test's folder.
-#pragma once
+#include "support/run_cli.h"
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <vector>
-
-#include "support/temp_dir.h"
 
 namespace tintmill::testing {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Runs tintmill-cli with the arguments (each quoted) in `dir`: its exit status and what it
-// wrote to standard output and standard error.
-inline Outcome RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
+Outcome RunCli(const test::TempDir& dir, const std::vector<std::string>& args) {
   std::string command = "cd '" + dir.path().string() + "' && '" TINTMILL_CLI "'";
   for (const std::string& arg : args) command += " '" + arg + "'";
   command += " >'" + (dir / "stdout.txt").string() + "' 2>'" + (dir / "stderr.txt").string() + "'";

@@ -1,16 +1,11 @@
-// Small palette fixtures for the format tests.
-#pragma once
+#include "support/palette_files.h"
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include "workspace/workspace.h"
+#include <algorithm>
+#include <utility>
 
 namespace tintmill::testing {
 
-// 256 colours that differ in every channel, so a swapped channel or a shifted entry shows.
-inline Palette DistinctPalette() {
+Palette DistinctPalette() {
   Palette palette{};
   for (int c = 0; c < kColours; ++c) {
     palette[c] = {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(255 - c),
@@ -19,26 +14,20 @@ inline Palette DistinctPalette() {
   return palette;
 }
 
-inline std::vector<std::uint8_t> PaletteBytes(const Palette& palette) {
+std::vector<std::uint8_t> PaletteBytes(const Palette& palette) {
   std::vector<std::uint8_t> bytes;
   for (const Rgb& colour : palette) bytes.insert(bytes.end(), colour.begin(), colour.end());
   return bytes;
 }
 
-inline std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> TextBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-inline void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int64_t value) {
+void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int64_t value) {
   for (int i = 0; i < 4; ++i)
     bytes[at + i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
 }
 
-struct WadLump {
-  std::string name;
-  std::vector<std::uint8_t> data;
-};
-
-// A WAD with the lumps in order after the header and the directory at the end.
-inline std::vector<std::uint8_t> MakeWad(const std::string& magic, const std::vector<WadLump>& lumps) {
+std::vector<std::uint8_t> MakeWad(const std::string& magic, const std::vector<WadLump>& lumps) {
   std::vector<std::uint8_t> bytes(12);
   std::copy(magic.begin(), magic.end(), bytes.begin());
   std::vector<std::pair<std::size_t, std::size_t>> places;
