@@ -48,6 +48,12 @@ constexpr toolkit::MenuLayout kMenus[] = {
 
 constexpr char kFarewell[] = "Thanks for using Tintmill.";
 
+}  // namespace
+
+std::span<const toolkit::MenuLayout> MainMenus() { return kMenus; }
+
+namespace {
+
 void Error(Program& program, const std::string& text) { program.kit.MsgBox(text, toolkit::MsgButtons::Ok, "Error"); }
 
 toolkit::TextBox& FileName(toolkit::Form& chooser) { return chooser.TextBox("FileName"); }
@@ -95,7 +101,7 @@ void Colour_Load(Program& program, toolkit::Form& colour) {
 
 void Build(Program& program, toolkit::Form& colour) {
   colour.Setup(kForm);
-  colour.AddMenus(kMenus);
+  colour.AddMenus(MainMenus());
   colour.OnClick("ImportMenu", [&program](int) { ImportBmpPalette(program); });
   colour.OnClick("ResetMenu", [&program](int) { ResetBasePalette(program); });
   colour.OnClick("SaveMenu", [&program](int) { ExportToWad(program); });

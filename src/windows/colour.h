@@ -2,7 +2,10 @@
 // menus and the commands behind them.
 #pragma once
 
+#include <span>
+
 #include "toolkit/form.h"
+#include "toolkit/menu.h"
 #include "windows/program.h"
 
 namespace tintmill {
@@ -10,6 +13,9 @@ namespace tintmill {
 // The main window, created on first use (its load step installs the colour scheme and
 // shows the settings panel).
 toolkit::Form& LoadColour(Program& program);
+
+// The main window's File and Help menus, in the order of their control numbers.
+std::span<const toolkit::MenuLayout> MainMenus();
 
 // The menu commands.
 void ImportBmpPalette(Program& program);

@@ -12,6 +12,7 @@
 #include "cli/palette_command.h"
 #include "cli/render_command.h"
 #include "cli/sheet.h"
+#include "export_folder.h"
 #include "png_fixtures.h"
 #include "support/palette_files.h"
 #include "support/run_cli.h"
@@ -22,7 +23,6 @@ namespace tintmill::cli {
 namespace {
 
 using Args = std::vector<std::string>;
-using test::TempDir;
 using testing::Outcome;
 using testing::RunCli;
 
@@ -91,27 +91,14 @@ TEST(CommandsParse, HelpDescribesTheCommandsAndTheirChoices) {
   }
 }
 
-class Commands : public ::testing::Test {
+class Commands : public ExportFolder {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "data");
-    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
-  }
-  ExportOptions Options(const std::string& out) {
-    ExportOptions options;
-    options.Out = dir / out;
-    options.DataDir = dir / "data";
+  ExportOptions Options(const std::string& out) const {
+    ExportOptions options = ExportFolder::Options(out);
     options.Damage = 2;
     options.Distance = Channels{10, 20, 30};
     return options;
   }
-  std::unique_ptr<Workspace> Tables(const ExportOptions& options) {
-    auto ws = std::make_unique<Workspace>();
-    const ExportResult built = BuildTables(options, dir / "data", *ws);
-    EXPECT_TRUE(built.ok()) << built.error();
-    return ws;
-  }
-  TempDir dir;
   const Palette base = testing::DistinctPalette();
 };
 

@@ -7,6 +7,7 @@
 #include "builders/ranges.h"
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
+#include "export_folder.h"
 #include "files/bmp.h"
 #include "files/data_file.h"
 #include "files/wad_export.h"
@@ -42,20 +43,7 @@ std::vector<std::uint8_t> ExpectedPwad(const std::filesystem::path& dataFile, co
   return test::ExportBytes(*ws);
 }
 
-class Export : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "data");
-    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
-  }
-  ExportOptions Options(const std::string& out = "out.wad") {
-    ExportOptions options;
-    options.Out = dir / out;
-    options.DataDir = dir / "data";
-    return options;
-  }
-  TempDir dir;
-};
+using Export = ExportFolder;
 
 TEST_F(Export, DefaultsMatchTheLibrary) {
   const ExportResult result = RunExport(Options(), {});

@@ -6,27 +6,16 @@
 #include "builders/rounding.h"
 #include "cli/export.h"
 #include "cli/extra_tables.h"
+#include "export_folder.h"
 #include "matching/perceptual_search.h"
-#include "support/sample_files.h"
-#include "support/temp_dir.h"
 #include "tables/keep_hue_fade.h"
 
 namespace tintmill::cli {
 namespace {
 
-class MatchingExport : public ::testing::Test {
+class MatchingExport : public ExportFolder {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "data");
-    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(11));
-  }
-  std::unique_ptr<Workspace> Tables(const ExportOptions& options) {
-    auto ws = std::make_unique<Workspace>();
-    const ExportResult built = BuildTables(options, dir / "data", *ws);
-    EXPECT_TRUE(built.ok()) << built.error();
-    return ws;
-  }
-  test::TempDir dir;
+  MatchingExport() : ExportFolder(11) {}
 };
 
 TEST_F(MatchingExport, FadeMapsAreThePlainFitOfTheMetricWithFullbrightAndExcludedEntries) {

@@ -6,15 +6,12 @@
 
 #include "cli/export.h"
 #include "cli/tranmap_command.h"
+#include "export_folder.h"
 #include "files/wad_export.h"
-#include "support/sample_files.h"
-#include "support/temp_dir.h"
 #include "tables/tranmap.h"
 
 namespace tintmill::cli {
 namespace {
-
-using test::TempDir;
 
 struct Entry {
   std::string name;
@@ -49,20 +46,7 @@ std::vector<std::uint8_t> Table(const Entry& entry, std::size_t size) {
   return std::vector<std::uint8_t>(entry.data.begin(), entry.data.begin() + size);
 }
 
-class TablesExport : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::filesystem::create_directory(dir / "data");
-    test::WriteBytes(dir / "data" / "tintmill.dat", testing::DataFileBytes(5));
-  }
-  ExportOptions Options(const std::string& out) {
-    ExportOptions options;
-    options.Out = dir / out;
-    options.DataDir = dir / "data";
-    return options;
-  }
-  TempDir dir;
-};
+using TablesExport = ExportFolder;
 
 // The two-lump export of the shipped data, pinned by its bytes as they were before the
 // writer learnt other lumps: any list of lumps leaves this file as it was.

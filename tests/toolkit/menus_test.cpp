@@ -1,6 +1,8 @@
+// The menu bar and its drop-down menus, on the main window's own table.
 #include <vector>
 
 #include "fixture.h"
+#include "windows/colour.h"
 
 // The forms and cases below are written as rows of layout tables.
 // clang-format off
@@ -15,19 +17,7 @@ class MenusTest : public ToolkitTest {
   MenusTest() {
     main_ = &kit.Load("Colour", [](Form& f) {
       f.Setup({.caption = "Tintmill", .maximized = true});
-      const MenuLayout menus[] = {
-          {.name = "FileMenuBar", .caption = "&File"},
-          {.name = "ImportMenu", .caption = "&Import Base Palette", .parent = "FileMenuBar"},
-          {.name = "ResetMenu", .caption = "&Reset Base Palette", .parent = "FileMenuBar"},
-          {.name = "dummy2", .caption = "", .parent = "FileMenuBar"},
-          {.name = "SaveMenu", .caption = "&Export to WAD", .parent = "FileMenuBar"},
-          {.name = "dummy", .caption = "", .parent = "FileMenuBar"},
-          {.name = "ExitMenu", .caption = "E&xit", .parent = "FileMenuBar"},
-          {.name = "HelpMenuBar", .caption = "&Help"},
-          {.name = "AboutMenu", .caption = "&About ", .parent = "HelpMenuBar"},
-          {.name = "HelpMenu", .caption = "General &Help", .parent = "HelpMenuBar"},
-      };
-      f.AddMenus(menus);
+      f.AddMenus(MainMenus());
     });
     for (const char* name : {"ImportMenu", "ResetMenu", "dummy2", "SaveMenu", "dummy", "ExitMenu", "AboutMenu", "HelpMenu"}) {
       main_->OnClick(name, [this, name](int) { chosen_.push_back(name); });
