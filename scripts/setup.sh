@@ -3,7 +3,7 @@
 # Extra packages may be named as arguments (CI adds the fuzzing compiler).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libpng-dev libcli11-dev libzip-dev nlohmann-json3-dev unzip
+          libsdl2-dev libpng-dev libcli11-dev libzip-dev zlib1g-dev nlohmann-json3-dev unzip
           man-db desktop-file-utils python3)  # the man page, menu entry and icon tests
 packages+=("$@")
 missing=()

@@ -1,0 +1,208 @@
+// Rewriting a PK3 entry by entry: kept entries exactly as packed, edits where they stand, new
+// entries where placed, read back by libzip; damaged archives refused.
+#include "formats/pk3_rewrite.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <string>
+#include <vector>
+
+namespace tintmill {
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::size_t size, int seed) {
+  std::vector<std::uint8_t> bytes(size);
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed + (i * 7) % 13);
+  return bytes;
+}
+
+struct Entry {
+  std::string path;
+  std::vector<std::uint8_t> data;
+  std::uint16_t method = ZIP_CM_DEFLATE;
+};
+
+// A mod packed by libzip: stored and deflated entries, a folder, its own PLAYPAL in a filter folder.
+std::vector<Entry> ModEntries() {
+  return {{"maps/", {}, ZIP_CM_STORE},
+          {"maps/MAP01.wad", Bytes(3000, 1), ZIP_CM_STORE},
+          {"sprites/TROOA1.lmp", Bytes(500, 2)},
+          {"filter/doom.id/PLAYPAL.lmp", Bytes(10752, 3)},
+          {"flats/FLOOR0_1.lmp", Bytes(4096, 4), ZIP_CM_STORE},
+          {"sounds/DSPISTOL.lmp", Bytes(900, 5)}};
+}
+
+std::vector<std::uint8_t> Pack(const std::vector<Entry>& entries, const std::string& comment) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* memory = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_source_keep(memory);
+  zip_t* archive = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
+  for (const Entry& entry : entries) {
+    zip_int64_t index;
+    if (entry.path.ends_with('/')) {
+      index = zip_dir_add(archive, entry.path.c_str(), 0);
+    } else {
+      zip_source_t* data = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
+      index = zip_file_add(archive, entry.path.c_str(), data, 0);
+    }
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), entry.method, 9);
+    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), 800000000 + index * 1000, 0);
+  }
+  zip_set_archive_comment(archive, comment.data(), static_cast<zip_uint16_t>(comment.size()));
+  zip_close(archive);
+  zip_stat_t stat;
+  zip_source_stat(memory, &stat);
+  std::vector<std::uint8_t> bytes(stat.size);
+  zip_source_open(memory);
+  zip_source_read(memory, bytes.data(), stat.size);
+  zip_source_close(memory);
+  zip_source_free(memory);
+  return bytes;
+}
+
+// The archive read back by libzip, checked for consistency.
+std::vector<Entry> Unpack(const std::vector<std::uint8_t>& bytes, std::string* comment = nullptr) {
+  std::vector<Entry> entries;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  zip_t* archive = zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error);
+  if (!archive) {
+    ADD_FAILURE() << zip_error_strerror(&error);
+    zip_source_free(source);
+    return entries;
+  }
+  if (comment) {
+    int length = 0;
+    const char* text = zip_get_archive_comment(archive, &length, 0);
+    comment->assign(text ? text : "", static_cast<std::size_t>(length));
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    zip_stat_t stat;
+    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+    Entry entry{stat.name, std::vector<std::uint8_t>(stat.size), stat.comp_method};
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+    EXPECT_EQ(zip_fread(file, entry.data.data(), stat.size), static_cast<zip_int64_t>(stat.size)) << stat.name;
+    zip_fclose(file);
+    entries.push_back(std::move(entry));
+  }
+  zip_close(archive);
+  return entries;
+}
+
+Expected<std::vector<std::uint8_t>> Rewritten(const std::vector<std::uint8_t>& pk3, const Pk3Editor& editor,
+                                              std::vector<PackedFile> appended = {}) {
+  SpanSource source(pk3);
+  auto rewrite = Pk3Rewrite::Plan("mod.pk3", source, editor, std::move(appended));
+  if (!rewrite.ok()) return Failure{rewrite.error()};
+  std::vector<std::uint8_t> out;
+  const Result written = rewrite->Write([&](std::span<const std::uint8_t> piece) {
+    out.insert(out.end(), piece.begin(), piece.end());
+    return true;
+  });
+  if (!written.ok()) return Failure{written.error()};
+  return out;
+}
+
+const Pk3Editor kKeepAll = [](const Pk3EntryInfo&, Pk3EntryReader&) -> Expected<Pk3Edit> { return Pk3Edit{}; };
+
+TEST(Pk3RewriteTest, KeepingEveryEntryGivesTheSameBytesAndTheEditorReadsEach) {
+  const std::vector<std::uint8_t> mod = Pack(ModEntries(), "the mod's own comment");
+  std::vector<std::string> seen;
+  const auto out = Rewritten(mod, [&](const Pk3EntryInfo& entry, Pk3EntryReader& reader) -> Expected<Pk3Edit> {
+    EXPECT_EQ(entry.Index, seen.size());
+    seen.push_back(entry.Path);
+    EXPECT_TRUE(entry.Readable);
+    EXPECT_EQ(entry.Folder, entry.Path == "maps/");
+    const auto bytes = reader.ReadAll();
+    EXPECT_TRUE(bytes.ok()) << bytes.error();
+    if (bytes.ok()) {
+      EXPECT_EQ(*bytes, ModEntries()[entry.Index].data) << entry.Path;
+    }
+    return Pk3Edit{};
+  });
+  ASSERT_TRUE(out.ok()) << out.error();
+  EXPECT_EQ(*out, mod);
+  ASSERT_EQ(seen.size(), ModEntries().size());
+  for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], ModEntries()[i].path);
+}
+
+TEST(Pk3RewriteTest, EditsStayWhereTheyStandPackedAsBeforeAndNewEntriesGoWherePlaced) {
+  const std::vector<std::uint8_t> mod = Pack(ModEntries(), "kept");
+  const auto invert = [](std::span<std::uint8_t> bytes) -> Result {
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(255 - b);
+    return {};
+  };
+  const auto editor = [&](const Pk3EntryInfo& entry, Pk3EntryReader&) -> Expected<Pk3Edit> {
+    Pk3Edit edit;
+    if (entry.Path.ends_with("PLAYPAL.lmp")) {
+      edit.What = Pk3Edit::Kind::Replace;
+      edit.Bytes = Bytes(10752, 9);
+    } else if (entry.Path.starts_with("sprites/") || entry.Path.starts_with("flats/")) {
+      edit.What = Pk3Edit::Kind::Transform;
+      edit.Change = invert;
+    } else if (entry.Path.starts_with("sounds/")) {
+      edit.Before = {{"colormaps/FOGMAP.lmp", Bytes(8704, 10)}};
+    }
+    return edit;
+  };
+  const auto out = Rewritten(mod, editor, {{"TRANMAP.lmp", Bytes(65536, 11)}});
+  ASSERT_TRUE(out.ok()) << out.error();
+  std::vector<Entry> expected = ModEntries();
+  expected[3].data = Bytes(10752, 9);
+  for (int i : {2, 4})
+    for (std::uint8_t& b : expected[static_cast<std::size_t>(i)].data) b = static_cast<std::uint8_t>(255 - b);
+  expected.insert(expected.begin() + 5, {"colormaps/FOGMAP.lmp", Bytes(8704, 10)});
+  expected.push_back({"TRANMAP.lmp", Bytes(65536, 11)});
+  std::string comment;
+  const std::vector<Entry> entries = Unpack(*out, &comment);
+  EXPECT_EQ(comment, "kept");
+  ASSERT_EQ(entries.size(), expected.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].path, expected[i].path);
+    EXPECT_EQ(entries[i].data, expected[i].data) << expected[i].path;
+    EXPECT_EQ(entries[i].method, expected[i].method) << expected[i].path;  // stored stays stored
+  }
+  // The same again gives the same bytes, and keeping everything of it changes nothing.
+  EXPECT_EQ(*Rewritten(mod, editor, {{"TRANMAP.lmp", Bytes(65536, 11)}}), *out);
+  EXPECT_EQ(*Rewritten(*out, kKeepAll), *out);
+}
+
+TEST(Pk3RewriteTest, DamageAndFailuresStopWithOneLine) {
+  const std::vector<std::uint8_t> mod = Pack(ModEntries(), "");
+  // The central directory starts after the last entry's data; its first record's offset is at 42.
+  const std::size_t directory = mod[mod.size() - 6] | (mod[mod.size() - 5] << 8) | (mod[mod.size() - 4] << 16);
+  std::vector<std::uint8_t> outside = mod;
+  outside[directory + 42 + 46 + 5 + 3] = 0x40;  // the second record (after "maps/") points past the end
+  std::vector<std::uint8_t> crc = mod;
+  crc[directory + 46 + 5 + 16] ^= 1;  // the second entry's recorded CRC
+  std::vector<std::uint8_t> noLocal = mod;
+  noLocal[0] = 'X';
+  const auto reading = [](const Pk3EntryInfo&, Pk3EntryReader& reader) -> Expected<Pk3Edit> {
+    const auto bytes = reader.ReadAll();
+    if (!bytes.ok()) return Failure{bytes.error()};
+    return Pk3Edit{};
+  };
+  const struct {
+    std::vector<std::uint8_t> pk3;
+    Pk3Editor editor;
+    std::string error;
+  } cases[] = {
+      {{'P', 'K', 3, 4, 0, 0}, kKeepAll, "mod.pk3: not a PK3 (no zip directory at its end)"},
+      {std::vector<std::uint8_t>(mod.begin() + 100, mod.end()), kKeepAll,
+       "mod.pk3: damaged zip archive: its directory of 6 entries lies outside the file"},
+      {outside, kKeepAll, "mod.pk3: damaged zip archive: entry maps/MAP01.wad lies outside the file"},
+      {noLocal, kKeepAll, "mod.pk3: damaged zip archive: entry maps/ has no local header where it should"},
+      {crc, reading, "mod.pk3: damaged zip archive: entry maps/MAP01.wad fails its CRC check"},
+  };
+  for (const auto& c : cases) {
+    const auto out = Rewritten(c.pk3, c.editor);
+    ASSERT_FALSE(out.ok()) << c.error;
+    EXPECT_EQ(out.error(), c.error);
+  }
+}
+
+}  // namespace
+}  // namespace tintmill
