@@ -1,38 +1,49 @@
-// tintmill-cli's base-palette readers on any bytes. The first byte picks the format (BMP,
-// PNG, JASC-PAL, GIMP, ACT, raw lump, WAD), the rest is the file. A palette read gives
-// 1..256 colours with their indices and black after them; a refusal gives one line, with
-// no control character taken from the file.
+// The base-palette codecs on any bytes. The first byte picks the format (BMP, PNG,
+// JASC-PAL, GIMP, ACT, raw lump, WAD), the rest is the file. A palette read gives 1..256
+// colours with their indices and black after them; a refusal gives one line, with no
+// control character taken from the file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 
-#include "cli/base_source.h"
-#include "input_file.h"
+#include "formats/act_palette.h"
+#include "formats/bmp.h"
+#include "formats/gimp_palette.h"
+#include "formats/jasc_palette.h"
+#include "formats/lump_palette.h"
+#include "formats/png_palette.h"
+#include "formats/wad_palette.h"
 
 using namespace tintmill;
-using namespace tintmill::cli;
+
+namespace {
+
+using Codec = PaletteRead (*)(std::string_view name, ByteSource& file);
+constexpr Codec kCodecs[] = {ReadBmpPalette, ReadPngPalette,  ReadJascPalette, ReadGimpPalette,
+                             ReadActPalette, ReadLumpPalette, ReadWadPalette};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  constexpr int kFormats = 7;
-  const auto format = static_cast<BaseFormat>(data[0] % kFormats);
-  static fuzz::InputFile file;
-  file.Fill(data + 1, size - 1);
+  const Codec read = kCodecs[data[0] % std::size(kCodecs)];
+  SpanSource file(std::span<const std::uint8_t>(data + 1, size - 1));
 
-  const PaletteRead read = ReadBaseSource(BaseSource{format, file.path()});
-  if (read.ok()) {
-    if (read->colours < 1 || read->colours > kColours || !read.error().empty()) std::abort();
+  const PaletteRead palette = read("input", file);
+  if (palette.ok()) {
+    if (palette->colours < 1 || palette->colours > kColours || !palette.error().empty()) std::abort();
     for (int i = 0; i < kColours; ++i) {
-      const PalEntry& e = read->entries[i];
+      const PalEntry& e = palette->entries[i];
       if (e.Index != i) std::abort();
       for (int channel : {e.Red, e.Green, e.Blue}) {
         if (channel < 0 || channel > 255) std::abort();
       }
-      if (i >= read->colours && (e.Red | e.Green | e.Blue) != 0) std::abort();
+      if (i >= palette->colours && (e.Red | e.Green | e.Blue) != 0) std::abort();
     }
-  } else if (read.error().empty() || std::any_of(read.error().begin(), read.error().end(), [](char c) {
+  } else if (palette.error().empty() || std::any_of(palette.error().begin(), palette.error().end(), [](char c) {
                return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
              })) {
     std::abort();

@@ -1,21 +1,18 @@
-// ReadBmpPalette on any bytes: one of the three outcomes, the colour table exactly as
+// BmpPalette on any bytes: one of the three outcomes, the colour table exactly as
 // stored when it is read, and the caller's entries untouched otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 
-#include "files/bmp.h"
-#include "input_file.h"
+#include "formats/bmp.h"
 
 using namespace tintmill;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::InputFile file;
-  file.Fill(data, size);
-
   BasePalette entries{};
   entries[7].Red = 1234;  // a mark that only a successful read may overwrite
-  const BmpOutcome outcome = ReadBmpPalette(file.path(), entries);
+  const BmpOutcome outcome = BmpPalette(std::span<const std::uint8_t>(data, size), entries);
 
   const bool isBm = size >= 2 && data[0] == 'B' && data[1] == 'M';
   switch (outcome) {

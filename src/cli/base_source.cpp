@@ -1,32 +1,17 @@
 #include "cli/base_source.h"
 
-#include "cli/act_palette.h"
 #include "cli/input_file.h"
-#include "cli/gimp_palette.h"
-#include "cli/jasc_palette.h"
-#include "cli/lump_palette.h"
-#include "cli/png_palette.h"
-#include "cli/wad_palette.h"
-#include "files/bmp.h"
 #include "files/message_text.h"
+#include "files/read_bytes.h"
+#include "formats/act_palette.h"
+#include "formats/bmp.h"
+#include "formats/gimp_palette.h"
+#include "formats/jasc_palette.h"
+#include "formats/lump_palette.h"
+#include "formats/png_palette.h"
+#include "formats/wad_palette.h"
 
 namespace tintmill::cli {
-namespace {
-
-// The import's own messages for what it reads; a file it cannot open is named as the
-// other readers name it ("No such file or directory", "Is a directory").
-PaletteRead ReadBmp(const std::filesystem::path& path) {
-  if (const FileSource file(path); !file.opened()) return PaletteFailed(EscapedPath(path), OpenProblem(file));
-  FilePalette palette;
-  switch (ReadBmpPalette(path, palette.entries)) {
-    case BmpOutcome::Read: palette.colours = kColours; return palette;
-    case BmpOutcome::NotBmp: return PaletteFailed(EscapedPath(path), "Not a BMP file");
-    case BmpOutcome::Not8Bit: return PaletteFailed(EscapedPath(path), "BMP not 8bit, can only read 8bit BMPs");
-  }
-  return PaletteFailed(EscapedPath(path), "Not a BMP file");
-}
-
-}  // namespace
 
 std::string_view BaseOptionName(BaseFormat format) {
   switch (format) {
@@ -55,16 +40,20 @@ std::string_view BaseFormatName(BaseFormat format) {
 }
 
 PaletteRead ReadBaseSource(const BaseSource& source) {
+  // A file that cannot be opened is named alike whatever its format.
+  const std::string name = EscapedPath(source.path);
+  FileSource file(source.path);
+  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
   switch (source.format) {
-    case BaseFormat::Bmp: return ReadBmp(source.path);
-    case BaseFormat::Png: return ReadPngPalette(source.path);
-    case BaseFormat::Pal: return ReadJascPalette(source.path);
-    case BaseFormat::Gpl: return ReadGimpPalette(source.path);
-    case BaseFormat::Act: return ReadActPalette(source.path);
-    case BaseFormat::Lump: return ReadLumpPalette(source.path);
-    case BaseFormat::Wad: return ReadWadPalette(source.path);
+    case BaseFormat::Bmp: return ReadBmpPalette(name, file);
+    case BaseFormat::Png: return ReadPngPalette(name, file);
+    case BaseFormat::Pal: return ReadJascPalette(name, file);
+    case BaseFormat::Gpl: return ReadGimpPalette(name, file);
+    case BaseFormat::Act: return ReadActPalette(name, file);
+    case BaseFormat::Lump: return ReadLumpPalette(name, file);
+    case BaseFormat::Wad: return ReadWadPalette(name, file);
   }
-  return ReadBmp(source.path);
+  return ReadBmpPalette(name, file);
 }
 
 }  // namespace tintmill::cli

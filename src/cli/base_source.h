@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/palette_read.h"
+#include "formats/palette_read.h"
 
 namespace tintmill::cli {
 

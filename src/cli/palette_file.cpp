@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "cli/act_palette.h"
-#include "cli/gimp_palette.h"
-#include "cli/jasc_palette.h"
+#include "formats/act_palette.h"
+#include "formats/gimp_palette.h"
+#include "formats/jasc_palette.h"
 
 namespace tintmill::cli {
 

@@ -14,8 +14,8 @@
 #include "files/kept_files.h"
 #include "files/message_text.h"
 #include "files/program_title.h"
-#include "files/wad_export.h"
 #include "files/startup.h"
+#include "files/wad_export.h"
 #include "windows/colour2.h"
 #include "windows/info.h"
 #include "windows/loadsave.h"
@@ -126,10 +126,9 @@ void ImportBmpPalette(Program& program) {
   const std::string path = FileName(chooser).Text();
   if (path.empty()) return;
   FileName(chooser).SetText("");
-  switch (ReadBmpPalette(path, entries)) {
-    case BmpOutcome::NotBmp: Error(program, "Not a BMP file"); return;
-    case BmpOutcome::Not8Bit: Error(program, "BMP not 8bit, can only read 8bit BMPs"); return;
-    case BmpOutcome::Read: break;
+  if (const BmpOutcome read = ReadBmpPalette(path, entries); read != BmpOutcome::Read) {
+    Error(program, std::string(BmpProblem(read)));
+    return;
   }
   // A name is shown with its control characters written out, so it stays on its one row.
   program.SetPalLabelCaption("Current Base Palette: " + Escaped(chooser.FileList("FileList").FileName()));

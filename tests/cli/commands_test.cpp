@@ -5,15 +5,15 @@
 #include <cstdlib>
 #include <memory>
 
-#include "cli/act_palette.h"
-#include "cli/gimp_palette.h"
-#include "cli/jasc_palette.h"
+#include "formats/act_palette.h"
+#include "formats/gimp_palette.h"
+#include "formats/jasc_palette.h"
 #include "cli/options.h"
 #include "cli/palette_command.h"
 #include "cli/render_command.h"
 #include "cli/sheet.h"
 #include "export_folder.h"
-#include "png_fixtures.h"
+#include "support/png_fixtures.h"
 #include "support/palette_files.h"
 #include "support/run_cli.h"
 #include "support/sample_files.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/png_palette.h"
+#include "formats/png_palette.h"
 #include "support/child_process.h"
 #include "support/palette_files.h"
 #include "support/sample_files.h"

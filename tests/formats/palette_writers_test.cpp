@@ -1,15 +1,15 @@
+// The palette files written for image editors: their forms, and each read back unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
-#include "cli/act_palette.h"
-#include "cli/base_source.h"
-#include "cli/gimp_palette.h"
-#include "cli/jasc_palette.h"
+#include "formats/act_palette.h"
+#include "formats/gimp_palette.h"
+#include "formats/jasc_palette.h"
 #include "support/palette_files.h"
-#include "support/temp_dir.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 namespace {
 
 const Palette kDistinct = testing::DistinctPalette();
@@ -29,16 +29,16 @@ TEST(PaletteWritersTest, FilesHaveTheFormsEditorsExpect) {
 }
 
 TEST(PaletteWritersTest, WrittenPalettesReadBackUnchanged) {
-  test::TempDir dir;
-  const std::vector<std::pair<BaseFormat, std::vector<std::uint8_t>>> files = {
-      {BaseFormat::Pal, testing::TextBytes(JascPaletteText(kDistinct))},
-      {BaseFormat::Gpl, testing::TextBytes(GimpPaletteText(kDistinct, "round trip"))},
-      {BaseFormat::Act, ActBytes(kDistinct)},
+  using Codec = PaletteRead (*)(std::string_view name, ByteSource & file);
+  const std::vector<std::pair<Codec, std::vector<std::uint8_t>>> files = {
+      {ReadJascPalette, testing::TextBytes(JascPaletteText(kDistinct))},
+      {ReadGimpPalette, testing::TextBytes(GimpPaletteText(kDistinct, "round trip"))},
+      {ReadActPalette, ActBytes(kDistinct)},
   };
-  for (const auto& [format, bytes] : files) {
-    SCOPED_TRACE(BaseOptionName(format));
-    test::WriteBytes(dir / "palette", bytes);
-    const PaletteRead read = ReadBaseSource({format, dir / "palette"});
+  for (const auto& [readBack, bytes] : files) {
+    SCOPED_TRACE(std::string(bytes.begin(), bytes.begin() + 8));
+    SpanSource source(bytes);
+    const PaletteRead read = readBack("palette", source);
     ASSERT_TRUE(read.ok()) << read.error();
     EXPECT_EQ(read->colours, 256);
     for (int c = 0; c < kColours; ++c) {
@@ -52,4 +52,4 @@ TEST(PaletteWritersTest, WrittenPalettesReadBackUnchanged) {
 }
 
 }  // namespace
-}  // namespace tintmill::cli
+}  // namespace tintmill

@@ -1,16 +1,11 @@
-#include "cli/act_palette.h"
+#include "formats/act_palette.h"
 
 #include <string>
 
-#include "cli/input_file.h"
-#include "files/message_text.h"
+namespace tintmill {
 
-namespace tintmill::cli {
-
-PaletteRead ReadActPalette(const std::filesystem::path& path) {
-  const std::string name = EscapedPath(path);
-  FileSource file(path);
-  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
+PaletteRead ReadActPalette(std::string_view fileName, ByteSource& file) {
+  const std::string name(fileName);
   if (file.Size() != kActSize && file.Size() != kActWithTrailerSize)
     return PaletteFailed(name, "is " + std::to_string(file.Size()) +
                                    " bytes; an Adobe colour table is 768 bytes, or 772 with its colour count");
@@ -40,4 +35,4 @@ std::vector<std::uint8_t> ActBytes(const Palette& palette) {
   return bytes;
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

@@ -3,23 +3,24 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string_view>
 #include <vector>
 
-#include "cli/palette_read.h"
+#include "formats/byte_source.h"
+#include "formats/palette_read.h"
 #include "workspace/workspace.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
 inline constexpr std::size_t kActSize = 768;
 inline constexpr std::size_t kActWithTrailerSize = 772;
 
 // A 768-byte table gives 256 colours. A 772-byte one gives its first `count` colours
 // (1..256) and black after them; the transparency index is ignored. Any other size is
-// refused.
-PaletteRead ReadActPalette(const std::filesystem::path& path);
+// refused. `name` names the file in a failure's message.
+PaletteRead ReadActPalette(std::string_view name, ByteSource& file);
 
 // The 768-byte form, which every editor reads.
 std::vector<std::uint8_t> ActBytes(const Palette& palette);
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

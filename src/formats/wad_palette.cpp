@@ -1,18 +1,14 @@
-#include "cli/wad_palette.h"
+#include "formats/wad_palette.h"
 
 #include <string>
 
-#include "cli/input_file.h"
-#include "cli/lump_palette.h"
-#include "files/message_text.h"
+#include "formats/lump_palette.h"
 #include "formats/wad_directory.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
-PaletteRead ReadWadPalette(const std::filesystem::path& path) {
-  const std::string name = EscapedPath(path);
-  FileSource file(path);
-  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
+PaletteRead ReadWadPalette(std::string_view fileName, ByteSource& file) {
+  const std::string name(fileName);
   const auto wad = WadDirectory::Open(name, file);
   if (!wad.ok()) return Failure{wad.error()};
   // The last PLAYPAL counts, as in the game.
@@ -29,4 +25,4 @@ PaletteRead ReadWadPalette(const std::filesystem::path& path) {
   return PaletteFromLump(name, *lump);
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

@@ -1,15 +1,17 @@
 // Palette 0 of the PLAYPAL lump of an IWAD or PWAD.
 #pragma once
 
-#include <filesystem>
+#include <string_view>
 
-#include "cli/palette_read.h"
+#include "formats/byte_source.h"
+#include "formats/palette_read.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
 // Checks the header ("IWAD" or "PWAD"), that the directory and the lump lie inside the
 // file, and that the lump holds at least one palette. When several lumps are named
 // PLAYPAL the last one counts, as in the game; names compare without regard to case.
-PaletteRead ReadWadPalette(const std::filesystem::path& path);
+// `name` names the file in a failure's message.
+PaletteRead ReadWadPalette(std::string_view name, ByteSource& file);
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

@@ -1,6 +1,6 @@
-#include "cli/palette_read.h"
+#include "formats/palette_read.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
 Failure PaletteFailed(const std::string& file, const std::string& problem) { return Failure{file + ": " + problem}; }
 
@@ -18,4 +18,4 @@ BasePalette BlackPalette() {
   return entries;
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/png_palette.h"
+#include "formats/png_palette.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::testing {
@@ -58,7 +58,7 @@ inline std::vector<std::uint8_t> Chunk(const std::string& type, const std::vecto
   std::vector<std::uint8_t> body(type.begin(), type.end());
   body.insert(body.end(), data.begin(), data.end());
   const std::uint32_t length = static_cast<std::uint32_t>(data.size());
-  const std::uint32_t crc = cli::PngCrc(body);
+  const std::uint32_t crc = PngCrc(body);
   std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(length >> 24), static_cast<std::uint8_t>(length >> 16),
                                    static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length)};
   out.insert(out.end(), body.begin(), body.end());

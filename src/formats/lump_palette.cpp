@@ -1,11 +1,8 @@
-#include "cli/lump_palette.h"
+#include "formats/lump_palette.h"
 
 #include <string>
 
-#include "cli/input_file.h"
-#include "files/message_text.h"
-
-namespace tintmill::cli {
+namespace tintmill {
 namespace {
 
 Failure TooShort(const std::string& name, std::uint64_t size) {
@@ -25,10 +22,8 @@ PaletteRead PaletteFromLump(const std::string& name, std::span<const std::uint8_
   return palette;
 }
 
-PaletteRead ReadLumpPalette(const std::filesystem::path& path) {
-  const std::string name = EscapedPath(path);
-  FileSource file(path);
-  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
+PaletteRead ReadLumpPalette(std::string_view fileName, ByteSource& file) {
+  const std::string name(fileName);
   if (file.Size() < kPaletteBytes) return TooShort(name, file.Size());
   const auto bytes = file.Read(0, kPaletteBytes);
   if (!bytes) return PaletteFailed(name, "could not be read: " + file.error());
@@ -41,4 +36,4 @@ PaletteRead ReadLumpPalette(const std::filesystem::path& path) {
   return PaletteFromLump(name, *bytes);
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

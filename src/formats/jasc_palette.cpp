@@ -1,18 +1,17 @@
-#include "cli/jasc_palette.h"
+#include "formats/jasc_palette.h"
 
-#include "cli/text_lines.h"
-#include "files/message_text.h"
+#include "formats/text_lines.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
-PaletteRead ReadJascPalette(const std::filesystem::path& path) {
-  const auto text = ReadTextLines(path);
+PaletteRead ReadJascPalette(std::string_view name, ByteSource& file) {
+  const auto text = ReadTextLines(name, file);
   if (!text.ok()) return Failure{text.error()};
   const auto& lines = *text;
-  auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(path, line, problem)}; };
+  auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(name, line, problem)}; };
 
   if (lines.empty() || Trimmed(lines[0]) != "JASC-PAL")
-    return PaletteFailed(EscapedPath(path), "not a JASC-PAL palette (its first line is not \"JASC-PAL\")");
+    return PaletteFailed(std::string(name), "not a JASC-PAL palette (its first line is not \"JASC-PAL\")");
   if (lines.size() < 2) return failed(1, "expected the version \"0100\", found the end of the file");
   if (Trimmed(lines[1]) != "0100") return failed(1, "expected the version \"0100\", found " + Quoted(lines[1]));
   if (lines.size() < 3) return failed(2, "expected the colour count, found the end of the file");
@@ -52,4 +51,4 @@ std::string JascPaletteText(const Palette& palette) {
   return text;
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

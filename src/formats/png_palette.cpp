@@ -1,13 +1,10 @@
-#include "cli/png_palette.h"
+#include "formats/png_palette.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "cli/input_file.h"
-#include "files/message_text.h"
-
-namespace tintmill::cli {
+namespace tintmill {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -53,10 +50,8 @@ std::uint32_t PngCrc(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
   return c ^ 0xFFFFFFFFu;
 }
 
-PaletteRead ReadPngPalette(const std::filesystem::path& path) {
-  const std::string name = EscapedPath(path);
-  FileSource file(path);
-  if (!file.opened()) return PaletteFailed(name, OpenProblem(file));
+PaletteRead ReadPngPalette(std::string_view fileName, ByteSource& file) {
+  const std::string name(fileName);
   const auto signature = file.Read(0, kSignature.size());
   if (!signature || !std::equal(kSignature.begin(), kSignature.end(), signature->begin()))
     return PaletteFailed(name, "not a PNG file");
@@ -114,4 +109,4 @@ PaletteRead ReadPngPalette(const std::filesystem::path& path) {
   }
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

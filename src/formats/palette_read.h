@@ -1,4 +1,4 @@
-// The outcome of reading a base palette from an outside file.
+// The outcome of reading a base palette from an outside file's bytes.
 #pragma once
 
 #include <string>
@@ -6,7 +6,7 @@
 #include "formats/result.h"
 #include "workspace/workspace.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
 // A base palette as an outside file gave it.
 struct FilePalette {
@@ -24,4 +24,4 @@ void SetEntry(BasePalette& entries, int index, int red, int green, int blue);
 // Entries with Index i and all channels 0, ready to be filled.
 BasePalette BlackPalette();
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

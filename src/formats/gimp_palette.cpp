@@ -1,20 +1,19 @@
-#include "cli/gimp_palette.h"
+#include "formats/gimp_palette.h"
 
 #include <cstdio>
 
-#include "cli/text_lines.h"
-#include "files/message_text.h"
+#include "formats/text_lines.h"
 
-namespace tintmill::cli {
+namespace tintmill {
 
-PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
-  const auto text = ReadTextLines(path);
+PaletteRead ReadGimpPalette(std::string_view name, ByteSource& file) {
+  const auto text = ReadTextLines(name, file);
   if (!text.ok()) return Failure{text.error()};
   const auto& lines = *text;
-  auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(path, line, problem)}; };
+  auto failed = [&](std::size_t line, const std::string& problem) { return Failure{LineError(name, line, problem)}; };
 
   if (lines.empty() || Trimmed(lines[0]) != "GIMP Palette")
-    return PaletteFailed(EscapedPath(path), "not a GIMP palette (its first line is not \"GIMP Palette\")");
+    return PaletteFailed(std::string(name), "not a GIMP palette (its first line is not \"GIMP Palette\")");
 
   FilePalette palette;
   palette.entries = BlackPalette();
@@ -33,9 +32,9 @@ PaletteRead ReadGimpPalette(const std::filesystem::path& path) {
     if (count < kColours) SetEntry(palette.entries, count, *rgb[0], *rgb[1], *rgb[2]);
     ++count;
   }
-  if (count == 0) return PaletteFailed(EscapedPath(path), "the GIMP palette holds no colours");
+  if (count == 0) return PaletteFailed(std::string(name), "the GIMP palette holds no colours");
   if (count > kColours)
-    return PaletteFailed(EscapedPath(path), "the GIMP palette holds " + std::to_string(count) +
+    return PaletteFailed(std::string(name), "the GIMP palette holds " + std::to_string(count) +
                                                 " colours; a DOOM palette has 256, so remove " +
                                                 std::to_string(count - kColours));
   palette.colours = count;
@@ -55,4 +54,4 @@ std::string GimpPaletteText(const Palette& palette, std::string_view name) {
   return text;
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill

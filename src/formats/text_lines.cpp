@@ -1,21 +1,16 @@
-#include "cli/text_lines.h"
+#include "formats/text_lines.h"
 
 #include <charconv>
 
-#include "cli/input_file.h"
-#include "files/message_text.h"
-
-namespace tintmill::cli {
+namespace tintmill {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-Expected<std::vector<std::string>> ReadTextLines(const std::filesystem::path& path) {
-  const std::string name = EscapedPath(path);
-  FileSource file(path);
-  if (!file.opened()) return Failure{name + ": " + OpenProblem(file)};
+Expected<std::vector<std::string>> ReadTextLines(std::string_view fileName, ByteSource& file) {
+  const std::string name(fileName);
   if (file.Size() > kMaxPaletteText)
     return Failure{name + ": is " + std::to_string(file.Size()) + " bytes, too large for a palette text file"};
   const auto bytes = file.Read(0, file.Size());
@@ -78,8 +73,8 @@ std::string Quoted(std::string_view line) {
   return text + "'";
 }
 
-std::string LineError(const std::filesystem::path& path, std::size_t lineIndex, const std::string& problem) {
-  return EscapedPath(path) + ": line " + std::to_string(lineIndex + 1) + ": " + problem;
+std::string LineError(std::string_view name, std::size_t lineIndex, const std::string& problem) {
+  return std::string(name) + ": line " + std::to_string(lineIndex + 1) + ": " + problem;
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill
