@@ -65,6 +65,7 @@ struct Pending {
   std::unique_ptr<OutputFolder> folder;
   std::string name;  // the file's name in the folder
   bool existed = false;
+  bool createOnly = false;
   struct stat old {};
   int fd = -1;            // the new contents, until committed
   std::string temporary;  // the new contents' name, once it has one
@@ -118,10 +119,24 @@ std::optional<std::string> CreateTemporary(Pending& pending) {
   }
 }
 
+// Why a file that must be new cannot have `name` in `folder`, if it cannot.
+std::optional<std::string> TakenName(int folder, const std::string& name) {
+  struct stat entry {};
+  if (::fstatat(folder, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT ? std::nullopt : std::optional<std::string>(Reason(errno));
+  if (S_ISDIR(entry.st_mode)) return Reason(EISDIR);
+  if (!S_ISLNK(entry.st_mode)) return Reason(EEXIST);
+  struct stat target {};
+  if (::fstatat(folder, name.c_str(), &target, 0) == 0) return "a symbolic link, which is not written through";
+  if (errno == ELOOP) return "a symbolic link in a loop of links";
+  if (errno == ENOENT) return "a symbolic link to a file that does not exist";
+  return Reason(errno);
+}
+
 // Everything short of changing names: checks, the temporary, the contents on disk.
 std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
   if (plan.Path.empty()) return Reason(ENOENT);
-  const LinkTarget target = FollowLinks(plan.Path);
+  const LinkTarget target = plan.CreateOnly ? LinkTarget{0, plan.Path, false} : FollowLinks(plan.Path);
   if (target.error != 0) return Reason(target.error);
   const fs::path folderPath = target.path.has_parent_path() ? target.path.parent_path() : fs::path(".");
   pending.name = target.path.filename().string();
@@ -129,10 +144,13 @@ std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
   if (const char* kernel = KernelFileSystem(target.exists ? target.path : folderPath))
     return std::string("a file of the kernel's ") + kernel + " file system, which takes no file written here";
 
+  pending.createOnly = plan.CreateOnly;
   pending.folder = std::make_unique<OutputFolder>(folderPath);
   if (pending.folder->error() != 0) return Reason(pending.folder->error());
   const int folder = pending.folder->fd();
-  if (::fstatat(folder, pending.name.c_str(), &pending.old, 0) == 0) {
+  if (plan.CreateOnly) {
+    if (auto taken = TakenName(folder, pending.name)) return taken;
+  } else if (::fstatat(folder, pending.name.c_str(), &pending.old, 0) == 0) {
     pending.existed = true;
     if (S_ISDIR(pending.old.st_mode)) return Reason(EISDIR);
     // A device or pipe is never written through: say what it is rather than "Invalid argument".
@@ -179,6 +197,16 @@ std::optional<std::string> Commit(Pending& pending) {
 
   const char* temporary = pending.temporary.c_str();
   const char* name = pending.name.c_str();
+  if (pending.createOnly) {
+    // Never over whatever took the name meanwhile; a link where there is no such rename.
+    if (::renameat2(folder, temporary, folder, name, RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Reason(errno);
+      if (::linkat(folder, temporary, folder, name, 0) != 0) return Reason(errno);
+      ::unlinkat(folder, temporary, 0);
+    }
+    pending.state = Pending::State::Created;
+    return std::nullopt;
+  }
   if (pending.existed) {
     if (::renameat2(folder, temporary, folder, name, RENAME_EXCHANGE) == 0) {
       pending.backup = pending.temporary;

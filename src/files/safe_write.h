@@ -23,6 +23,9 @@ struct PlannedFile {
   // Gives the contents piece by piece to the sink. A failure of the sink is reported as
   // the system's reason; a failure of the writer itself by the error it returns.
   std::function<Result(const ContentSink&)> Write;
+  // Only a new file: a name already taken (even by a dangling link) is refused, and no
+  // link is ever followed, so nothing is created outside the named folder.
+  bool CreateOnly = false;
 };
 
 // Writes every file of the set, or none. Each file's contents go to a temporary beside it

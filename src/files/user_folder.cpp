@@ -1,5 +1,6 @@
 #include "files/user_folder.h"
 
+#include <cerrno>
 #include <system_error>
 
 #include "files/data_file.h"
@@ -35,9 +36,19 @@ fs::path ShippedFolder(const std::vector<fs::path>& shippedDirs) {
 Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const fs::path& shipped) {
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error && fs::is_symlink(fs::symlink_status(folder)))
-    return Failure{EscapedPath(folder) + ": a symbolic link to a folder that does not exist"};
-  if (error) return Failure{EscapedPath(folder) + ": " + error.message()};
+  if (error) {
+    // A link as the folder's own name is named for what it is; else the system's reason
+    // (a loop of links on the way, a name too long) is.
+    std::error_code linkError;
+    if (fs::is_symlink(fs::symlink_status(folder, linkError))) {
+      const bool leads = fs::exists(fs::status(folder, linkError));
+      if (!leads && linkError.value() == ELOOP)
+        return Failure{EscapedPath(folder) + ": a symbolic link in a loop of links"};
+      if (!leads && linkError.value() == ENOENT)
+        return Failure{EscapedPath(folder) + ": a symbolic link to a folder that does not exist"};
+    }
+    return Failure{EscapedPath(folder) + ": " + error.message()};
+  }
   if (!fs::is_directory(folder, error)) return Failure{EscapedPath(folder) + ": Not a directory"};
 
   std::vector<std::string> copied;
@@ -51,7 +62,7 @@ Expected<std::vector<std::string>> SetUpUserFolder(const fs::path& folder, const
     if (!source) continue;
     auto bytes = ReadFileHead(*source, kLargestShippedFile);
     if (!bytes.ok()) return Failure{EscapedPath(*source) + ": " + bytes.error()};
-    copies.push_back({folder / name, std::move(*bytes), {}});
+    copies.push_back({folder / name, std::move(*bytes), {}, /*CreateOnly=*/true});
     copied.emplace_back(name);
   }
   if (copies.empty()) return copied;

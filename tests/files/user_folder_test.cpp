@@ -78,26 +78,50 @@ TEST_F(UserFolderSetUp, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_NE(copied.error().find(user().string()), std::string::npos) << copied.error();
 }
 
-// A copy that cannot be written (here through a link into a missing folder; a full disk
-// alike) leaves the folder as it was, never with some of the program's files.
-TEST_F(UserFolderSetUp, ACopyThatFailsLeavesNoneMade) {
-  fs::create_directories(user());
-  fs::create_symlink(dir / "missing" / "intro", user() / "tintmill.txt");
-  const auto copied = SetUpUserFolder(user(), shipped());
-  ASSERT_FALSE(copied.ok());
-  EXPECT_NE(copied.error().find("tintmill.txt: No such file or directory"), std::string::npos) << copied.error();
-  std::vector<fs::path> names;
-  for (const auto& entry : fs::directory_iterator(user())) names.push_back(entry.path().filename());
-  EXPECT_EQ(names, std::vector<fs::path>{"tintmill.txt"});
+// A name in the folder that is a link leading nowhere is never written through (as root,
+// that would create a file wherever the link points), and the copies are made all or none.
+TEST_F(UserFolderSetUp, ALinkThatLeadsNowhereIsNeverWrittenThroughAndNoneIsMade) {
+  struct Case {
+    const char* name;
+    const char* linkTo;  // relative to the temporary folder
+    const char* reason;
+  };
+  for (const Case& c : {Case{"tintmill.dat", "outside/tintmill.dat", "a symbolic link to a file that does not exist"},
+                        Case{"tintmill.txt", "home/.local/share/tintmill/tintmill.txt", "a symbolic link in a loop of links"}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "home");
+    fs::remove_all(dir / "outside");
+    fs::create_directories(user());
+    fs::create_directories(dir / "outside");
+    fs::create_symlink(dir / c.linkTo, user() / c.name);
+    const auto copied = SetUpUserFolder(user(), shipped());
+    ASSERT_FALSE(copied.ok());
+    EXPECT_EQ(copied.error(), (user() / c.name).string() + ": " + c.reason);
+    EXPECT_TRUE(fs::is_empty(dir / "outside"));
+    std::vector<fs::path> names;
+    for (const auto& entry : fs::directory_iterator(user())) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<fs::path>{c.name});
+  }
 }
 
-TEST_F(UserFolderSetUp, ADanglingLinkForTheFolderIsNamedAsOne) {
-  fs::create_directories(user().parent_path());
-  fs::create_symlink(dir / "unmounted" / "tintmill", user());
-  const auto copied = SetUpUserFolder(user(), shipped());
-  ASSERT_FALSE(copied.ok());
-  EXPECT_EQ(copied.error(), user().string() + ": a symbolic link to a folder that does not exist");
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(user())));
+// $XDG_DATA_HOME or $HOME through a loop of links, or longer than a path may be: one line
+// saying so, never an exception.
+TEST_F(UserFolderSetUp, ALoopOfLinksOrANameTooLongIsOneLine) {
+  fs::create_directories(dir / "data");
+  fs::create_symlink(dir / "data" / "tintmill", dir / "data" / "tintmill");
+  fs::create_symlink(dir / "loop", dir / "loop");
+  struct Case {
+    fs::path folder;
+    std::string error;
+  };
+  const std::string tooLong = "/" + std::string(5000, 'a') + "/tintmill";
+  for (const Case& c : {Case{dir / "data" / "tintmill", (dir / "data" / "tintmill").string() + ": a symbolic link in a loop of links"},
+                        Case{dir / "loop" / "x" / "tintmill", (dir / "loop" / "x" / "tintmill").string() + ": Too many levels of symbolic links"},
+                        Case{tooLong, tooLong + ": File name too long"}}) {
+    const auto copied = SetUpUserFolder(c.folder, shipped());
+    ASSERT_FALSE(copied.ok());
+    EXPECT_EQ(copied.error(), c.error);
+  }
 }
 
 TEST_F(UserFolderSetUp, AFolderNameIsShownEscaped) {
