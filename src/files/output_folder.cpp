@@ -59,6 +59,11 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) : path_(folder) 
     error_ = errno;
     return;
   }
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0) {
+    device_ = info.st_dev;
+    inode_ = info.st_ino;
+  }
   lock_ = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (lock_ < 0) return;  // not readable: no lock, and nothing is cleaned here
   if (::flock(lock_, LOCK_EX | LOCK_NB) == 0) RemoveTemporaries(lock_, fd_);

@@ -32,11 +32,14 @@ class OutputFolder {
   // Makes the folder's entries durable (fsync), where the folder could be read.
   void Sync() const;
 
+  // Whether `other` is this folder opened again (the same device and inode).
+  bool SameFolder(const OutputFolder& other) const { return device_ == other.device_ && inode_ == other.inode_; }
  private:
   std::filesystem::path path_;
   int fd_ = -1;    // O_PATH: works in a folder that may be entered but not read
   int lock_ = -1;  // a readable descriptor holding the shared flock, when the folder can be read
   int error_ = 0;
+  unsigned long long device_ = 0, inode_ = 0;
 };
 
 }  // namespace tintmill

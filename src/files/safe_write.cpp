@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "files/interruption.h"
-#include "files/kept_files.h"
 #include "files/link_target.h"
 #include "files/message_text.h"
 #include "files/output_folder.h"
@@ -25,6 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPiece = 1 << 20;  // bytes written between checks for an interruption
+// Temporaries kept open (and so unnamed) until the names change; those of a larger set are
+// named and closed once written, so that any number of files fits the usual limit of
+// open files.
+constexpr std::size_t kOpenTemporaries = 32;
 
 // Mode for a new file: what creat() would give, read-write for all less the umask.
 mode_t NewFileMode() {
@@ -62,8 +68,8 @@ bool ProcFdAvailable() {
 struct Pending {
   enum class State { Prepared, Created, Exchanged, Linked, Replaced };
 
-  std::unique_ptr<OutputFolder> folder;
-  std::string name;  // the file's name in the folder
+  OutputFolder* folder = nullptr;  // shared by the set's files in one folder
+  std::string name;                // the file's name in the folder
   bool existed = false;
   bool createOnly = false;
   struct stat old {};
@@ -72,10 +78,31 @@ struct Pending {
   std::string backup;     // once committed: the old file's temporary name, if any
   State state = State::Prepared;
 
+  Pending() = default;
+  Pending(const Pending&) = delete;
+  Pending& operator=(const Pending&) = delete;
   ~Pending() {
     if (fd >= 0) ::close(fd);
     if (state == State::Prepared && !temporary.empty()) ::unlinkat(folder->fd(), temporary.c_str(), 0);
   }
+};
+
+// The folders a set is written into, each opened once whatever the number of its files.
+class Folders {
+ public:
+  OutputFolder* Open(const fs::path& path) {
+    auto opened = std::make_unique<OutputFolder>(path);
+    if (opened->error() == 0) {
+      for (const auto& folder : folders_) {
+        if (folder->error() == 0 && folder->SameFolder(*opened)) return folder.get();
+      }
+    }
+    folders_.push_back(std::move(opened));
+    return folders_.back().get();
+  }
+
+ private:
+  std::vector<std::unique_ptr<OutputFolder>> folders_;
 };
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -133,8 +160,32 @@ std::optional<std::string> TakenName(int folder, const std::string& name) {
   return Reason(errno);
 }
 
-// Everything short of changing names: checks, the temporary, the contents on disk.
-std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
+// Gives the temporary a name in its folder, if it has none yet.
+std::optional<std::string> NameTemporary(Pending& pending) {
+  while (pending.temporary.empty()) {
+    const std::string name = pending.folder->NewTemporaryName();
+    const std::string self = "/proc/self/fd/" + std::to_string(pending.fd);
+    if (::linkat(AT_FDCWD, self.c_str(), pending.folder->fd(), name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      pending.temporary = name;
+    else if (errno != EEXIST)
+      return Reason(errno);
+  }
+  return std::nullopt;
+}
+
+// Names the temporary and lets its descriptor go.
+std::optional<std::string> CloseTemporary(Pending& pending) {
+  if (pending.fd < 0) return std::nullopt;
+  if (auto failed = NameTemporary(pending)) return failed;
+  const int closed = ::close(pending.fd);
+  pending.fd = -1;
+  if (closed != 0) return Reason(errno);
+  return std::nullopt;
+}
+
+// Everything short of changing names: checks, the temporary, the contents on disk. With
+// `keepOpen` false the temporary is named and closed once written.
+std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending, Folders& folders, bool keepOpen) {
   if (plan.Path.empty()) return Reason(ENOENT);
   const LinkTarget target = plan.CreateOnly ? LinkTarget{0, plan.Path, false} : FollowLinks(plan.Path);
   if (target.error != 0) return Reason(target.error);
@@ -145,7 +196,7 @@ std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
     return std::string("a file of the kernel's ") + kernel + " file system, which takes no file written here";
 
   pending.createOnly = plan.CreateOnly;
-  pending.folder = std::make_unique<OutputFolder>(folderPath);
+  pending.folder = folders.Open(folderPath);
   if (pending.folder->error() != 0) return Reason(pending.folder->error());
   const int folder = pending.folder->fd();
   if (plan.CreateOnly) {
@@ -179,21 +230,14 @@ std::optional<std::string> Prepare(const PlannedFile& plan, Pending& pending) {
   // After fchown, which clears the set-user-ID bits.
   if (::fchmod(pending.fd, pending.existed ? (pending.old.st_mode & 07777) : NewFileMode()) != 0) return Reason(errno);
   if (::fsync(pending.fd) != 0) return Reason(errno);
+  if (!keepOpen) return CloseTemporary(pending);
   return std::nullopt;
 }
 
 // Gives the new contents the file's name, keeping the old file under a temporary name.
 std::optional<std::string> Commit(Pending& pending) {
   const int folder = pending.folder->fd();
-  while (pending.temporary.empty()) {
-    const std::string name = pending.folder->NewTemporaryName();
-    const std::string self = "/proc/self/fd/" + std::to_string(pending.fd);
-    if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) pending.temporary = name;
-    else if (errno != EEXIST) return Reason(errno);
-  }
-  const int closed = ::close(pending.fd);
-  pending.fd = -1;
-  if (closed != 0) return Reason(errno);
+  if (auto failed = CloseTemporary(pending)) return failed;
 
   const char* temporary = pending.temporary.c_str();
   const char* name = pending.name.c_str();
@@ -248,22 +292,38 @@ void RollBack(Pending& pending) {
   pending.backup.clear();
 }
 
+// The first file of the set that another before it also writes, with that one: the same
+// name in the same folder, or the same existing file by another name.
+std::optional<std::pair<std::size_t, std::size_t>> SameOutputs(const std::vector<Pending>& pending) {
+  std::map<std::tuple<const OutputFolder*, std::string>, std::size_t> names;
+  std::map<std::pair<dev_t, ino_t>, std::size_t> existing;
+  for (std::size_t i = 0; i < pending.size(); ++i) {
+    const auto [name, newName] = names.try_emplace({pending[i].folder, pending[i].name}, i);
+    std::optional<std::size_t> first;
+    if (!newName) first = name->second;
+    if (pending[i].existed) {
+      const auto [file, newFile] = existing.try_emplace({pending[i].old.st_dev, pending[i].old.st_ino}, i);
+      if (!newFile && (!first || file->second < *first)) first = file->second;
+    }
+    if (first) return std::pair{i, *first};
+  }
+  return std::nullopt;
+}
+
 Failure Failed(const fs::path& path, const std::string& reason) { return Failure{EscapedPath(path) + ": " + reason}; }
 
 }  // namespace
 
 Result WriteAllOrNothing(std::span<const PlannedFile> files) {
   WriteSection section;
+  Folders folders;  // outlives the pending files, which name in them
   std::vector<Pending> pending(files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto failed = Prepare(files[i], pending[i])) return Failed(files[i].Path, *failed);
+    if (auto failed = Prepare(files[i], pending[i], folders, i < kOpenTemporaries))
+      return Failed(files[i].Path, *failed);
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (SameOutput(files[i].Path, files[j].Path))
-        return Failed(files[i].Path, "is the same file as " + EscapedPath(files[j].Path));
-    }
-  }
+  if (const auto same = SameOutputs(pending))
+    return Failed(files[same->first].Path, "is the same file as " + EscapedPath(files[same->second].Path));
   // Interrupted while writing: nothing has changed yet.
   if (CaughtSignal() != 0) return Failed(files.empty() ? fs::path() : files.back().Path, Reason(EINTR));
 

@@ -29,7 +29,9 @@ struct PlannedFile {
 };
 
 // Writes every file of the set, or none. Each file's contents go to a temporary beside it
-// (an unnamed O_TMPFILE where the file system has them, else ".tintmill-XXXXXX.tmp"), are
+// (an unnamed O_TMPFILE where the file system has them, else ".tintmill-XXXXXX.tmp"; past
+// the first few dozen files of a set each is named and closed once written, so any number
+// of files takes only a few descriptors), are
 // flushed to disk, and only when every file is complete do the names change over, one
 // rename each; the old files are kept under temporary names until all have changed
 // (an exchange of names, or a hard link), so a failure puts back every file already
