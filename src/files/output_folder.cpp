@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kPrefix = ".tintmill-";
 constexpr std::string_view kSuffix = ".tmp";
 constexpr std::size_t kRandomLength = 6;
+constexpr const char* kNameLock = ".tintmill-lock";
 constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 // Removes every temporary in the folder: `lockFd` reads it, `folderFd` names in it.
@@ -73,6 +74,7 @@ OutputFolder::OutputFolder(const std::filesystem::path& folder) : path_(folder) 
 }
 
 OutputFolder::~OutputFolder() {
+  ReleaseNames();
   if (lock_ >= 0) ::close(lock_);
   if (fd_ >= 0) ::close(fd_);
 }
@@ -92,6 +94,34 @@ std::string OutputFolder::NewTemporaryName() const {
 
 void OutputFolder::Sync() const {
   if (lock_ >= 0) ::fsync(lock_);
+}
+
+void OutputFolder::HoldNames() {
+  if (names_ >= 0 || fd_ < 0) return;
+  while (true) {
+    const int held = ::openat(fd_, kNameLock, O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (held < 0) return;
+    int locked = 0;
+    while ((locked = ::flock(held, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    // The lock counts only while the name still leads to it: a holder removes the file
+    // before letting go, and a waiter on the removed file tries again.
+    struct stat own {}, named {};
+    if (locked == 0 && ::fstat(held, &own) == 0 && ::fstatat(fd_, kNameLock, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        own.st_dev == named.st_dev && own.st_ino == named.st_ino) {
+      names_ = held;
+      return;
+    }
+    ::close(held);
+    if (locked != 0) return;
+  }
+}
+
+void OutputFolder::ReleaseNames() {
+  if (names_ < 0) return;
+  ::unlinkat(fd_, kNameLock, 0);
+  ::close(names_);
+  names_ = -1;
 }
 
 }  // namespace tintmill

@@ -34,10 +34,24 @@ class OutputFolder {
 
   // Whether `other` is this folder opened again (the same device and inode).
   bool SameFolder(const OutputFolder& other) const { return device_ == other.device_ && inode_ == other.inode_; }
+  // An order of folders that every writer takes their name locks in.
+  bool Before(const OutputFolder& other) const {
+    return device_ != other.device_ ? device_ < other.device_ : inode_ < other.inode_;
+  }
+
+  // Waits for, then holds, the folder's name lock: while it is held no other writer
+  // changes names here, so the renames of two sets never interleave. The lock is a file,
+  // ".tintmill-lock", made for the time and removed on release (or by the next holder,
+  // after a writer was killed). Where it cannot be made, nothing is held: the renames
+  // themselves then say why the folder takes no file.
+  void HoldNames();
+  void ReleaseNames();
+
  private:
   std::filesystem::path path_;
   int fd_ = -1;    // O_PATH: works in a folder that may be entered but not read
   int lock_ = -1;  // a readable descriptor holding the shared flock, when the folder can be read
+  int names_ = -1;  // the held name lock, if any
   int error_ = 0;
   unsigned long long device_ = 0, inode_ = 0;
 };

@@ -101,6 +101,17 @@ class Folders {
     return folders_.back().get();
   }
 
+  // The name locks of every folder, in the one order all writers take them, so that two
+  // sets spanning the same folders cannot wait for each other.
+  void HoldNames() {
+    std::vector<OutputFolder*> order;
+    for (const auto& folder : folders_) {
+      if (folder->error() == 0) order.push_back(folder.get());
+    }
+    std::sort(order.begin(), order.end(), [](const OutputFolder* a, const OutputFolder* b) { return a->Before(*b); });
+    for (OutputFolder* folder : order) folder->HoldNames();
+  }
+
  private:
   std::vector<std::unique_ptr<OutputFolder>> folders_;
 };
@@ -327,6 +338,8 @@ Result WriteAllOrNothing(std::span<const PlannedFile> files) {
   // Interrupted while writing: nothing has changed yet.
   if (CaughtSignal() != 0) return Failed(files.empty() ? fs::path() : files.back().Path, Reason(EINTR));
 
+  // The set's names change with no other writer's changing in between.
+  folders.HoldNames();
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (auto failed = Commit(pending[i])) {
       for (std::size_t j = i; j-- > 0;) RollBack(pending[j]);

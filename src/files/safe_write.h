@@ -35,7 +35,9 @@ struct PlannedFile {
 // flushed to disk, and only when every file is complete do the names change over, one
 // rename each; the old files are kept under temporary names until all have changed
 // (an exchange of names, or a hard link), so a failure puts back every file already
-// replaced and removes every new one. The old contents are never read.
+// replaced and removes every new one. The old contents are never read. Writers of the same
+// folders change their names one set at a time, so two writers of one set leave the whole
+// set of one of them, never some files of each.
 //
 // A symbolic link, dangling or not, is written through: the file it leads to is created
 // or replaced. A hard-linked file is replaced, not written through: its other names keep

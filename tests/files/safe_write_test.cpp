@@ -12,7 +12,9 @@
 
 #include <climits>
 #include <filesystem>
+#include <latch>
 #include <string>
+#include <thread>
 
 #include "files/output_folder.h"
 #include "support/temp_dir.h"
@@ -211,6 +213,36 @@ TEST(OutputFolderTest, TemporariesOfAKilledWriterGoWithTheNextWrite) {
   ASSERT_TRUE(WriteFileSafely(dir / "a", Bytes{2}).ok());
   EXPECT_EQ(Names(dir.path()),
             (std::vector<std::string>{".tintmill-AbC12.tmp", ".tintmill-AbC123.tmp2", "a", "tintmill-AbC123.tmp"}));
+}
+
+// Two writers of one set at once: the set that is left is wholly one writer's, never some
+// files of each. The sets span two folders, as an export's WAD and its lumps do; the
+// writers meet once each has its last file's contents, so their changes of names overlap.
+TEST(WriteAllOrNothingTest, TwoWritersOfOneSetLeaveOneWritersWholeSet) {
+  // In memory where there is such a folder: flushing to a disk would make each round long.
+  const TempDir dir(fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path());
+  fs::create_directory(dir / "lumps");
+  for (int round = 0; round < 200; ++round) {
+    std::latch start(2), lastWritten(2);
+    const auto write = [&](std::uint8_t writer) {
+      std::vector<PlannedFile> files;
+      for (int i = 0; i < 16; ++i) files.push_back({dir / (i % 2 ? "lumps" : ".") / std::to_string(i), {writer}, {}});
+      files.push_back({dir / "last", {}, [&lastWritten, writer](const ContentSink& sink) {
+                         lastWritten.arrive_and_wait();
+                         return sink(Bytes{writer}) ? Result{} : Result{Failure{"short"}};
+                       }});
+      start.arrive_and_wait();
+      EXPECT_TRUE(WriteAllOrNothing(files).ok());
+    };
+    std::thread a(write, 1), b(write, 2);
+    a.join();
+    b.join();
+    const Bytes kept = ReadBytes(dir / "last");
+    for (int i = 0; i < 16; ++i) {
+      const fs::path file = dir / (i % 2 ? "lumps" : ".") / std::to_string(i);
+      ASSERT_EQ(ReadBytes(file), kept) << "round " << round << ": " << file;
+    }
+  }
 }
 
 // A set of many files is written within the usual limit of open files: descriptors are not

@@ -9,8 +9,8 @@
 
 namespace tintmill::test {
 
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tintmill-XXXXXX").string();
+TempDir::TempDir(const std::filesystem::path& parent) {
+  std::string pattern = (parent / "tintmill-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr)
     throw std::filesystem::filesystem_error("cannot make a test folder", pattern,
                                             std::error_code(errno, std::generic_category()));

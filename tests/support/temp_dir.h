@@ -11,7 +11,8 @@ namespace tintmill::test {
 
 class TempDir {
  public:
-  TempDir();
+  // In the system's temporary folder, or in `parent`.
+  explicit TempDir(const std::filesystem::path& parent = std::filesystem::temp_directory_path());
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
