@@ -181,8 +181,23 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   } else {
     out = BuildPwad(WadLumps(*ws, extras), signature);
   }
+  // The lumps' folder is made as mkdir -p would, once everything is built; a write that
+  // fails takes away the folders it made, which are empty.
+  std::vector<fs::path> made;
+  if (options.LumpsDir) {
+    std::error_code error;
+    for (fs::path folder = *options.LumpsDir; !folder.empty() && !fs::exists(fs::symlink_status(folder, error));
+         folder = folder.parent_path())
+      made.push_back(folder);
+    fs::create_directories(*options.LumpsDir, error);
+    if (error) return Failure{EscapedPath(*options.LumpsDir) + ": " + error.message()};
+  }
   const Result written = WriteOut(options.Out, out, files);
-  if (!written.ok()) return Failure{written.error()};
+  if (!written.ok()) {
+    std::error_code ignored;
+    for (const fs::path& folder : made) fs::remove(folder, ignored);
+    return Failure{written.error()};
+  }
   return WithFogWarning(built, *ws);
 }
 

@@ -79,6 +79,14 @@ TEST_F(Export, EveryOptionMatchesTheLibrary) {
   EXPECT_EQ(test::ReadBytes(dir / "out.wad"), expected);
 }
 
+TEST_F(Export, TheLumpsFolderIsMadeWithItsParents) {
+  ExportOptions options = Options();
+  options.LumpsDir = dir / "new" / "lumps";
+  const ExportResult result = RunExport(options, {});
+  ASSERT_TRUE(result.ok()) << result.error();
+  for (const char* name : {"PLAYPAL.lmp", "COLORMAP.lmp"}) EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new" / "lumps" / name)) << name;
+}
+
 TEST_F(Export, LumpsAreTheRawTables) {
   std::filesystem::create_directory(dir / "lumps");
   ExportOptions options = Options();
@@ -173,11 +181,15 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "Data file corrupt"},
         FailureCase{"NoData", [](const TempDir& dir, ExportOptions& o) { o.DataDir = dir / "lumps"; }, "tintmill.dat"},
-        FailureCase{"OutFolderMissing", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "no" / "x.wad"; },
+        FailureCase{"OutFolderMissing",
+                    [](const TempDir& dir, ExportOptions& o) {
+                      o.Out = dir / "no" / "x.wad";
+                      o.LumpsDir = dir / "new" / "lumps";  // made, then taken away again
+                    },
                     "x.wad"},
         FailureCase{"OutIsFolder", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "data"; }, "data"},
-        FailureCase{"LumpsFolderMissing", [](const TempDir& dir, ExportOptions& o) { o.LumpsDir = dir / "nolumps"; },
-                    "nolumps"},
+        FailureCase{"LumpsFolderIsAFile", [](const TempDir& dir, ExportOptions& o) { o.LumpsDir = dir / "data" / "tintmill.dat" / "lumps"; },
+                    "tintmill.dat/lumps: Not a directory"},
         FailureCase{"OutIsALump", [](const TempDir& dir, ExportOptions& o) { o.Out = dir / "lumps" / "PLAYPAL.lmp"; },
                     "PLAYPAL.lmp"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
