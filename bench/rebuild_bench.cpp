@@ -16,9 +16,13 @@
 #include "builders/ranges.h"
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
+#include "doom_sized_wad.h"
+#include "formats/graphics_remap.h"
+#include "formats/wad_rewrite.h"
 #include "plain_rebuild.h"
 #include "plain_tranmap.h"
 #include "tables/tranmap.h"
+#include "tables/translation.h"
 
 namespace tintmill {
 namespace {
@@ -158,6 +162,53 @@ bool TranMapsAgree(std::vector<NamedPalette> palettes) {
   return agree;
 }
 
+// The DOOM-sized WAD rewritten: every lump copied as it is (the plain copy), or its
+// graphics remapped; into memory, the output's room kept from one run to the next.
+class WadOutput {
+ public:
+  ByteSink Sink() {
+    bytes_.clear();
+    return [this](std::span<const std::uint8_t> piece) {
+      bytes_.insert(bytes_.end(), piece.begin(), piece.end());
+      return true;
+    };
+  }
+  const std::vector<std::uint8_t>& bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+bool CopyWad(const std::vector<std::uint8_t>& wad, WadOutput& out) {
+  SpanSource source(wad);
+  const WadEditor keep = [](const WadLumpInfo&, WadLumpReader&) -> Expected<WadEdit> { return WadEdit{}; };
+  auto rewrite = WadRewrite::Plan("doom.wad", source, keep);
+  return rewrite.ok() && rewrite->Write(out.Sink()).ok();
+}
+
+std::optional<RemapCounts> RemapWad(const std::vector<std::uint8_t>& wad, const ColourMap& table, WadOutput& out) {
+  SpanSource source(wad);
+  auto remap = GraphicsRemap::PlanWad("doom.wad", source, table);
+  if (!remap.ok() || !(*remap)->Write(out.Sink()).ok()) return std::nullopt;
+  return (*remap)->counts();
+}
+
+// The remap with an identity table gives the copy's bytes; with a translation, every
+// picture and flat of the WAD is translated.
+bool RemapAgrees(const std::vector<std::uint8_t>& wad, const ColourMap& table) {
+  WadOutput copy, same, remapped;
+  ColourMap identity;
+  for (int i = 0; i < kColours; ++i) identity[i] = static_cast<std::uint8_t>(i);
+  const auto counts = RemapWad(wad, table, remapped);
+  if (!CopyWad(wad, copy) || copy.bytes() != wad || !RemapWad(wad, identity, same) || same.bytes() != copy.bytes() ||
+      !counts || counts->Pictures != 2041 || counts->Flats != 150 || counts->Damaged != 0 ||
+      remapped.bytes().size() != wad.size() || remapped.bytes() == wad) {
+    std::fprintf(stderr, "the remapped WAD is not the copy with its graphics translated\n");
+    return false;
+  }
+  return true;
+}
+
 constexpr int kRepetitions = 7;
 
 template <typename Function>
@@ -178,6 +229,10 @@ int main(int argc, char** argv) {
   if (!TablesAgree(palettes)) return 1;
   if (!TablesAgree(palettes, Metric::Ciede2000, 2)) return 1;
   if (!TranMapsAgree(palettes)) return 1;
+  const std::vector<std::uint8_t> wad = bench::DoomSizedWad();
+  const ColourMap translation =
+      BuildTranslation(palettes.front().colours, palettes.back().colours, Matcher(palettes.back().colours), {});
+  if (!RemapAgrees(wad, translation)) return 1;
 
   for (const NamedPalette& palette : palettes) {
     Register("rebuild/fast/" + palette.name, [&palette](benchmark::State& state) {
@@ -242,6 +297,15 @@ int main(int argc, char** argv) {
     });
   }
 
+  // A DOOM-sized WAD remapped to another palette, against copying it unchanged.
+  WadOutput output;
+  Register("remap/copy", [&wad, &output](benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(CopyWad(wad, output));
+  });
+  Register("remap/remap", [&wad, &translation, &output](benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RemapWad(wad, translation, output));
+  });
+
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
@@ -283,5 +347,7 @@ int main(int argc, char** argv) {
     std::sort(perceptual.begin(), perceptual.end());
     std::printf("ciede2000 rebuild speedup over plain loop: %.1f\n", perceptual[perceptual.size() / 2]);
   }
+  if (const double remap = reporter.Ratio("remap/remap", "remap/copy"); remap > 0)
+    std::printf("remap cost over a plain copy: %.1f\n", remap);
   return 0;
 }
