@@ -2,6 +2,7 @@
 // the tests.
 #pragma once
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,9 @@ class InputStarved : public std::runtime_error {
 };
 
 class Machine;
+
+// A rest with no time limit: it lasts until input arrives.
+inline constexpr double kUntilInput = std::numeric_limits<double>::infinity();
 
 // Presents the machine and feeds it input. Chosen once at start-up.
 class Backend {
@@ -28,6 +32,11 @@ class Backend {
   // waiting. The headless backend fails here when nothing is queued and no key is waiting,
   // because a polling loop would then spin for ever.
   virtual void PumpForPoll(Machine& machine) { Pump(machine, false); }
+  // A graphics screen with nothing to do until input arrives or `seconds` pass (its next
+  // timed step; kUntilInput when it has none): deliver input, waiting for it that long at
+  // most, and present the screen when it changed. The headless backend passes the time on
+  // its virtual clock, and fails when a rest without a limit finds no input queued.
+  virtual void Rest(Machine& machine, double seconds) = 0;
   // Seconds since midnight.
   virtual double Now() = 0;
   // Whether a pointing device is present (the driver's reset-and-detect answer).

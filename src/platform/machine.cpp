@@ -21,4 +21,9 @@ std::string Machine::PollKey() {
   return TakeKey();
 }
 
+std::string Machine::WaitKey(double seconds) {
+  backend_.Rest(*this, KeyWaiting() || CloseRequested() ? 0.0 : seconds);
+  return TakeKey();
+}
+
 }  // namespace tintmill::platform

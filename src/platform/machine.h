@@ -80,6 +80,10 @@ class Machine {
   // Does not wait: "" when no key is waiting, one character for an ordinary key, or
   // character 0 and the scan code for an extended key. Pumps the backend first.
   std::string PollKey();
+  // The graphics screens' wait: sleeps until input arrives or `seconds` pass (kUntilInput:
+  // until input), presenting the screen meanwhile, then answers as PollKey does. A key
+  // already waiting, or the window's close request, ends the wait at once.
+  std::string WaitKey(double seconds);
   void PushKey(std::string key, bool repeat = false) { keyboard_.Push(std::move(key), repeat); }  // backends
   bool KeyWaiting() const { return keyboard_.Waiting(); }
   // The next key from the buffer without pumping ("" when none): for event loops that

@@ -11,6 +11,9 @@ class TimeOfDay {
   explicit TimeOfDay(Backend& backend) : backend_(backend) {}
   // Single precision, as the program's timer function gave it.
   float Seconds() const;
+  // How long from now until Seconds() first reads later than `reading`; a reading at or
+  // past midnight is one of the next day. 0 when it already does.
+  double SecondsUntilPast(float reading) const;
 
  private:
   Backend& backend_;

@@ -1,9 +1,10 @@
 // The flashes of the effect previews, counted down by the clock. Each pass of a preview's
-// polling loop chooses its palette before it steps, so the pass that ends a flash still
+// loop chooses its palette before it steps, so the pass that ends a flash still
 // shows the flash's last palette.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tintmill {
 
@@ -25,6 +26,8 @@ class PickUpFlash {
 
   std::int16_t Step() const { return step_; }
   bool RadSuit() const { return radSuit_; }
+  // The clock reading after which the running flash steps down; none while none runs.
+  std::optional<float> StepDue() const { return step_ > 0 ? std::optional<float>(start_ + kInterval) : std::nullopt; }
 
  private:
   std::int16_t step_ = 0;
@@ -43,6 +46,7 @@ class DamageFlash {
   int Pass(float now);
 
   std::int16_t Step() const { return step_; }
+  std::optional<float> StepDue() const { return step_ > 0 ? std::optional<float>(start_ + kInterval) : std::nullopt; }
 
  private:
   std::int16_t step_ = 0;

@@ -51,7 +51,7 @@ void PickFromBasePalette(const ScreenContext& screen) {
       chosen = *index;
       ShowReadout(machine, base[chosen], chosen);
     }
-    const std::string key = machine.PollKey();
+    const std::string key = machine.WaitKey(platform::kUntilInput);  // a move of the pointer too
     // Esc does not cancel: like a click it takes the last colour chosen.
     if (WantsToLeave(machine, key) || mouse.buttons != 0) break;
   }

@@ -1,6 +1,7 @@
 // The effect previews: the picture under the pick-up and radiation-suit palettes, the
 // damage palettes, or the invulnerability map applied to the base palette.
 #include <array>
+#include <optional>
 
 #include "platform/keys.h"
 #include "screens/dac_stream.h"
@@ -12,6 +13,15 @@ namespace tintmill {
 namespace {
 
 namespace keys = platform::keys;
+
+// How long a flash preview rests after a pass: not at all when the pass stepped the flash
+// (the new step's palette is sent on the next pass), until the next step while a flash
+// runs, else until a key.
+double RestAfterPass(const platform::Machine& machine, bool stepped, std::optional<float> stepDue) {
+  if (stepped) return 0;
+  if (stepDue) return machine.Time().SecondsUntilPast(*stepDue);
+  return platform::kUntilInput;
+}
 
 void DrawPicture(platform::Machine& machine, const PreviewPicture& picture) {
   machine.DrawPicture(0, 0, picture.width, picture.height, picture.pixels.data());
@@ -25,12 +35,15 @@ void RunPickUp(const ScreenContext& screen, const PreviewPicture& picture) {
   machine.Print("Press Enter to pick up an object.", true);
   DrawPicture(machine, picture);
   PickUpFlash flash;
+  double rest = 0;  // the first pass sends its palette at once
   for (;;) {
-    const std::string key = machine.PollKey();
+    const std::string key = machine.WaitKey(rest);
     if (key == keys::kEnter) flash.PickUp(machine.Clock());
     if (key == keys::kSpace) flash.ToggleRadSuit();
     if (WantsToLeave(machine, key)) break;
+    const std::int16_t step = flash.Step();
     SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Clock())]);
+    rest = RestAfterPass(machine, step != flash.Step(), flash.StepDue());
   }
 }
 
@@ -40,11 +53,14 @@ void RunDamage(const ScreenContext& screen, const PreviewPicture& picture) {
   machine.Print("Press Enter to Die.", true);
   DrawPicture(machine, picture);
   DamageFlash flash;
+  double rest = 0;
   for (;;) {
-    const std::string key = machine.PollKey();
+    const std::string key = machine.WaitKey(rest);
     if (key == keys::kEnter) flash.Hit(machine.Clock());
     if (WantsToLeave(machine, key)) break;
+    const std::int16_t step = flash.Step();
     SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Clock())]);
+    rest = RestAfterPass(machine, step != flash.Step(), flash.StepDue());
   }
 }
 
@@ -67,7 +83,7 @@ void RunInvulnerability(const ScreenContext& screen, const PreviewPicture& pictu
   int state = 0;
   const std::array<DacTable, 2> pair = InvulnPair(screen.workspace);
   for (;;) {
-    const std::string key = machine.PollKey();
+    const std::string key = machine.WaitKey(platform::kUntilInput);
     if (WantsToLeave(machine, key)) break;
     if (key == keys::kSpace) {
       state = 1 - state;

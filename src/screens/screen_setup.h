@@ -1,5 +1,5 @@
 // Steps the graphics screens share: the base palette written entry by entry, mouse driver
-// calls, the return to the text screen, and the waiter named while a screen polls.
+// calls, the return to the text screen, and the waiter named while a screen waits.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ void ApplyScheme(const ScreenContext& screen);
 // attribute remap, colour scheme, pointer shown twice.
 void ReturnToText(const ScreenContext& screen);
 
-// Names the screen as the one waiting for input while it polls, and restores the previous
+// Names the screen as the one waiting for input while it runs, and restores the previous
 // name when the screen ends.
 class WaiterScope {
  public:

@@ -88,7 +88,7 @@ std::optional<int> View(const ScreenContext& screen) {
     SendPalette(machine, ws.PalTable[state.palette]);
 
     std::string key;
-    while (key.empty() && !machine.CloseRequested()) key = machine.PollKey();
+    while (key.empty() && !machine.CloseRequested()) key = machine.WaitKey(platform::kUntilInput);
     if (machine.CloseRequested()) key = keys::kEsc;
     const int mapBefore = state.map;
     const Leave leave = ActOnKey(UpperCase(key), state);

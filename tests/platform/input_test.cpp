@@ -317,5 +317,36 @@ TEST_F(InputTest, ClockAdvancesInTimerTicksOnlyWhenTheTestSaysSo) {
   EXPECT_NEAR(ticks, 3.0, 0.05);                // 36000 s lies 0.2 tick into a tick: 0.16 s more crosses three edges
 }
 
+// A screen rests until the clock first reads past a moment: just that long.
+TEST(TimeOfDayTest, SecondsUntilPastEndsOnTheFirstTickThatReadsLater) {
+  const double tick = 65536.0 / 1193182.0;
+  const struct {
+    double now;
+    float reading;
+    double longest;
+  } cases[] = {{36000.0, 36000.35f, 0.35 + tick}, {36000.5, 36000.2f, 0.001}, {10.0, 10.0f, tick}};
+  for (const auto& c : cases) {
+    HeadlessBackend backend(c.now);
+    Machine m(backend);
+    const double rest = m.Time().SecondsUntilPast(c.reading);
+    EXPECT_GE(rest, 0.0);
+    EXPECT_LT(rest, c.longest) << c.now << " " << c.reading;
+    backend.AdvanceClock(rest);
+    m.Pump(false);
+    EXPECT_GT(m.Time().Seconds(), c.reading) << c.now << " " << c.reading;
+    if (rest < 0.002) continue;
+    HeadlessBackend sooner(c.now);
+    Machine s(sooner);
+    sooner.AdvanceClock(rest - 0.001);
+    s.Pump(false);
+    EXPECT_LE(s.Time().Seconds(), c.reading) << "a millisecond sooner is too soon: " << c.now << " " << c.reading;
+  }
+  // A reading past midnight is one of the next day's clock, which starts its ticks again.
+  HeadlessBackend late(86399.98);
+  Machine m(late);
+  EXPECT_NEAR(m.Time().SecondsUntilPast(86400.03f), 0.02 + tick, 0.001);
+  EXPECT_NEAR(m.Time().SecondsUntilPast(0.03f), 0.02 + tick, 0.001);
+}
+
 }  // namespace
 }  // namespace tintmill::platform

@@ -67,6 +67,12 @@ TEST_F(PresentPacerTest, WaitingLastsUntilThePresentFallsDueAndNoLonger) {
   EXPECT_EQ(pacer.WaitMilliseconds(revision), 0);
   pacer.PresentIfDue(revision, [&] { ++presents; });
   EXPECT_EQ(presents, 2);
+  // A graphics screen's rest: no limit while nothing is to be shown, else until the present.
+  EXPECT_EQ(pacer.WaitMilliseconds(revision, -1), -1);
+  EXPECT_EQ(pacer.WaitMilliseconds(revision, 500), 500);
+  ++revision;
+  EXPECT_EQ(pacer.WaitMilliseconds(revision, -1), 17);
+  EXPECT_EQ(pacer.WaitMilliseconds(revision, 3), 3);
 }
 
 TEST_F(PresentPacerTest, APollingLoopThatFindsNothingSleepsAMillisecondAPoll) {

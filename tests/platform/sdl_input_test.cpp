@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/backend_choice.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/keys.h"
+#include "platform/sdl/gpu_device.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -106,6 +113,33 @@ TEST(BackendChoice, WithoutADisplayTheMachineRunsHeadless) {
     ASSERT_NE(backend, nullptr);
     EXPECT_NE(dynamic_cast<HeadlessBackend*>(backend.get()), nullptr) << driver;
   }
+}
+
+// Only a render node or NVIDIA's device counts as a GPU: a display card node alone (as a
+// virtual machine's framebuffer has) leaves OpenGL on the software rasteriser.
+TEST(GpuDevice, ARenderNodeOrNvidiasDeviceIsAGpu) {
+  namespace fs = std::filesystem;
+  const fs::path dev = fs::temp_directory_path() / ("tintmill-dev-" + std::to_string(::getpid()));
+  const struct {
+    std::vector<std::string> files;
+    bool gpu;
+  } cases[] = {{{}, false},
+               {{"dri/card0"}, false},
+               {{"dri/card0", "dri/renderD128"}, true},
+               {{"nvidiactl"}, true},
+               {{"nvidia-uvm"}, false}};
+  for (const auto& c : cases) {
+    fs::remove_all(dev);
+    fs::create_directories(dev);
+    std::string listing;
+    for (const std::string& f : c.files) {
+      fs::create_directories((dev / f).parent_path());
+      std::ofstream(dev / f).put('\0');
+      listing += f + " ";
+    }
+    EXPECT_EQ(HasGpuDevice(dev), c.gpu) << listing;
+  }
+  fs::remove_all(dev);
 }
 
 }  // namespace

@@ -100,10 +100,10 @@ std::string RandomUser::RecentEvents() const {
 
 // --- Input --------------------------------------------------------------------------------------
 
-// A poll meddles after its event is chosen, a pump before.
+// A poll or a screen's rest meddles after its event is chosen, a pump before.
 void RandomUser::OnIdle(platform::Machine& machine, platform::HeadlessBackend::Pumping how) {
   using Pumping = platform::HeadlessBackend::Pumping;
-  if (how == Pumping::Poll) {
+  if (how == Pumping::Poll || how == Pumping::Rest) {
     if (input_.Idle(machine)) {
       Check(false);
       if (Leaving()) {

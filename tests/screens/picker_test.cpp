@@ -86,7 +86,7 @@ TEST_F(Picker, DrawsTheGridAndTheReadoutWhereTheyBelong) {
   in().Nothing();
   in().Key(keys::kEsc);
   int polls = 0;
-  rig.onPoll = [&](platform::Machine& m) {
+  rig.onPass = [&](platform::Machine& m) {
     if (++polls != 3) return;  // the readout of index 43 is up
     for (int x = 0; x < 32; ++x)
       for (int y = 0; y < 8; ++y) {
@@ -120,7 +120,7 @@ TEST_F(Picker, AShorterNumberLeavesNoDigitOfALongerOne) {
   in().MouseMoveToPixel(0, 10);
   in().Key(keys::kEsc);
   std::vector<bool> redSeven;
-  rig.onPoll = [&](platform::Machine& m) {
+  rig.onPass = [&](platform::Machine& m) {
     redSeven.push_back(test::TextAt(m, 22, 5, "Red: 7   ", 15) && test::TextAt(m, 20, 13, "Attribute 1   ", 15));
   };
   PickFromBasePalette(rig.Context());
@@ -133,7 +133,7 @@ TEST_F(Picker, AClickBelowTheGridLeavesTheReadoutAlone) {
   in().Nothing();
   in().Key(keys::kEsc);
   int polls = 0;
-  rig.onPoll = [&](platform::Machine& m) {
+  rig.onPass = [&](platform::Machine& m) {
     if (++polls == 4) {
       EXPECT_EQ(m.Pixel(160, 127), 85);
       EXPECT_TRUE(test::TextAt(m, 20, 13, "Attribute 85  ", 15));

@@ -27,7 +27,7 @@ class Preview : public ::testing::Test {
     picture = (dir / "tintmill.pic").string();
     test::WriteBytes(picture, test::PictureBytes(64 * 8, 48, pixels));
     // Before each poll the DAC holds what the previous pass sent.
-    rig.onPoll = [this](platform::Machine& machine) { shown.push_back(test::ShownPalette(machine, rig.workspace)); };
+    rig.onPass = [this](platform::Machine& machine) { shown.push_back(test::ShownPalette(machine, rig.workspace)); };
   }
 
   // Runs the preview over the queued input, which must end with Esc.
@@ -143,7 +143,7 @@ TEST_F(Preview, KeysAModeDoesNotUseChangeNothing) {
 TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
   const Workspace& ws = rig.workspace;
   std::vector<bool> invulnerable;
-  rig.onPoll = [&](platform::Machine& machine) {
+  rig.onPass = [&](platform::Machine& machine) {
     bool allMapped = true;
     for (int i = 0; i < kColours; ++i) {
       const PalEntry& c = ws.BasePal[ws.ColourMaps[32][i]];
@@ -164,14 +164,14 @@ TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
 
 TEST_F(Preview, DrawsThePictureAndTheHintsInColourFour) {
   in().Nothing();
-  rig.onPoll = [this](platform::Machine& machine) {
+  rig.onPass = [this](platform::Machine& machine) {
     if (machine.Mode() != platform::VideoMode::Graphics) return;
     EXPECT_EQ(machine.Pixel(0, 0), 0);
     EXPECT_EQ(machine.Pixel(63, 0), 63);
     EXPECT_EQ(machine.Pixel(0, 47), (47 * 64) % 256);
     EXPECT_EQ(machine.Pixel(64, 0), 0);  // beside the picture
     EXPECT_TRUE(test::TextAt(machine, 23, 11, "Press Enter to Die.", 4));
-    rig.onPoll = nullptr;
+    rig.onPass = nullptr;
   };
   Run(1);
 }
@@ -188,7 +188,7 @@ TEST_F(Preview, EachModeWritesItsHints) {
                         {2, 23, 3, "Press Space to toggle Invulnrability."}};
   for (const Hint& hint : hints) {
     bool seen = false;
-    rig.onPoll = [&](platform::Machine& machine) { seen = test::TextAt(machine, hint.row, hint.column, hint.text, 4); };
+    rig.onPass = [&](platform::Machine& machine) { seen = test::TextAt(machine, hint.row, hint.column, hint.text, 4); };
     Run(hint.mode);
     EXPECT_TRUE(seen) << hint.text;
   }

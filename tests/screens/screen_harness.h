@@ -1,6 +1,6 @@
 // A headless machine, a workspace and a fake of the windows for driving the graphics
-// screens: input is scripted, the clock is virtual, and every key poll is watched so a test
-// can see what each pass of a polling loop left on the display.
+// screens: input is scripted, the clock is virtual, and every rest (or key poll) is watched
+// so a test can see what each pass of a screen's loop left on the display.
 #pragma once
 
 #include <array>
@@ -58,15 +58,18 @@ class FakeHost : public ScreenHost, public ErrorReporter {
 struct ScreenRig {
   ScreenRig() : machine(backend), kit(machine), host(machine) {
     backend.OnIdle = [this](platform::Machine& m, platform::HeadlessBackend::Pumping how) {
-      if (how == platform::HeadlessBackend::Pumping::Poll && onPoll) onPoll(m);
+      using Pumping = platform::HeadlessBackend::Pumping;
+      if (how == Pumping::Poll) ++polls;
+      if ((how == Pumping::Poll || how == Pumping::Rest) && onPass) onPass(m);
     };
   }
   ScreenContext Context() { return {machine, kit, workspace, host}; }
 
   platform::HeadlessBackend backend;  // scripted input, virtual clock
-  // Runs before every key poll delivers its event: a test sees what each pass of a
-  // polling loop left on the display.
-  std::function<void(platform::Machine&)> onPoll;
+  // Runs before every rest or key poll delivers its event: a test sees what each pass of
+  // a screen's loop left on the display.
+  std::function<void(platform::Machine&)> onPass;
+  int polls = 0;  // key polls, which a screen at rest makes none of
   platform::Machine machine;
   toolkit::Toolkit kit;
   Workspace workspace;

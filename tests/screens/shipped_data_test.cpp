@@ -37,7 +37,7 @@ class ShippedData : public ::testing::Test {
 
   // Writes a screenshot at the given poll of the screen's loop.
   void ShootAtPoll(int poll, const std::string& name) {
-    rig.onPoll = [poll, name, count = 0](platform::Machine& m) mutable {
+    rig.onPass = [poll, name, count = 0](platform::Machine& m) mutable {
       if (++count == poll) test::MaybeWriteScreenshot(m, name);
     };
   }
@@ -121,7 +121,7 @@ TEST_F(ShippedData, PreviewsDrawTheShippedPictureAndHandBackTheTextScreen) {
     run.input(in());
     in().Key(keys::kEsc);
     bool pictureDrawn = false;
-    rig.onPoll = [&, count = 0](platform::Machine& m) mutable {
+    rig.onPass = [&, count = 0](platform::Machine& m) mutable {
       if (++count == run.shootAt) test::MaybeWriteScreenshot(m, run.name);
       pictureDrawn = true;
       for (int y = 0; y < read.picture->height; y += 7)

@@ -45,7 +45,7 @@ class Viewer : public ::testing::Test {
 TEST_F(Viewer, ArrowsWrapAroundAndOnlyAMapChangeRedrawsTheSquares) {
   Keys({keys::Down(), keys::Up(), keys::Left(), keys::Right(), keys::Right(), keys::Up(), keys::kEsc});
   std::vector<std::pair<int, int>> seen;  // (palette shown, map drawn) at each poll
-  rig.onPoll = [&](platform::Machine& m) {
+  rig.onPass = [&](platform::Machine& m) {
     seen.emplace_back(test::ShownPalette(m, rig.workspace), DrawnMap(m, rig.workspace));
   };
   ShowTables(rig.Context());
@@ -86,7 +86,7 @@ TEST_F(Viewer, CaptionsNameEveryPaletteAndMap) {
   for (int i = 0; i < kColourMaps; ++i) in().Key(keys::Right());
   in().Key(keys::kEsc);
   int poll = 0;
-  rig.onPoll = [&](platform::Machine& m) {
+  rig.onPass = [&](platform::Machine& m) {
     const int palette = poll <= kPalettes ? poll % kPalettes : 0;
     const int map = poll <= kPalettes ? 0 : (poll - kPalettes) % kColourMaps;
     EXPECT_TRUE(test::TextAt(m, 20, 1, PaletteRow(palette), 4)) << "poll " << poll;
@@ -119,7 +119,7 @@ TEST(ViewerNames, KeepTheirTrailingBlanks) {
 
 TEST_F(Viewer, WritesItsInstructionsInColourFour) {
   in().Key(keys::kEsc);
-  rig.onPoll = [&](platform::Machine& m) {
+  rig.onPass = [&](platform::Machine& m) {
     EXPECT_TRUE(test::TextAt(m, 13, 5, "Use Arrow keys to change palette", 4));
     EXPECT_TRUE(test::TextAt(m, 14, 7, "and colour table, Esc quits.", 4));
     EXPECT_TRUE(test::TextAt(m, 16, 4, "Press C to copy this table to the", 4));

@@ -26,7 +26,7 @@ Session::Session()
   using Pumping = platform::HeadlessBackend::Pumping;
   backend.OnIdle = [this](platform::Machine& m, Pumping how) {
     if (how != Pumping::Busy) NextStepIfIdle(m);
-    if (how != Pumping::Wait && whileBusy_) whileBusy_();  // a poll does not wait either
+    if (how != Pumping::Wait && whileBusy_) whileBusy_();  // a poll and a screen's rest do not wait for the user either
   };
 }
 

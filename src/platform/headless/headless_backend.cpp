@@ -1,5 +1,6 @@
 #include "platform/headless/headless_backend.h"
 
+#include <cmath>
 #include <utility>
 
 namespace tintmill::platform {
@@ -13,6 +14,26 @@ void HeadlessBackend::PumpForPoll(Machine& machine) {
   if (OnIdle) OnIdle(machine, Pumping::Poll);
   if (Idle(machine)) Starve();
   TakeEvent(machine, false);
+}
+
+void HeadlessBackend::Rest(Machine& machine, double seconds) {
+  restLimit_ = seconds;
+  if (OnIdle) OnIdle(machine, Pumping::Rest);
+  if (!queue_.empty()) {
+    restsOfNoTime_ = 0;
+    TakeEvent(machine, false);
+    return;
+  }
+  if (machine.KeyWaiting()) return;
+  if (std::isinf(seconds)) Starve();
+  if (seconds > 0) {
+    restsOfNoTime_ = 0;
+    now_ += seconds;
+    return;
+  }
+  if (++restsOfNoTime_ > kMostRestsOfNoTime) {
+    throw InputStarved("polling again and again without waiting: " + (waiter_.empty() ? "(unnamed)" : waiter_));
+  }
 }
 
 void HeadlessBackend::TakeEvent(Machine& machine, bool wait) {

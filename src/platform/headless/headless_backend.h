@@ -17,9 +17,12 @@ class HeadlessBackend : public Backend {
 
   explicit HeadlessBackend(double startTime = kStartTime) : now_(startTime) {}
 
-  // How the program pumped: waiting for input, letting input in during a long job, or
-  // polling a key.
-  enum class Pumping { Wait, Busy, Poll };
+  // How the program pumped: waiting for input, letting input in during a long job,
+  // polling a key, or resting in a graphics screen until input or its next timed step.
+  enum class Pumping { Wait, Busy, Poll, Rest };
+  // Rests of no time in a row, with nothing queued, after which a screen counts as a loop
+  // that polls without waiting.
+  static constexpr int kMostRestsOfNoTime = 100;
   // Runs at the start of every pump, before its event is taken (and before an empty queue
   // starves a wait or a poll): a test looks at the machine here and may queue what the
   // user does next. Idle() tells whether anything is still to be delivered.
@@ -31,6 +34,12 @@ class HeadlessBackend : public Backend {
   void Pump(Machine& machine, bool wait) override;
   // A key poll with nothing queued and no key waiting would spin for ever: InputStarved.
   void PumpForPoll(Machine& machine) override;
+  // One queued event is delivered, else the rest passes on the virtual clock. A rest
+  // without a limit and nothing queued throws InputStarved, as does a run of rests of no
+  // time that never lets the clock move (a loop that polls without waiting).
+  void Rest(Machine& machine, double seconds) override;
+  // While a rest runs (for OnIdle): how long it may last, kUntilInput for no limit.
+  double RestLimit() const { return restLimit_; }
   double Now() override { return now_; }
   bool MousePresent() const override { return mousePresent_; }
   // Who waits for input (a form, a screen's polling loop), named when none is queued.
@@ -89,6 +98,8 @@ class HeadlessBackend : public Backend {
 
   std::deque<Event> queue_;
   double now_;
+  double restLimit_ = 0;
+  int restsOfNoTime_ = 0;
   std::string waiter_;
   bool mousePresent_ = true;
 };

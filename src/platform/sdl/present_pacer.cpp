@@ -17,12 +17,13 @@ void PresentPacer::PresentIfDue(std::uint64_t revision, const std::function<void
   lastPresent_ = now;
 }
 
-int PresentPacer::WaitMilliseconds(std::uint64_t revision) {
-  if (!Changed(revision)) return kLongestWaitMilliseconds;
+int PresentPacer::WaitMilliseconds(std::uint64_t revision, int longest) {
+  if (longest < 0) longest = -1;
+  if (!Changed(revision)) return longest;
   const std::uint64_t due = lastPresent_ + interval_, now = clock_.Ticks();
   if (now >= due) return 0;
   const std::uint64_t ms = (due - now) * 1000 / clock_.TicksPerSecond() + 1;
-  return ms < kLongestWaitMilliseconds ? static_cast<int>(ms) : kLongestWaitMilliseconds;
+  return longest < 0 || ms < static_cast<std::uint64_t>(longest) ? static_cast<int>(ms) : longest;
 }
 
 void PresentPacer::IdlePoll() {

@@ -29,8 +29,8 @@ class PresentPacer {
   // and a display refresh has passed since then.
   void PresentIfDue(std::uint64_t revision, const std::function<void()>& present);
   // How long a loop with nothing to do may wait for input: until the next present falls
-  // due, at most kLongestWaitMilliseconds.
-  int WaitMilliseconds(std::uint64_t revision);
+  // due, at most `longest` milliseconds (a negative one: no limit, -1 when nothing is due).
+  int WaitMilliseconds(std::uint64_t revision, int longest = kLongestWaitMilliseconds);
   // A poll that found no input: sleeps a millisecond when the last such poll was less
   // than a millisecond ago.
   void IdlePoll();

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string_view>
 
+#include "platform/sdl/gpu_device.h"
 #include "platform/sdl/sdl_keys.h"
 
 namespace tintmill::platform {
@@ -74,6 +75,13 @@ bool SdlBackend::Open() {
       break;
     }
   }
+  if (!HasGpuDevice()) {
+    // SDL's software renderer drawing into the plain X shared-memory image: one thread and
+    // a quarter of the memory of software OpenGL, the same picture. SDL_RENDER_DRIVER and
+    // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   window_ =
       SDL_CreateWindow("Tintmill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
@@ -119,26 +127,36 @@ double SdlBackend::Now() {
 // --- Input -------------------------------------------------------------------------
 
 void SdlBackend::Pump(Machine& machine, bool wait) {
+  if (wait) PresentIfDue(machine);
+  const bool input = WaitAndDeliver(machine, wait ? pacer_->WaitMilliseconds(machine.Revision()) : 0);
+  PresentIfDue(machine);
+  // A polling loop that comes straight back with nothing new sleeps for a moment.
+  if (!wait && !input) pacer_->IdlePoll();
+}
+
+void SdlBackend::Rest(Machine& machine, double seconds) {
+  PresentIfDue(machine);
+  const int longest = std::isinf(seconds) ? -1 : static_cast<int>(std::ceil(std::max(seconds, 0.0) * 1000));
+  WaitAndDeliver(machine, pacer_->WaitMilliseconds(machine.Revision(), longest));
+  PresentIfDue(machine);
+}
+
+bool SdlBackend::WaitAndDeliver(Machine& machine, int milliseconds) {
   bool input = false;
   // A button change ends the delivery: the rest waits for the next pump, so that a program
   // reading the buttons between pumps (the picker) sees a press even when the release
   // followed at once, as a quick click or a touchpad tap does.
   bool buttonChanged = false;
   SDL_Event event;
-  if (wait) {
-    PresentIfDue(machine);
-    if (SDL_WaitEventTimeout(&event, pacer_->WaitMilliseconds(machine.Revision()))) {
-      buttonChanged = Handle(machine, event);
-      input = true;
-    }
+  if (milliseconds != 0 && SDL_WaitEventTimeout(&event, milliseconds)) {
+    buttonChanged = Handle(machine, event);
+    input = true;
   }
   while (!buttonChanged && SDL_PollEvent(&event)) {
     buttonChanged = Handle(machine, event);
     input = true;
   }
-  PresentIfDue(machine);
-  // A polling loop that comes straight back with nothing new sleeps for a moment.
-  if (!wait && !input) pacer_->IdlePoll();
+  return input;
 }
 
 bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {

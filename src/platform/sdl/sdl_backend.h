@@ -32,6 +32,7 @@ class SdlBackend : public Backend {
   SdlBackend& operator=(const SdlBackend&) = delete;
 
   void Pump(Machine& machine, bool wait) override;
+  void Rest(Machine& machine, double seconds) override;
   double Now() override;
   bool MousePresent() const override { return true; }
 
@@ -40,6 +41,8 @@ class SdlBackend : public Backend {
   bool Open();
   // Delivers one event; true when it changed the mouse buttons.
   bool Handle(Machine& machine, const SDL_Event& event);
+  // Waits up to that long for an event (-1: no limit), then delivers what arrived.
+  bool WaitAndDeliver(Machine& machine, int milliseconds);
   void HandleKey(Machine& machine, const SDL_KeyboardEvent& key);
   void MoveMouse(Machine& machine, int windowX, int windowY);
   void PresentIfDue(Machine& machine);
