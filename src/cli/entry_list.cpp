@@ -45,8 +45,10 @@ std::string EntryListText(const EntrySet& entries) {
     while (end + 1 < kColours && entries[end + 1]) ++end;
     if (!text.empty()) text += ',';
     text += std::to_string(j);
-    if (end == j + 1) text += "," + std::to_string(end);
-    if (end > j + 1) text += "-" + std::to_string(end);
+    if (end > j) {
+      text += end == j + 1 ? ',' : '-';
+      text += std::to_string(end);
+    }
     j = end + 1;
   }
   return text;

@@ -17,7 +17,11 @@ constexpr int kTitleLines = 1;
 
 // Number and meaning, the number right-aligned in two columns.
 std::string Numbered(int n, const std::string& meaning) {
-  return (n < 10 ? " " : "") + std::to_string(n) + " " + meaning;
+  std::string text(n < 10 ? 1 : 0, ' ');
+  text += std::to_string(n);
+  text += ' ';
+  text += meaning;
+  return text;
 }
 
 // `value` in upper-case hexadecimal, `digits` wide.

@@ -46,9 +46,10 @@ std::vector<std::uint8_t> BuildPwad(std::span<const Lump> lumps, std::string_vie
   std::size_t dataSize = 0;
   for (const Lump& lump : lumps) dataSize += StoredSize(lump, trailer);
 
-  std::vector<std::uint8_t> out;
+  // Started with its magic rather than inserted into the empty vector, which GCC 12 takes
+  // for an overflow (-Wstringop-overflow).
+  std::vector<std::uint8_t> out{'P', 'W', 'A', 'D'};
   out.reserve(kHeaderSize + dataSize + kEntrySize * lumps.size());
-  PutText(out, "PWAD");
   PutInt32(out, lumps.size());
   PutInt32(out, kHeaderSize + dataSize);
   for (const Lump& lump : lumps) {

@@ -2,7 +2,12 @@
 
 namespace tintmill {
 
-std::string IntText(int value) { return (value < 0 ? "-" : " ") + std::to_string(value < 0 ? -value : value) + " "; }
+std::string IntText(int value) {
+  std::string text(1, value < 0 ? '-' : ' ');
+  text += std::to_string(value < 0 ? -value : value);
+  text += ' ';
+  return text;
+}
 
 std::string PaddedIntText(int value) {
   std::string text = IntText(value);

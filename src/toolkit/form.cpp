@@ -11,9 +11,23 @@ namespace tintmill::toolkit {
 namespace {
 std::string Describe(std::string_view name, int index) {
   std::string s(name);
-  if (index >= 0) s += "(" + std::to_string(index) + ")";
+  if (index >= 0) {
+    s += '(';
+    s += std::to_string(index);
+    s += ')';
+  }
   return s;
 }
+
+// A caption with a space either side, as a border or the menu bar shows it. Built by
+// appending: GCC 12 warns falsely (-Wrestrict) on " " + std::string.
+std::string Spaced(const std::string& text) {
+  std::string spaced(1, ' ');
+  spaced += text;
+  spaced += ' ';
+  return spaced;
+}
+
 }  // namespace
 
 Form::Form(Toolkit& kit, std::string name) : kit_(kit), name_(std::move(name)) {}
@@ -304,7 +318,7 @@ void Form::PaintBorder(Canvas& canvas, const Rect& w, bool active) const {
   const std::uint8_t title = active ? Attr(slots.Colour(kSlotTitleText), slots.Colour(kSlotTitleBack)) : border;
   if (active) canvas.Fill(Rect{w.top, w.left + 1, 1, w.width - 2}, ' ', title);
   if (caption_.empty() || w.width < 5) return;
-  const std::string shown = " " + caption_.substr(0, w.width - 4) + " ";
+  const std::string shown = Spaced(caption_.substr(0, w.width - 4));
   canvas.Text(w.top, w.left + (w.width - static_cast<int>(shown.size())) / 2, shown, title);
 }
 
@@ -340,7 +354,7 @@ void Form::PaintMenuBar(Canvas& canvas, const Rect& client) const {
     const int fore = !t->Enabled() ? slots.Colour(kSlotDisabled)
                      : open        ? slots.Colour(kSlotHighlightText)
                                    : slots.Colour(kSlotMenuText);
-    const std::string text = " " + t->PlainCaption() + " ";
+    const std::string text = Spaced(t->PlainCaption());
     const int column = TitleColumn(t);
     canvas.Text(row, column, text, Attr(fore, back));
     if (t->Enabled() && t->AccessPosition() >= 0) {
