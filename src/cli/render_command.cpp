@@ -3,9 +3,10 @@
 #include <memory>
 
 #include "cli/entry_list.h"
-#include "cli/png_encode.h"
+#include "cli/extra_tables.h"
 #include "cli/sheet.h"
 #include "cli/standard_output.h"
+#include "formats/png_encode.h"
 
 namespace tintmill::cli {
 namespace {
@@ -54,7 +55,10 @@ ExportResult RunRender(const ExportOptions& options, const std::vector<std::file
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
 
-  const auto png = EncodePng(RenderSheet(*ws, SettingsLines(options, *ws), BuildExtraTables(options, *ws)));
+  const ExtraTables extras = BuildExtraTables(options, *ws);
+  const Raster sheet =
+      RenderSheet(*ws, SettingsLines(options, *ws), extras.ColourMaps, extras.TranMap ? &*extras.TranMap : nullptr);
+  const auto png = EncodePng(sheet.width, sheet.height, sheet.rgb);
   if (!png.ok()) return Failure{OutName(options.Out) + ": " + png.error()};
   const Result written = WriteOut(options.Out, *png, alongside);
   if (!written.ok()) return Failure{written.error()};

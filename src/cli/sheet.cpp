@@ -93,16 +93,17 @@ int SheetLayout::Height() const {
   return ExtrasTop(*this) + extraMaps * kExtraMapSection + kMargin;
 }
 
-SheetLayout LayoutFor(const std::vector<std::string>& settings, const ExtraTables& extras) {
+SheetLayout LayoutFor(const std::vector<std::string>& settings, int extraMaps, bool tranMap) {
   SheetLayout layout;
   layout.settingsLines = static_cast<int>(settings.size());
-  layout.extraMaps = static_cast<int>(extras.ColourMaps.size());
-  layout.tranMap = extras.TranMap.has_value();
+  layout.extraMaps = extraMaps;
+  layout.tranMap = tranMap;
   return layout;
 }
 
-Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, const ExtraTables& extras) {
-  const SheetLayout layout = LayoutFor(settings, extras);
+Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps,
+                   const Lump* tranMap) {
+  const SheetLayout layout = LayoutFor(settings, static_cast<int>(extraMaps.size()), tranMap != nullptr);
   Raster sheet(SheetLayout::kWidth, layout.Height(), kBackground);
   const int m = SheetLayout::kMargin;
 
@@ -149,7 +150,7 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
   DrawText(sheet, m, layout.NoteY(), "Map 33 is not used by the engine: DOOM draws with maps 0 to 32 only.", kText);
 
   for (int index = 0; index < layout.extraMaps; ++index) {
-    const Lump& extra = extras.ColourMaps[static_cast<std::size_t>(index)];
+    const Lump& extra = extraMaps[static_cast<std::size_t>(index)];
     DrawText(sheet, m, layout.ExtraMapY(index, 0) - kHeadingGap, extra.Name + " (drawn in palette 0)", kHeading);
     for (int map = 0; map < kColourMaps; ++map) {
       const int y = layout.ExtraMapY(index, map);
@@ -162,7 +163,7 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
   }
   if (layout.tranMap) {
     const int top = layout.TranMapY();
-    DrawText(sheet, m, top - kHeadingGap, extras.TranMap->Name + " (drawn in palette 0)", kHeading);
+    DrawText(sheet, m, top - kHeadingGap, tranMap->Name + " (drawn in palette 0)", kHeading);
     DrawText(sheet, m, top, "foreground", kText);
     DrawText(sheet, m, top + SheetLayout::kLineHeight, "across,", kText);
     DrawText(sheet, m, top + 2 * SheetLayout::kLineHeight, "background", kText);
@@ -170,7 +171,7 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
     for (int bg = 0; bg < kColours; ++bg)
       for (int fg = 0; fg < kColours; ++fg)
         sheet.Fill(layout.MapX() + fg, top + bg, 1, 1,
-                   ws.PalTable[0][extras.TranMap->Data[static_cast<std::size_t>(bg * kColours + fg)]]);
+                   ws.PalTable[0][tranMap->Data[static_cast<std::size_t>(bg * kColours + fg)]]);
   }
   return sheet;
 }

@@ -6,11 +6,12 @@
 // a 256 x 256 picture (foreground across, background down), drawn in the base palette.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
-#include "cli/extra_tables.h"
 #include "cli/raster.h"
+#include "formats/pwad.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
@@ -53,8 +54,11 @@ struct SheetLayout {
 
 inline constexpr std::size_t kSettingsColumns = 72;  // longer settings lines are cut at the front
 
-SheetLayout LayoutFor(const std::vector<std::string>& settings, const ExtraTables& extras = {});
+SheetLayout LayoutFor(const std::vector<std::string>& settings, int extraMaps = 0, bool tranMap = false);
 
-Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, const ExtraTables& extras = {});
+// `extraMaps` are lumps of 34 colour maps of 256 entries, `tranMap` (if any) a lump of 256
+// rows of 256, each headed by its lump's name.
+Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps = {},
+                   const Lump* tranMap = nullptr);
 
 }  // namespace tintmill::cli

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/png_encode.h"
 #include "files/safe_write.h"
 #include "fonts/display_fonts.h"
+#include "formats/png_encode.h"
 
 namespace tintmill::cli {
 namespace {
@@ -135,18 +135,17 @@ TEST(SheetTest, RulersGiveTheIndicesAndANoteNamesTheUnusedMap) {
 // the sheet above them is the sheet without them.
 TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
   const auto ws = PatternWorkspace();
-  ExtraTables extras;
+  std::vector<Lump> maps;
   for (const char* name : {"WATERMAP", "FOGMAP"}) {
     Lump map{name, std::vector<std::uint8_t>(kColourMaps * kColours)};
     for (std::size_t i = 0; i < map.Data.size(); ++i) map.Data[i] = static_cast<std::uint8_t>(i * 7 + name[0]);
-    extras.ColourMaps.push_back(map);
+    maps.push_back(map);
   }
-  extras.TranMap = Lump{"TRANMAP", std::vector<std::uint8_t>(kColours * kColours)};
-  for (std::size_t i = 0; i < extras.TranMap->Data.size(); ++i)
-    extras.TranMap->Data[i] = static_cast<std::uint8_t>((i >> 8) ^ (i * 3));
+  Lump tranMap{"TRANMAP", std::vector<std::uint8_t>(kColours * kColours)};
+  for (std::size_t i = 0; i < tranMap.Data.size(); ++i) tranMap.Data[i] = static_cast<std::uint8_t>((i >> 8) ^ (i * 3));
 
-  const Raster sheet = RenderSheet(*ws, kSettings, extras);
-  const SheetLayout layout = LayoutFor(kSettings, extras);
+  const Raster sheet = RenderSheet(*ws, kSettings, maps, &tranMap);
+  const SheetLayout layout = LayoutFor(kSettings, 2, true);
   ASSERT_EQ(sheet.height, layout.Height());
   EXPECT_GT(layout.ExtraMapY(0, 0), layout.NoteY());
   EXPECT_GT(layout.ExtraMapY(1, 0), layout.ExtraMapY(0, 33));
@@ -155,7 +154,7 @@ TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
   EXPECT_TRUE(std::equal(plain.rgb.begin(), plain.rgb.begin() + 3 * plain.width * layout.NoteY(), sheet.rgb.begin()));
 
   for (int index = 0; index < 2; ++index) {
-    const auto& data = extras.ColourMaps[static_cast<std::size_t>(index)].Data;
+    const auto& data = maps[static_cast<std::size_t>(index)].Data;
     for (int m : {0, 17, 33}) {
       for (int c : {0, 99, 255}) {
         const int x = layout.MapX() + c * SheetLayout::kMapSwatchWidth;
@@ -168,8 +167,7 @@ TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
   EXPECT_TRUE(ShowsGlyph(sheet, SheetLayout::kMargin, layout.ExtraMapY(1, 0) - 20, 'F', {255, 208, 64}));
   for (int bg : {0, 1, 128, 255})
     for (int fg : {0, 2, 200, 255})
-      EXPECT_EQ(sheet.At(layout.MapX() + fg, layout.TranMapY() + bg),
-                ws->PalTable[0][extras.TranMap->Data[bg * 256 + fg]]);
+      EXPECT_EQ(sheet.At(layout.MapX() + fg, layout.TranMapY() + bg), ws->PalTable[0][tranMap.Data[bg * 256 + fg]]);
 }
 
 // The golden sheet: this render was looked at by eye when the layout was made (set
@@ -179,7 +177,7 @@ TEST(SheetTest, MatchesTheGoldenSheet) {
   const auto ws = PatternWorkspace();
   const Raster sheet = RenderSheet(*ws, kSettings);
   if (const char* out = std::getenv("TINTMILL_SHEET_OUT")) {
-    const auto png = EncodePng(sheet);
+    const auto png = EncodePng(sheet.width, sheet.height, sheet.rgb);
     ASSERT_TRUE(png.ok()) << png.error();
     ASSERT_TRUE(WriteFileSafely(out, (*png)).ok());
   }

@@ -1,10 +1,10 @@
-#include "cli/png_encode.h"
+#include "formats/png_encode.h"
 
 #include <png.h>
 
 #include <csetjmp>
 
-namespace tintmill::cli {
+namespace tintmill {
 namespace {
 
 struct Sink {
@@ -29,7 +29,10 @@ void OnWarning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-Expected<std::vector<std::uint8_t>> EncodePng(const Raster& raster) {
+Expected<std::vector<std::uint8_t>> EncodePng(int width, int height, std::span<const std::uint8_t> rgb) {
+  const std::size_t stride = static_cast<std::size_t>(width) * 3;
+  if (width < 0 || height < 0 || rgb.size() != stride * static_cast<std::size_t>(height))
+    return Failure{"the picture's pixels do not fill its size"};
   std::vector<std::uint8_t> bytes;
   Sink sink{&bytes, {}};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, OnError, OnWarning);
@@ -45,14 +48,13 @@ Expected<std::vector<std::uint8_t>> EncodePng(const Raster& raster) {
     return Failure{sink.error};
   }
   png_set_write_fn(png, &sink, Append, Flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(raster.width), static_cast<png_uint_32>(raster.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  const std::size_t stride = static_cast<std::size_t>(raster.width) * 3;
-  for (int y = 0; y < raster.height; ++y) png_write_row(png, raster.rgb.data() + stride * static_cast<std::size_t>(y));
+  for (int y = 0; y < height; ++y) png_write_row(png, rgb.data() + stride * static_cast<std::size_t>(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return bytes;
 }
 
-}  // namespace tintmill::cli
+}  // namespace tintmill
