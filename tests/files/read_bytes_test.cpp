@@ -68,5 +68,32 @@ TEST_F(NoWaiting, RegularFileGivesAtMostTheLimit) {
   EXPECT_TRUE(ReadFileHead(dir / "f", 0).ok());
 }
 
+TEST_F(NoWaiting, AFileSourceReadsOnlyWhatLiesInTheFile) {
+  TempDir dir;
+  std::vector<std::uint8_t> bytes(100);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i);
+  test::WriteBytes(dir / "f", bytes);
+  FileSource file(dir / "f");
+  ASSERT_TRUE(file.opened());
+  EXPECT_EQ(file.Size(), 100u);
+  EXPECT_EQ(file.Read(98, 2), (std::vector<std::uint8_t>{98, 99}));
+  EXPECT_EQ(file.Read(100, 0), std::vector<std::uint8_t>{});
+  EXPECT_FALSE(file.Read(99, 2));
+  EXPECT_FALSE(file.Read(101, 0));
+  EXPECT_FALSE(file.Read(1, ~std::uint64_t{0}));  // no overflow past the end
+  EXPECT_TRUE(file.error().empty());
+
+  const auto pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  FileSource refused(pipe);
+  EXPECT_FALSE(refused.opened());
+  EXPECT_TRUE(refused.notRegular());
+  EXPECT_EQ(refused.error(), "Not a regular file");
+  EXPECT_FALSE(refused.Read(0, 0));
+  FileSource folder(dir.path());
+  EXPECT_FALSE(folder.notRegular());
+  EXPECT_EQ(folder.error(), "Is a directory");
+}
+
 }  // namespace
 }  // namespace tintmill

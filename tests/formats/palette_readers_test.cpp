@@ -2,6 +2,8 @@
 // malformed file refused with its problem, every truncation refused.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,53 @@ TEST_F(PaletteReadersTest, EveryTruncationOfABinaryFileFailsCleanly) {
       EXPECT_FALSE(read.ok()) << format.name << " cut to " << length;
     }
   }
+}
+
+// Bytes whose reads fail after the first `reads`, as a disk that goes bad under the reader.
+class FailingSource final : public ByteSource {
+ public:
+  FailingSource(std::span<const std::uint8_t> bytes, int reads) : bytes_(bytes), left_(reads) {}
+  std::uint64_t Size() const override { return bytes_.Size(); }
+  std::optional<std::vector<std::uint8_t>> Read(std::uint64_t offset, std::uint64_t length) override {
+    if (left_ == 0) {
+      error_ = "Input/output error";
+      return std::nullopt;
+    }
+    --left_;
+    return bytes_.Read(offset, length);
+  }
+  const std::string& error() const override { return error_; }
+
+ private:
+  SpanSource bytes_;
+  int left_;
+  std::string error_;
+};
+
+TEST_F(PaletteReadersTest, AReadThatFailsIsRefusedWithTheFilesName) {
+  const std::vector<std::uint8_t> lump = testing::PaletteBytes(distinct);
+  const std::vector<std::pair<Format, std::vector<std::uint8_t>>> files = {
+      {kPng, testing::MakePng(distinct, 256)},
+      {kPal, testing::TextBytes(JascPaletteText(distinct))},
+      {kGpl, testing::TextBytes(GimpPaletteText(distinct, "g"))},
+      {kAct, lump},
+      {kLump, lump},
+      {kWad, testing::MakeWad("PWAD", {{"PLAYPAL", lump}})},
+  };
+  for (const auto& [format, bytes] : files) {
+    // Every read the codec makes of the good file, failed in turn.
+    for (int reads = 0;; ++reads) {
+      SCOPED_TRACE(std::string(format.name) + " failing after " + std::to_string(reads) + " reads");
+      FailingSource source(bytes, reads);
+      const PaletteRead read = format.read("input", source);
+      if (read.ok()) break;  // it needed no more reads than that
+      EXPECT_TRUE(read.error().starts_with("input: ")) << read.error();
+      EXPECT_EQ(read.error().find('\n'), std::string::npos);
+      ASSERT_LT(reads, 10);
+    }
+  }
+  FailingSource failing(lump, 0);
+  EXPECT_EQ(ReadLumpPalette("input", failing).error(), "input: could not be read: Input/output error");
 }
 
 }  // namespace
