@@ -8,6 +8,7 @@
 #include "builders/rebuild.h"
 #include "builders/silent_progress.h"
 #include "cli/base_source.h"
+#include "cli/export_into.h"
 #include "cli/extra_tables.h"
 #include "cli/fog_check.h"
 #include "cli/output_check.h"
@@ -130,7 +131,7 @@ fs::path LumpFile(const fs::path& folder, const std::string& lumpName) { return 
 }  // namespace
 
 std::vector<NamedOutput> OutputsOf(const ExportOptions& options) {
-  std::vector<NamedOutput> outputs = {{"OUT", options.Out}};
+  std::vector<NamedOutput> outputs = {options.Into ? NamedOutput{"--into", *options.Into} : NamedOutput{"OUT", options.Out}};
   if (options.LumpsDir) {
     std::vector<std::string> names = {"PLAYPAL", "COLORMAP"};
     for (const NamedColourMap& map : options.ColourMaps) names.push_back(map.Name);
@@ -173,6 +174,11 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     for (Lump& lump : raw) files.push_back({LumpFile(*options.LumpsDir, lump.Name), std::move(lump.Data), {}});
   }
   const std::string signature = options.NoSignature ? "" : LumpTrailer();
+  if (options.Into) {
+    const Result written = WriteIntoMod(*options.Into, *ws, extras, signature, files);
+    if (!written.ok()) return Failure{written.error()};
+    return WithFogWarning(built, *ws);
+  }
   std::vector<std::uint8_t> out;  // the PWAD or PK3
   if (IsPk3Name(options.Out)) {
     auto archive = BuildPk3(Pk3Files(*ws, extras), signature);

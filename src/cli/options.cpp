@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "cli/entry_list.h"
+#include "cli/export_into.h"
 #include "cli/palette_file.h"
 #include "cli/setting_names.h"
 #include "cli/table_options.h"
@@ -144,7 +145,7 @@ std::string BaseHelp(BaseFormat format) {
 
 // The parsed strings, converted once CLI11 has validated them.
 struct RawOptions {
-  std::string out, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette, format;
+  std::string out, into, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette, format;
   std::string match, fullbright, exclude, fade, settings, saveSettings;
   std::string base[std::size(kBaseFormats)];
   bool reverse = false, noSignature = false, quiet = false;
@@ -222,9 +223,15 @@ void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
       .add_option("OUT", raw.out,
                   "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, "
                   "colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output")
-      ->required()
       ->check(PathValidator())
       ->type_name("OUT.wad");
+  exportCommand
+      .add_option("--into", raw.into,
+                  "in place of OUT: write the tables inside this existing PWAD or PK3 (.wad or .pk3), replacing "
+                  "those of the same names where they stand and adding the missing ones; every other lump or "
+                  "entry is kept as it is")
+      ->check(PathValidator())
+      ->type_name("MOD");
   DescribeBuild(exportCommand, raw);
   exportCommand
       .add_option("--lumps", raw.lumpsDir,
@@ -494,6 +501,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!result.paletteFormat)
       return UsageError(EscapedPath(result.options.Out) + ": a palette file must end in .pal, .gpl or .act");
     if (paletteCommand.count("--palette") > 0) result.palette = *DecimalIn(raw.palette, 0, 13);
+  }
+  if (!render && !palette) {
+    // export: OUT, or --into MOD in its place.
+    if (exportCommand.count("--into") > 0) {
+      if (exportCommand.count("OUT") > 0) return UsageError("--into MOD takes the place of OUT: give one of them");
+      result.options.Into = raw.into;
+      if (!IsModName(*result.options.Into))
+        return UsageError("--into " + EscapedPath(*result.options.Into) + ": a mod is a .wad or .pk3 file");
+    } else if (exportCommand.count("OUT") == 0) {
+      return UsageError("OUT is required (or --into MOD)");
+    }
   }
   result.action = render ? Action::Render : palette ? Action::Palette : Action::Export;
   return result;

@@ -35,7 +35,8 @@ struct NamedColourMap {
 // What `export` (or `render`, `palette`) was asked to do. Unset options keep the settings
 // panel's defaults.
 struct ExportOptions {
-  std::filesystem::path Out;
+  std::filesystem::path Out;                  // empty for export --into
+  std::optional<std::filesystem::path> Into;  // export --into MOD: the PWAD or PK3 rewritten with the tables
   std::optional<std::filesystem::path> DataDir;
   std::optional<BaseSource> Base;  // one --base-* option; none: palette 0 of the data file
   std::optional<int> Damage;       // 0..3

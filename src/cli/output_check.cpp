@@ -14,8 +14,10 @@ std::optional<std::string> RefusedOutput(const std::vector<NamedOutput>& outputs
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     const NamedOutput& output = outputs[i];
     const std::string named = output.option + " " + EscapedPath(output.path);
-    if (const auto replaced = KeptFileReplaced(kept, output.path)) {
-      const bool isBase = base && *replaced == base->path;
+    const auto replaced = KeptFileReplaced(kept, output.path);
+    const bool isBase = replaced && base && *replaced == base->path;
+    // --into rewrites the mod it reads, which may also give the base palette (read first).
+    if (replaced && !(isBase && output.option == "--into")) {
       return named + " would replace " + EscapedPath(*replaced) + ", " +
              (isBase ? "the " + std::string(BaseOptionName(base->format)) + " input" : "one of the program's files") +
              "; nothing was written";

@@ -121,6 +121,24 @@ TEST_F(Limits, HugeWadsAreReadByTheirDirectory) {
   ExpectSmall(peak);
 }
 
+TEST_F(Limits, AModIsRewrittenAPieceAtATime) {
+  // A mod of 128 MiB whose lumps are mostly holes: one lump of 128 MiB less a little, then
+  // PLAYPAL, and the directory.
+  constexpr std::uint64_t kLump = (std::uint64_t{1} << 27) - 4096;
+  constexpr std::uint64_t kDirectory = 12 + kLump + 768;
+  const std::vector<std::uint8_t> colours(768, 77);
+  Sparse("big.wad", kDirectory + 32,
+         {{0, Cat({Text("PWAD"), Le32(2), Le32(kDirectory)})},
+          {12 + kLump, colours},
+          {kDirectory, Cat({Le32(12), Le32(kLump), Text(std::string("HUGE\0\0\0\0", 8)), Le32(12 + kLump), Le32(768),
+                            Text(std::string("PLAYPAL\0", 8))})}});
+  long peak = 0;
+  EXPECT_EQ(Run({"export", "--into", "big.wad", "--no-signature"}, peak), 0) << errors;
+  ExpectSmall(peak);
+  // The huge lump kept, PLAYPAL replaced where it stood, COLORMAP added.
+  EXPECT_EQ(std::filesystem::file_size(dir / "big.wad"), 12 + kLump + 10752 + 8704 + 3 * 16);
+}
+
 TEST_F(Limits, AHugeChunkThatIsNotUsedIsSkipped) {
   const auto header = PngChunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 3, 0, 0, 0});
   const auto palette = PngChunk("PLTE", {1, 2, 3});

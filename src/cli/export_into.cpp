@@ -1,0 +1,157 @@
+#include "cli/export_into.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "files/message_text.h"
+#include "files/read_bytes.h"
+#include "formats/pk3_rewrite.h"
+#include "formats/wad_rewrite.h"
+
+namespace tintmill::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+std::string LowerExtension(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// Writes the rewritten MOD with the other files of the set.
+template <typename Rewrite>
+Result WriteSet(const fs::path& mod, const Rewrite& rewrite, std::span<const PlannedFile> alongside) {
+  std::vector<PlannedFile> files(alongside.begin(), alongside.end());
+  files.push_back({mod, {}, [&rewrite](const ContentSink& sink) { return rewrite.Write(sink); }});
+  return WriteAllOrNothing(files);
+}
+
+Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source, const Workspace& ws,
+               const ExtraTables& extras, const std::string& trailer, std::span<const PlannedFile> alongside) {
+  const auto wad = WadDirectory::Open(name, source);
+  if (!wad.ok()) return Failure{wad.error()};
+  if (wad->Iwad()) return Failure{name + ": is an IWAD, which is not rewritten: write a PWAD to load beside it"};
+
+  // What the mod holds already: its lumps' names, and the end of its last colour-map pair.
+  std::set<std::string> present;
+  std::optional<std::size_t> lastColourMapEnd;
+  std::size_t index = 0;
+  const Result walked = wad->Walk([&](const WadEntry& entry) {
+    std::string upper = Upper(std::string(entry.Name.begin(), std::find(entry.Name.begin(), entry.Name.end(), 0)));
+    const MarkerName marker = ClassifyMarker(upper);
+    if (marker.IsMarker && !marker.Starts && marker.Namespace == "C") lastColourMapEnd = index;
+    if (!marker.IsMarker) present.insert(std::move(upper));
+    ++index;
+  });
+  if (!walked.ok()) return Failure{walked.error()};
+
+  // Every table as export lays them out, each followed by the trailer.
+  std::set<std::string> mapNames;
+  for (const Lump& map : extras.ColourMaps) mapNames.insert(Upper(map.Name));
+  std::map<std::string, std::vector<std::uint8_t>> tables;
+  std::vector<Lump> missingMaps, appended;
+  const std::vector<Lump> layout = WadLumps(ws, extras);
+  for (const Lump& lump : layout) {
+    if (lump.Data.empty()) continue;
+    std::vector<std::uint8_t> data = lump.Data;
+    data.insert(data.end(), trailer.begin(), trailer.end());
+    const std::string upper = Upper(lump.Name);
+    if (!present.contains(upper)) (mapNames.contains(upper) ? missingMaps : appended).push_back({lump.Name, data});
+    tables[upper] = std::move(data);
+  }
+  if (!missingMaps.empty() && !lastColourMapEnd) {
+    // A pair of the mod's own, where export puts it: after COLORMAP, before TRANMAP.
+    const bool colourMapAdded = std::any_of(appended.begin(), appended.end(),
+                                            [](const Lump& lump) { return lump.Name == "COLORMAP"; });
+    const bool playpalAdded =
+        std::any_of(appended.begin(), appended.end(), [](const Lump& lump) { return lump.Name == "PLAYPAL"; });
+    auto at = appended.begin() + (playpalAdded ? 1 : 0) + (colourMapAdded ? 1 : 0);
+    at = appended.insert(at, {"C_START", {}}) + 1;
+    at = appended.insert(at, missingMaps.begin(), missingMaps.end()) + static_cast<std::ptrdiff_t>(missingMaps.size());
+    appended.insert(at, {"C_END", {}});
+    missingMaps.clear();
+  }
+
+  const WadEditor editor = [&](const WadLumpInfo& lump, WadLumpReader&) -> Expected<WadEdit> {
+    WadEdit edit;
+    if (const auto table = tables.find(lump.UpperName); !lump.Marker && table != tables.end()) {
+      edit.What = WadEdit::Kind::Replace;
+      edit.Bytes = table->second;
+    }
+    if (lastColourMapEnd && lump.Index == *lastColourMapEnd) edit.Before = missingMaps;
+    return edit;
+  };
+  const auto rewrite = WadRewrite::Plan(name, source, editor, std::move(appended));
+  if (!rewrite.ok()) return Failure{rewrite.error()};
+  return WriteSet(mod, *rewrite, alongside);
+}
+
+// How a PK3 entry is looked up: its file name up to the first dot, in upper case, and
+// whether it lies in a colormaps/ folder.
+std::pair<bool, std::string> TableKey(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  const std::size_t parent = folder.rfind('/');
+  const std::string_view last = parent == std::string_view::npos ? folder : folder.substr(parent + 1);
+  return {Upper(last) == "COLORMAPS", Upper(file.substr(0, file.find('.')))};
+}
+
+Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source, const Workspace& ws,
+               const ExtraTables& extras, std::span<const PlannedFile> alongside) {
+  const auto zip = ZipDirectory::Open(name, source);
+  if (!zip.ok()) return Failure{zip.error()};
+  std::set<std::pair<bool, std::string>> present;
+  const Result walked = zip->Walk([&](const ZipEntry& entry) -> Result {
+    if (!entry.Path.ends_with('/')) present.insert(TableKey(entry.Path));
+    return {};
+  });
+  if (!walked.ok()) return Failure{walked.error()};
+
+  std::map<std::pair<bool, std::string>, std::vector<std::uint8_t>> tables;
+  std::vector<PackedFile> appended;
+  for (PackedFile& file : Pk3Files(ws, extras)) {
+    const auto key = TableKey(file.Path);
+    if (!present.contains(key)) appended.push_back(file);
+    tables[key] = std::move(file.Data);
+  }
+  const Pk3Editor editor = [&](const Pk3EntryInfo& entry, Pk3EntryReader&) -> Expected<Pk3Edit> {
+    Pk3Edit edit;
+    if (const auto table = tables.find(TableKey(entry.Path)); !entry.Folder && table != tables.end()) {
+      edit.What = Pk3Edit::Kind::Replace;
+      edit.Bytes = table->second;
+    }
+    return edit;
+  };
+  const auto rewrite = Pk3Rewrite::Plan(name, source, editor, std::move(appended));
+  if (!rewrite.ok()) return Failure{rewrite.error()};
+  return WriteSet(mod, *rewrite, alongside);
+}
+
+}  // namespace
+
+bool IsModName(const fs::path& mod) {
+  const std::string extension = LowerExtension(mod);
+  return extension == ".wad" || extension == ".pk3";
+}
+
+Result WriteIntoMod(const fs::path& mod, const Workspace& ws, const ExtraTables& extras, const std::string& trailer,
+                    std::span<const PlannedFile> alongside) {
+  const std::string name = EscapedPath(mod);
+  FileSource source(mod);
+  if (!source.opened()) return Failure{name + ": " + source.error()};
+  if (LowerExtension(mod) == ".pk3") return IntoPk3(mod, name, source, ws, extras, alongside);
+  return IntoWad(mod, name, source, ws, extras, trailer, alongside);
+}
+
+}  // namespace tintmill::cli

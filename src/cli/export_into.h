@@ -1,0 +1,39 @@
+// `export --into MOD`: the tables written inside an existing PWAD or PK3. Each table
+// replaces every lump or entry of its name where it stands; a table the mod lacks is added
+// where engines look for it; everything else is copied byte for byte.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/extra_tables.h"
+#include "files/safe_write.h"
+#include "formats/result.h"
+#include "workspace/workspace.h"
+
+namespace tintmill::cli {
+
+// MOD ending .wad or .pk3, in any letter case.
+bool IsModName(const std::filesystem::path& mod);
+
+// Rewrites `mod` with ws's PLAYPAL and COLORMAP and `extras`, together with `alongside`
+// (the --lumps files, a saved settings file) as one all-or-nothing set.
+//
+// In a WAD each table's lumps carry `trailer` after their data, as export writes them. A
+// missing PLAYPAL, COLORMAP or TRANMAP goes after the last lump, in that order; a missing
+// extra map goes at the end of the mod's last C_START/C_END pair, or into a new pair after
+// COLORMAP's place. An IWAD is refused.
+//
+// In a PK3 an entry is PLAYPAL, COLORMAP or TRANMAP when its file name (before the first
+// dot, any letter case) is that name, in any folder but a colormaps/ one; an extra map's
+// entry lies in a colormaps/ folder. Tables are raw; missing ones are added after the last
+// entry as export lays out a PK3 (PLAYPAL.lmp, COLORMAP.lmp, colormaps/NAME.lmp,
+// TRANMAP.lmp). The archive keeps its own comment.
+//
+// Nothing is written unless MOD can be read whole: one line naming it otherwise.
+Result WriteIntoMod(const std::filesystem::path& mod, const Workspace& ws, const ExtraTables& extras,
+                    const std::string& trailer, std::span<const PlannedFile> alongside);
+
+}  // namespace tintmill::cli
