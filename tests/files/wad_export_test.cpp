@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "files/data_file.h"
 #include "files/program_title.h"
 #include "shipped_data.h"
+#include "support/palette_files.h"
 #include "support/temp_dir.h"
 
 namespace tintmill {
@@ -20,16 +20,8 @@ namespace {
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
-
-std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-
-std::string TextAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
-  return std::string(reinterpret_cast<const char*>(b.data() + at), n);
-}
+using testing::Int32At;
+using testing::TextAt;
 
 Workspace Loaded() {
   Workspace ws;

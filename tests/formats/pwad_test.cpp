@@ -3,21 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
+
+#include "support/palette_files.h"
 
 namespace tintmill {
 namespace {
 
-std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  std::int32_t v;
-  std::memcpy(&v, b.data() + at, 4);
-  return v;
-}
-
-std::string TextAt(const std::vector<std::uint8_t>& b, std::size_t at, std::size_t n) {
-  return std::string(reinterpret_cast<const char*>(b.data() + at), n);
-}
+using testing::Int32At;
+using testing::TextAt;
 
 // Any list of lumps: data lumps take the trailer, markers are empty entries that point
 // where the next lump starts; the directory follows the last data.

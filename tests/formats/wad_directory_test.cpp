@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/pwad.h"
+#include "support/palette_files.h"
 
 namespace tintmill {
 namespace {
@@ -15,10 +16,6 @@ namespace {
 std::string NameOf(const WadEntry& entry) {
   std::string name(entry.Name.begin(), entry.Name.end());
   return name.substr(0, name.find('\0'));
-}
-
-void PutInt32(std::vector<std::uint8_t>& b, std::size_t at, std::int32_t value) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
 }
 
 TEST(WadDirectoryTest, EntriesInOrderAcrossPiecesAndTheLastOfAName) {
@@ -58,7 +55,7 @@ TEST(WadDirectoryTest, DamagedHeadersAndDirectoriesAreRefused) {
   };
   auto with = [&](std::size_t at, std::int32_t value) {
     auto b = good;
-    PutInt32(b, at, value);
+    testing::PutLe32(b, at, value);
     return b;
   };
   auto iwad = good;

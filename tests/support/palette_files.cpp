@@ -27,6 +27,17 @@ void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int64_t valu
     bytes[at + i] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(value) >> (8 * i)) & 0xFF);
 }
 
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  const std::uint32_t value = static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+                              (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
+                              (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+  return static_cast<std::int32_t>(value);
+}
+
+std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t n) {
+  return std::string(reinterpret_cast<const char*>(bytes.data() + at), n);
+}
+
 std::vector<std::uint8_t> MakeWad(const std::string& magic, const std::vector<WadLump>& lumps) {
   std::vector<std::uint8_t> bytes(12);
   std::copy(magic.begin(), magic.end(), bytes.begin());

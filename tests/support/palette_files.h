@@ -19,6 +19,11 @@ std::vector<std::uint8_t> TextBytes(const std::string& text);
 
 void PutLe32(std::vector<std::uint8_t>& bytes, std::size_t at, std::int64_t value);
 
+// The little-endian 32-bit value at `at`, and `n` bytes from `at` as text: the fields of a
+// WAD header and directory.
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t at);
+std::string TextAt(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t n);
+
 struct WadLump {
   std::string name;
   std::vector<std::uint8_t> data;
