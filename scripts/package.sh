@@ -2,14 +2,27 @@
 # Builds the Debian package tintmill_VERSION_ARCH.deb with CPack into the top folder, from a
 # release build for the prefix /usr in build-package/. Install it with
 #   apt-get install ./tintmill_*.deb
+# The compiler and linker flags are Debian's (dpkg-buildflags, every hardening feature), and
+# two runs from the same commit give the same bytes: file times are clamped to the last
+# commit's (SOURCE_DATE_EPOCH) and the build folder's name is mapped out of the binaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dpkg-dev file
 dir=build-package
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTINTMILL_TESTS=OFF -DTINTMILL_BENCH=OFF >/dev/null
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null || date +%s)
+fi
+export SOURCE_DATE_EPOCH
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# CMake reads CXXFLAGS and LDFLAGS when it first configures a folder, and has no CPPFLAGS:
+# start afresh so the flags are today's, and pass the preprocessor's with the compiler's.
+rm -rf "$dir"
+CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG" \
+    -DCMAKE_INSTALL_PREFIX=/usr -DTINTMILL_TESTS=OFF -DTINTMILL_BENCH=OFF >/dev/null
 cmake --build "$dir" --parallel
-rm -f "$dir"/tintmill_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
+rm -f tintmill_*.deb
 cp "$dir"/tintmill_*.deb .
 ls tintmill_*.deb
