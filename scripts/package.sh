@@ -3,8 +3,8 @@
 # release build for the prefix /usr in build-package/. Install it with
 #   apt-get install ./tintmill_*.deb
 # The compiler and linker flags are Debian's (dpkg-buildflags, every hardening feature), and
-# two runs from the same commit give the same bytes: file times are clamped to the last
-# commit's (SOURCE_DATE_EPOCH) and the build folder's name is mapped out of the binaries.
+# two runs from the same commit give the same bytes, in any folder: file times are clamped to
+# the last commit's (SOURCE_DATE_EPOCH), and no folder name of the build is in the binaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh dpkg-dev file
@@ -20,7 +20,7 @@ rm -rf "$dir"
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG" \
-    -DCMAKE_INSTALL_PREFIX=/usr -DTINTMILL_TESTS=OFF -DTINTMILL_BENCH=OFF >/dev/null
+    -DCMAKE_INSTALL_PREFIX=/usr -DTINTMILL_TESTS=OFF -DTINTMILL_BENCH=OFF -DTINTMILL_SOURCE_DATA=OFF >/dev/null
 cmake --build "$dir" --parallel
 (cd "$dir" && cpack -G DEB >/dev/null)
 rm -f tintmill_*.deb
