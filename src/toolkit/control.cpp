@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "toolkit/form.h"
+#include "toolkit/group.h"
 #include "toolkit/toolkit.h"
 
 namespace tintmill::toolkit {
@@ -42,17 +43,9 @@ void Control::Move(int top, int left, int height, int width) {
 }
 
 Rect Control::ScreenRect() const {
-  int top = 0, left = 0;
-  if (container_ != nullptr) {
-    const auto* frame = static_cast<const Frame*>(container_);
-    top = frame->InnerTop();
-    left = frame->InnerLeft();
-  } else {
-    const Rect client = form_.ClientRect();
-    top = client.top;
-    left = client.left;
-  }
-  return Rect{top + top_, left + left_, height_, width_};
+  const Rect client = form_.ClientRect();
+  const CellPosition origin = container_ != nullptr ? container_->Origin() : CellPosition{client.top, client.left};
+  return Rect{origin.row + top_, origin.column + left_, height_, width_};
 }
 
 void Control::SetEnabled(bool enabled) {

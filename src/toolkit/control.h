@@ -14,6 +14,7 @@
 namespace tintmill::toolkit {
 
 class Form;
+class Group;
 class Toolkit;
 
 enum class ControlKind {
@@ -50,7 +51,7 @@ struct ControlLayout {
   ControlKind kind = ControlKind::Label;
   std::string_view name{};
   int index = -1;                // element of a control array; -1 for a single control
-  std::string_view container{};  // the frame holding it; empty for the form
+  std::string_view container{};  // the group (a frame) holding it; empty for the form
   std::string_view text{};       // caption, or the text of a text box
   int top = 0, left = 0, height = 1, width = 1;
   int fore = -1, back = -1;  // text colours 0..15; -1 takes the form's
@@ -81,7 +82,7 @@ class Control {
   int Index() const { return index_; }  // -1 for a control that is not in an array
   Form& Parent() const { return form_; }
   Toolkit& Kit() const;
-  Control* Container() const { return container_; }  // the frame, nullptr for the form
+  Group* Container() const { return container_; }  // the group holding it, nullptr for the form
 
   // Geometry inside the container, and on the screen.
   int Top() const { return top_; }
@@ -172,7 +173,7 @@ class Control {
   ControlKind kind_;
   std::string name_;
   int index_;
-  Control* container_ = nullptr;
+  Group* container_ = nullptr;
   int top_, left_, height_, width_;
   int fore_, back_;  // -1: the form's
   bool enabled_, visible_;

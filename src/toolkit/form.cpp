@@ -51,15 +51,14 @@ Control& Form::Add(const ControlLayout& layout, const ControlMaker& make) {
   if (Find(layout.name, layout.index) != nullptr) {
     throw std::logic_error("form " + name_ + " already has " + Describe(layout.name, layout.index));
   }
-  Control* container = nullptr;
+  Group* container = nullptr;
   if (!layout.container.empty()) {
-    container = &Get(layout.container);
-    if (container->Kind() != ControlKind::Frame) {
-      throw std::logic_error(Describe(layout.container, -1) + " is not a frame");
-    }
+    container = dynamic_cast<Group*>(&Get(layout.container));
+    if (container == nullptr) throw std::logic_error(Describe(layout.container, -1) + " is not a frame");
   }
   Control& c = *controls_.emplace_back(make(*this, layout));
   c.container_ = container;
+  (container != nullptr ? container->members_ : own_).push_back(&c);
   c.Resized();
   kit_.Invalidate();
   return c;
@@ -237,9 +236,7 @@ void Form::Hide() {
 std::vector<Control*> Form::FocusOrder() const {
   std::vector<Control*> order;
   if (focusOrder_.empty()) {
-    for (const auto& c : controls_) {
-      if (c->TakesFocus()) order.push_back(c.get());
-    }
+    Group::AddFocusable(own_, order);
     return order;
   }
   for (const ControlRef& r : focusOrder_) {
@@ -372,12 +369,7 @@ void Form::Paint(Canvas& canvas, bool active) const {
   if (HasMenuBar()) PaintMenuBar(canvas, client);
   const Rect clip = canvas.Clip();
   canvas.SetClip(clip.Intersect(client));
-  for (const auto& c : controls_) {
-    if (c->Kind() == ControlKind::Frame && c->Showing()) c->Paint(canvas);
-  }
-  for (const auto& c : controls_) {
-    if (c->Kind() != ControlKind::Frame && c->Showing()) c->Paint(canvas);
-  }
+  Group::PaintAll(own_, canvas);
   canvas.SetClip(clip);
   for (const auto& c : controls_) {
     if (c->Showing()) c->PaintOverlay(canvas);
@@ -389,13 +381,9 @@ Control* Form::ControlAt(int row, int column) const {
     if (c->Usable() && c->OverlayRect().Contains(row, column)) return c.get();
   }
   if (!ClientRect().Contains(row, column)) return nullptr;
-  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
-    const Control* c = it->get();
-    if (c->Kind() != ControlKind::Frame && c->Showing() && c->ScreenRect().Contains(row, column)) {
-      return c->Usable() ? it->get() : nullptr;
-    }
-  }
-  return nullptr;
+  // The one on top there takes the mouse only when it is usable.
+  Control* c = Group::TopMostAt(own_, row, column);
+  return c != nullptr && c->Usable() ? c : nullptr;
 }
 
 }  // namespace tintmill::toolkit

@@ -96,6 +96,8 @@ class Form {
   void OnChange(std::string_view name, std::function<void(int index)> handler);
 
   const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+  // The controls that lie on the form itself, not in a group, in the order they were added.
+  const std::vector<Control*>& OwnControls() const { return own_; }
   const std::vector<MenuItem*>& MenuTitles() const { return titles_; }
 
   // --- Properties ------------------------------------------------------------------------------
@@ -161,7 +163,8 @@ class Form {
   bool visible_ = false;
   int modalDepth_ = 0;
   Form* owner_ = nullptr;
-  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<std::unique_ptr<Control>> controls_;  // every control, groups' members too
+  std::vector<Control*> own_;
   std::vector<std::unique_ptr<MenuItem>> menus_;
   std::vector<MenuItem*> titles_;
   std::vector<ControlRef> focusOrder_;

@@ -4,7 +4,7 @@
 
 namespace tintmill::toolkit {
 
-Frame::Frame(Form& form, const ControlLayout& layout) : Control(form, layout) {}
+Frame::Frame(Form& form, const ControlLayout& layout) : Group(form, layout) {}
 
 void Frame::Paint(Canvas& canvas) const {
   const Rect r = ScreenRect();
@@ -18,7 +18,9 @@ void Frame::Paint(Canvas& canvas) const {
   }
 }
 
-int Frame::InnerTop() const { return ScreenRect().top + 1; }
-int Frame::InnerLeft() const { return ScreenRect().left + 1; }
+CellPosition Frame::Origin() const {
+  const Rect r = ScreenRect();
+  return {r.top + 1, r.left + 1};
+}
 
 }  // namespace tintmill::toolkit

@@ -1,18 +1,16 @@
-// Frames: a single-line border carrying a caption; controls inside count their positions
-// from the first cell within the border.
+// Frames: a group drawn as a single-line border carrying a caption; controls inside count
+// their positions from the first cell within the border.
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/group.h"
 
 namespace tintmill::toolkit {
 
-class Frame : public Control {
+class Frame : public Group {
  public:
   Frame(Form& form, const ControlLayout& layout);
   void Paint(Canvas& canvas) const override;
-  // The screen cell where the frame's contents start.
-  int InnerTop() const;
-  int InnerLeft() const;
+  CellPosition Origin() const override;
 };
 
 }  // namespace tintmill::toolkit

@@ -127,6 +127,50 @@ TEST_F(FormsTest, TabFollowsTheFocusOrderAndSkipsControlsThatCannotTakeIt) {
   EXPECT_EQ(f.Focused(), &f.Option("Op", 2));
 }
 
+// A frame is a group: a frame inside a frame places, draws, finds and focuses its members
+// through both, in the group's place, whatever order the rows were added in.
+TEST_F(FormsTest, GroupsInGroupsPlaceDrawHitAndFocusTheirMembers) {
+  Form& f = kit.Load("Nest", [](Form& f) {
+    f.Setup({.top = 0, .left = 0, .height = 20, .width = 60});
+    f.Add({.kind = ControlKind::CommandButton, .name = "Before", .text = "B", .top = 15, .left = 0, .width = 3});
+    f.Add({.kind = ControlKind::Frame, .name = "Outer", .text = "Outer", .top = 1, .left = 2, .height = 10,
+           .width = 40});
+    f.Add({.kind = ControlKind::Frame, .name = "Inner", .container = "Outer", .text = "Inner", .top = 1, .left = 1,
+           .height = 5, .width = 20});
+    f.Add({.kind = ControlKind::CommandButton, .name = "After", .text = "A", .top = 16, .left = 0, .width = 3});
+    f.Add({.kind = ControlKind::CommandButton, .name = "Deep", .container = "Inner", .text = "Deep", .top = 1,
+           .left = 1, .width = 6});
+  });
+  int clicks = 0;
+  f.Button("Deep").OnClick = [&] { ++clicks; };
+  f.Show();
+  // The client area starts at (1, 1), the outer frame's inside at (3, 4), the inner's at (5, 6).
+  EXPECT_EQ(f.Get("Deep").ScreenRect().top, 6);
+  EXPECT_EQ(f.Get("Deep").ScreenRect().left, 7);
+  EXPECT_EQ(Text(4, 5, 6), "\xDAInner");
+  EXPECT_EQ(Text(6, 7, 6), "<Deep>");  // drawn after both frames
+  backend.ClickCell(6, 9);
+  backend.ClickCell(4, 8);  // the inner frame's border: no control's
+  Drain();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(f.ControlAt(4, 8), nullptr);
+  std::vector<const Control*> seen{f.Focused()};
+  for (int i = 0; i < 3; ++i) {
+    backend.Key(k::kTab);
+    Drain();
+    seen.push_back(f.Focused());
+  }
+  // The click gave Deep the focus; Tab goes on in the order Before, Deep (in its groups'
+  // place), After.
+  EXPECT_EQ(seen, (std::vector<const Control*>{&f.Button("Deep"), &f.Button("After"), &f.Button("Before"),
+                                               &f.Button("Deep")}));
+  f.Frame("Outer").SetVisible(false);  // hides what it holds, and moves the focus off it
+  EXPECT_FALSE(f.Get("Deep").Showing());
+  EXPECT_EQ(f.Focused(), &f.Button("After"));
+  EXPECT_EQ(Text(6, 7, 6), "      ");
+  EXPECT_EQ(f.ControlAt(6, 9), nullptr);
+}
+
 TEST_F(FormsTest, EscapePressesTheCancelButtonAndEnterTheFocusedOne) {
   Form& f = kit.Load("Dlg", [](Form& f) {
     f.Setup({.top = 2, .left = 2, .height = 10, .width = 40});
