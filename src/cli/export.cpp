@@ -85,9 +85,9 @@ void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& er
   if (options.RadSuit) SetChannels(ws.RadSuitColour, *options.RadSuit);
 }
 
-ExportResult WithFogWarning(ExportResult result, const Workspace& ws) {
+ExportResult WithFogWarning(ExportResult result, const Workspace& ws, const EntrySet& fullbright) {
   if (!result.ok()) return result;
-  if (auto warning = FogWarning(ws)) result->warning = std::move(*warning);
+  if (auto warning = FogWarning(ws, fullbright)) result->warning = std::move(*warning);
   return result;
 }
 
@@ -177,7 +177,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
   if (options.Into) {
     const Result written = WriteIntoMod(*options.Into, *ws, extras, signature, files);
     if (!written.ok()) return Failure{written.error()};
-    return WithFogWarning(built, *ws);
+    return WithFogWarning(built, *ws, options.Fullbright);
   }
   std::vector<std::uint8_t> out;  // the PWAD or PK3
   if (IsPk3Name(options.Out)) {
@@ -204,7 +204,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     for (const fs::path& folder : made) fs::remove(folder, ignored);
     return Failure{written.error()};
   }
-  return WithFogWarning(built, *ws);
+  return WithFogWarning(built, *ws, options.Fullbright);
 }
 
 }  // namespace tintmill::cli

@@ -29,8 +29,9 @@ using ExportResult = Expected<Exported>;
 // ends, the ends before the reversal), onto a workspace holding the panel's defaults.
 void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& errors);
 
-// `result` with the fog warning for ws's tables, if they deserve one.
-ExportResult WithFogWarning(ExportResult result, const Workspace& ws);
+// `result` with the fog warning for ws's tables, if they deserve one; the `fullbright`
+// entries, which no fade changes, are not measured.
+ExportResult WithFogWarning(ExportResult result, const Workspace& ws, const EntrySet& fullbright);
 
 // The tables an export writes, computed into ws: the data file of dataDir read, the
 // settings panel's defaults, the options, then Rebuild with the chosen base palette.

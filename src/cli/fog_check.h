@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "matching/palette_search.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
@@ -16,14 +17,16 @@ namespace tintmill::cli {
 inline constexpr double kFogWarningDeltaE = 10.0;
 
 struct RealisedFog {
-  double Red = 0, Green = 0, Blue = 0;  // the base palette under colour map 31, averaged
+  double Red = 0, Green = 0, Blue = 0;  // the faded entries under colour map 31, averaged
   double DeltaE = 0;                    // CIE76, from the distance colour asked for
 };
 
-// What the farthest distance level really fades into, from ws's built tables.
-RealisedFog MeasureFog(const Workspace& ws);
+// What the farthest distance level really fades into, from ws's built tables: the entries
+// the fade changes, not the `fullbright` ones every map keeps. With every entry fullbright
+// nothing fades, and the fog is the distance colour itself.
+RealisedFog MeasureFog(const Workspace& ws, const EntrySet& fullbright = {});
 
 // One line naming both colours when the realised fog is far from the distance colour.
-std::optional<std::string> FogWarning(const Workspace& ws);
+std::optional<std::string> FogWarning(const Workspace& ws, const EntrySet& fullbright = {});
 
 }  // namespace tintmill::cli

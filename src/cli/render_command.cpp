@@ -62,7 +62,7 @@ ExportResult RunRender(const ExportOptions& options, const std::vector<std::file
   if (!png.ok()) return Failure{OutName(options.Out) + ": " + png.error()};
   const Result written = WriteOut(options.Out, *png, alongside);
   if (!written.ok()) return Failure{written.error()};
-  return WithFogWarning(built, *ws);
+  return WithFogWarning(built, *ws, options.Fullbright);
 }
 
 }  // namespace tintmill::cli

@@ -138,10 +138,13 @@ TEST_F(Output, FogWarningNamesBothColoursAndQuietSilencesIt) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"export", "fog.wad", "--data", data, "--distance", "80,96,128", "--quiet"},
         {"render", "fog.png", "--quiet", "--data", data, "--distance", "80,96,128"},
-        {"export", "grey.wad", "--data", data, "--distance", "128,128,128"}}) {
+        {"export", "grey.wad", "--data", data, "--distance", "128,128,128"},
+        // Fullbright entries keep their colours in every map: the fog is what the others fade into.
+        {"export", "bright.wad", "--data", data, "--fullbright", "0-255"},
+        {"export", "bright.wad", "--data", data, "--fullbright", "160-255"}}) {
     const Outcome run = RunCli(dir, args);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "") << args[1];
+    EXPECT_EQ(run.err, "") << args[1] << " " << args.back();
   }
 }
 
