@@ -2,13 +2,15 @@
 
 #include <zip.h>
 
-#include <ctime>
 #include <memory>
 
 namespace tintmill {
 namespace {
 
-constexpr std::time_t kDate = 757382400;  // 1994-01-01 00:00 UTC
+// 1994-01-01 00:00 as the zip format stores it, a DOS date and time of no zone: given
+// as such, not as a moment that the local time zone would shift.
+constexpr zip_uint16_t kDosTime = 0;
+constexpr zip_uint16_t kDosDate = ((1994 - 1980) << 9) | (1 << 5) | 1;
 
 struct SourceFree {
   void operator()(zip_source_t* source) const { zip_source_free(source); }
@@ -64,7 +66,7 @@ Expected<std::vector<std::uint8_t>> BuildPk3(const std::vector<PackedFile>& file
       return ArchiveFailure(archive);
     }
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 9) < 0 ||
-        zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kDate, 0) < 0)
+        zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), kDosTime, kDosDate, 0) < 0)
       return ArchiveFailure(archive);
   }
   if (!comment.empty() &&

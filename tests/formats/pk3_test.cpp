@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdlib>
+#include <ctime>
+
 namespace tintmill {
 namespace {
 
@@ -59,6 +62,31 @@ TEST(Pk3Test, EveryFileReadsBackInOrderWithTheComment) {
   const auto empty = BuildPk3({{"A.lmp", {}}}, "");
   ASSERT_TRUE(empty.ok()) << empty.error();
   EXPECT_EQ(ReadBack(*empty).files.size(), 1u);
+}
+
+// The entries' date is 1 January 1994, 00:00 whatever the time zone: equal tables give
+// equal archives wherever they are built.
+TEST(Pk3Test, TheDateIsTheSameInEveryTimeZone) {
+  const std::vector<PackedFile> files = {{"PLAYPAL.lmp", std::vector<std::uint8_t>(10752, 7)}};
+  const char* const zone = std::getenv("TZ");
+  const std::string old = zone != nullptr ? zone : "";
+  std::vector<std::vector<std::uint8_t>> built;
+  for (const char* tz : {"UTC0", "EST5", "JST-9"}) {
+    ::setenv("TZ", tz, 1);
+    ::tzset();
+    const auto bytes = BuildPk3(files, "");
+    ASSERT_TRUE(bytes.ok()) << bytes.error();
+    built.push_back(*bytes);
+  }
+  if (zone != nullptr) ::setenv("TZ", old.c_str(), 1);
+  else ::unsetenv("TZ");
+  ::tzset();
+  // The local header's DOS time and date: 00:00:00, 1994-01-01.
+  ASSERT_GT(built[0].size(), 14u);
+  EXPECT_EQ(built[0][10] | built[0][11] << 8, 0);
+  EXPECT_EQ(built[0][12] | built[0][13] << 8, (1994 - 1980) << 9 | 1 << 5 | 1);
+  EXPECT_EQ(built[1], built[0]);
+  EXPECT_EQ(built[2], built[0]);
 }
 
 }  // namespace
