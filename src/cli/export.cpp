@@ -12,6 +12,7 @@
 #include "cli/extra_tables.h"
 #include "cli/fog_check.h"
 #include "cli/output_check.h"
+#include "cli/output_name.h"
 #include "cli/standard_output.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
@@ -60,11 +61,7 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
 }
 
 // OUT ending .pk3, in any letter case, is a PK3; anything else a PWAD.
-bool IsPk3Name(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".pk3";
-}
+bool IsPk3Name(const fs::path& path) { return OutputExtension(path) == ".pk3"; }
 
 }  // namespace
 

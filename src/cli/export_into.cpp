@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "cli/output_name.h"
 #include "files/message_text.h"
 #include "files/read_bytes.h"
 #include "formats/pk3_rewrite.h"
@@ -20,12 +21,6 @@ std::string Upper(std::string_view text) {
   std::string upper(text);
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return upper;
-}
-
-std::string LowerExtension(const fs::path& path) {
-  std::string extension = path.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
 }
 
 // Writes the rewritten MOD with the other files of the set.
@@ -141,7 +136,7 @@ Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source,
 }  // namespace
 
 bool IsModName(const fs::path& mod) {
-  const std::string extension = LowerExtension(mod);
+  const std::string extension = OutputExtension(mod);
   return extension == ".wad" || extension == ".pk3";
 }
 
@@ -150,7 +145,7 @@ Result WriteIntoMod(const fs::path& mod, const Workspace& ws, const ExtraTables&
   const std::string name = EscapedPath(mod);
   FileSource source(mod);
   if (!source.opened()) return Failure{name + ": " + source.error()};
-  if (LowerExtension(mod) == ".pk3") return IntoPk3(mod, name, source, ws, extras, alongside);
+  if (OutputExtension(mod) == ".pk3") return IntoPk3(mod, name, source, ws, extras, alongside);
   return IntoWad(mod, name, source, ws, extras, trailer, alongside);
 }
 

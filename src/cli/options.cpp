@@ -8,6 +8,7 @@
 
 #include "cli/entry_list.h"
 #include "cli/export_into.h"
+#include "cli/output_name.h"
 #include "cli/palette_file.h"
 #include "cli/setting_names.h"
 #include "cli/table_options.h"
@@ -314,10 +315,7 @@ std::optional<std::string> BaseConflict(const CLI::App& command) {
 
 // A name ending in `extension` (".png"), in any letter case.
 bool HasExtension(const std::filesystem::path& path, std::string_view extension) {
-  std::string own = path.extension().string();
-  std::transform(own.begin(), own.end(), own.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return own == extension;
+  return OutputExtension(path) == extension;
 }
 
 bool IsPngName(const std::filesystem::path& path) { return HasExtension(path, ".png"); }

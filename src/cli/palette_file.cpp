@@ -1,8 +1,8 @@
 #include "cli/palette_file.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "cli/output_name.h"
 
 #include "formats/act_palette.h"
 #include "formats/gimp_palette.h"
@@ -11,9 +11,7 @@
 namespace tintmill::cli {
 
 std::optional<PaletteFileFormat> PaletteFormatOf(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = OutputExtension(path);
   if (extension == ".pal") return PaletteFileFormat::Jasc;
   if (extension == ".gpl") return PaletteFileFormat::Gimp;
   if (extension == ".act") return PaletteFileFormat::Act;

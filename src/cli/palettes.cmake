@@ -4,6 +4,7 @@
 add_library(tintmill_cli_palettes
   base_source.cpp
   input_file.cpp
+  output_name.cpp
   palette_file.cpp
   raster.cpp
   sheet.cpp)

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/extra_tables.h"
+#include "cli/output_name.h"
 #include "cli/standard_output.h"
 #include "files/wad_export.h"
 
@@ -16,12 +17,10 @@ ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::fil
   if (!built.ok()) return built;
 
   const Lump table = TranMapLump(options, *ws);
-  std::string extension = options.Out.extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::vector<Lump> lumps = {table};
   const Result written =
       WriteOut(options.Out,
-               extension == ".wad" ? BuildPwad(lumps, options.NoSignature ? "" : LumpTrailer()) : table.Data,
+               OutputExtension(options.Out) == ".wad" ? BuildPwad(lumps, options.NoSignature ? "" : LumpTrailer()) : table.Data,
                alongside);
   if (!written.ok()) return Failure{written.error()};
   return built;

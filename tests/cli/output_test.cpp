@@ -7,6 +7,7 @@
 #include "cli/export.h"
 #include "cli/fog_check.h"
 #include "cli/options.h"
+#include "cli/output_name.h"
 #include "cli/standard_output.h"
 #include "files/wad_export.h"
 #include "support/run_cli.h"
@@ -22,6 +23,17 @@ using testing::RunCli;
 
 std::uint32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+// One rule for what an output is: the name's last extension, in any letter case, even
+// for a name that is only the extension.
+TEST(OutputName, TheExtensionDecidesWhateverTheRestOfTheName) {
+  for (const auto& [name, extension] : std::vector<std::pair<const char*, const char*>>{
+           {"mod.pk3", ".pk3"}, {".pk3", ".pk3"}, {"dir/.PK3", ".pk3"}, {"a.b.Wad", ".wad"}, {".png", ".png"},
+           {"mod", ""}, {"mod.", "."}, {".", ""}, {"..", ""}, {"x.pk3/", ""}})
+    EXPECT_EQ(OutputExtension(name), extension) << name;
+  EXPECT_EQ(ParseCommandLine({"render", ".png"}).action, Action::Render);
+  EXPECT_EQ(ParseCommandLine({"palette", ".gpl"}).paletteFormat, PaletteFileFormat::Gimp);
 }
 
 TEST(StandardOutput, AcceptedAsOutForEveryCommand) {
@@ -65,6 +77,14 @@ class Output : public ::testing::Test {
   void SetUp() override { test::WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3)); }
   TempDir dir;
 };
+
+TEST_F(Output, AnOutNamedOnlyPk3IsAPk3) {
+  const Outcome run = RunCli(dir, {"export", ".pk3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto bytes = test::ReadBytes(dir / ".pk3");
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("PK\x03\x04", 4));
+}
 
 TEST_F(Output, EveryCommandWritesToStandardOutputWhatItWritesToAFile) {
   for (const std::vector<std::string>& command :

@@ -1,0 +1,13 @@
+// What an output's name says it is: the one rule for its extension.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace tintmill::cli {
+
+// The name's extension from its last dot, in lower case: ".pk3" for "mod.PK3", and for a
+// file named ".pk3" alone too (std::filesystem sees no extension there); empty for none.
+std::string OutputExtension(const std::filesystem::path& path);
+
+}  // namespace tintmill::cli
