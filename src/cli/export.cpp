@@ -182,7 +182,7 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     if (!archive.ok()) return Failure{OutName(options.Out) + ": " + archive.error()};
     out = std::move(*archive);
   } else {
-    out = BuildPwad(WadLumps(*ws, extras), signature);
+    out = BuildPwad(WadLumps(*ws, extras, signature), "");
   }
   // The lumps' folder is made as mkdir -p would, once everything is built; a write that
   // fails takes away the folders it made, which are empty.

@@ -50,16 +50,15 @@ Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source,
   });
   if (!walked.ok()) return Failure{walked.error()};
 
-  // Every table as export lays them out, each followed by the trailer.
+  // Every table as export lays them out: PLAYPAL and COLORMAP followed by the trailer.
   std::set<std::string> mapNames;
   for (const Lump& map : extras.ColourMaps) mapNames.insert(Upper(map.Name));
   std::map<std::string, std::vector<std::uint8_t>> tables;
   std::vector<Lump> missingMaps, appended;
-  const std::vector<Lump> layout = WadLumps(ws, extras);
+  const std::vector<Lump> layout = WadLumps(ws, extras, trailer);
   for (const Lump& lump : layout) {
     if (lump.Data.empty()) continue;
     std::vector<std::uint8_t> data = lump.Data;
-    data.insert(data.end(), trailer.begin(), trailer.end());
     const std::string upper = Upper(lump.Name);
     if (!present.contains(upper)) (mapNames.contains(upper) ? missingMaps : appended).push_back({lump.Name, data});
     tables[upper] = std::move(data);

@@ -21,7 +21,8 @@ bool IsModName(const std::filesystem::path& mod);
 // Rewrites `mod` with ws's PLAYPAL and COLORMAP and `extras`, together with `alongside`
 // (the --lumps files, a saved settings file) as one all-or-nothing set.
 //
-// In a WAD each table's lumps carry `trailer` after their data, as export writes them. A
+// In a WAD the PLAYPAL and COLORMAP lumps carry `trailer` after their data, as export
+// writes them; every other table is at its standard size. A
 // missing PLAYPAL, COLORMAP or TRANMAP goes after the last lump, in that order; a missing
 // extra map goes at the end of the mod's last C_START/C_END pair, or into a new pair after
 // COLORMAP's place. An IWAD is refused.

@@ -32,8 +32,9 @@ ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws) 
   return extras;
 }
 
-std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras) {
+std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras, std::string_view signature) {
   std::vector<Lump> lumps = StandardLumps(ws);
+  for (Lump& lump : lumps) lump.Data.insert(lump.Data.end(), signature.begin(), signature.end());
   if (!extras.ColourMaps.empty()) {
     lumps.push_back({"C_START", {}});
     lumps.insert(lumps.end(), extras.ColourMaps.begin(), extras.ColourMaps.end());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
@@ -26,9 +27,12 @@ Lump TranMapLump(const ExportOptions& options, const Workspace& ws);
 
 ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws);
 
-// A PWAD's lumps: PLAYPAL, COLORMAP, then the extra maps between C_START and C_END (no
-// markers when there are none), then TRANMAP.
-std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras);
+// A PWAD's lumps: PLAYPAL and COLORMAP, each followed by `signature` as the window
+// program writes them, then the extra maps between C_START and C_END (no markers when
+// there are none), then TRANMAP. Every table but the first two is at its standard size,
+// the only size the engines take: Boom's linedef 260 and crispy-doom read a translucency
+// table only at 65536 bytes, and Hexen copies a fade table into a buffer of COLORMAP's.
+std::vector<Lump> WadLumps(const Workspace& ws, const ExtraTables& extras, std::string_view signature);
 
 // A PK3's files, as ZDoom-family ports look for them: PLAYPAL.lmp, COLORMAP.lmp and
 // TRANMAP.lmp at the root, the extra maps as colormaps/NAME.lmp; raw tables.

@@ -241,8 +241,8 @@ void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
       ->check(PathValidator())
       ->type_name("DIR");
   exportCommand.add_flag("--no-signature", raw.noSignature,
-                         "write every lump at its standard size (PLAYPAL 10752 bytes, COLORMAP 8704), without the "
-                         "text naming this program after each");
+                         "write PLAYPAL and COLORMAP at their standard sizes (10752 and 8704 bytes), without the "
+                         "text naming this program after each (every other table is always at its standard size)");
   DescribeExportTables(exportCommand, raw.tables);
   app.require_subcommand(1, 1);
 }
@@ -256,8 +256,8 @@ void DescribeTranMap(CLI::App& tranMapCommand, RawOptions& raw) {
   DescribeBuild(tranMapCommand, raw);
   DescribeTranMapCommand(tranMapCommand, raw.tables);
   tranMapCommand.add_flag("--no-signature", raw.noSignature,
-                          "in a .wad, the lump at its standard size (65536 bytes), without the text naming this "
-                          "program after it (a .lmp never has it)");
+                          "accepted as for export: the table is always at its standard size (65536 bytes), the "
+                          "only size the engines take, in a .wad as in a .lmp");
 }
 
 void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {

@@ -5,7 +5,7 @@
 #include "cli/extra_tables.h"
 #include "cli/output_name.h"
 #include "cli/standard_output.h"
-#include "files/wad_export.h"
+#include "formats/pwad.h"
 
 namespace tintmill::cli {
 
@@ -20,7 +20,7 @@ ExportResult RunTranMap(const ExportOptions& options, const std::vector<std::fil
   const std::vector<Lump> lumps = {table};
   const Result written =
       WriteOut(options.Out,
-               OutputExtension(options.Out) == ".wad" ? BuildPwad(lumps, options.NoSignature ? "" : LumpTrailer()) : table.Data,
+               OutputExtension(options.Out) == ".wad" ? BuildPwad(lumps, "") : table.Data,
                alongside);
   if (!written.ok()) return Failure{written.error()};
   return built;

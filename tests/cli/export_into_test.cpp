@@ -151,6 +151,9 @@ TEST_F(ExportInto, AWadKeepsEveryLumpAndGetsTheTablesWhereEnginesLook) {
       }
     }
     EXPECT_EQ(names, c.names);
+    // Every table but PLAYPAL and COLORMAP at its standard size, as the engines take them.
+    for (const auto& [name, size] : {std::pair{"WATERMAP", 8704u}, {"FOGMAP", 8704u}, {"TRANMAP", 65536u}})
+      EXPECT_EQ(Named(lumps, name).Data.size(), size) << name;
     // The same settings again: the same bytes.
     Export({"--into", "Mod.WAD"});
     EXPECT_EQ(ReadBytes(dir / "Mod.WAD"), first);

@@ -15,7 +15,7 @@ namespace {
 
 struct Entry {
   std::string name;
-  std::vector<std::uint8_t> data;  // the recorded size's bytes, trailer included
+  std::vector<std::uint8_t> data;  // the recorded size's bytes, signature included
 };
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
@@ -41,9 +41,16 @@ std::vector<Entry> ReadWad(const std::vector<std::uint8_t>& wad) {
   return entries;
 }
 
-std::vector<std::uint8_t> Table(const Entry& entry, std::size_t size) {
+// PLAYPAL or COLORMAP: the table, then the program's signature.
+std::vector<std::uint8_t> Signed(const Entry& entry, std::size_t size) {
   EXPECT_EQ(entry.data.size(), size + LumpTrailer().size()) << entry.name;
-  return std::vector<std::uint8_t>(entry.data.begin(), entry.data.begin() + size);
+  return std::vector<std::uint8_t>(entry.data.begin(), entry.data.begin() + std::min(size, entry.data.size()));
+}
+
+// Every other table: its standard size exactly, the only size the engines take.
+const std::vector<std::uint8_t>& Table(const Entry& entry, std::size_t size) {
+  EXPECT_EQ(entry.data.size(), size) << entry.name;
+  return entry.data;
 }
 
 using TablesExport = ExportFolder;
@@ -83,13 +90,13 @@ TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   EXPECT_TRUE(all[2].data.empty());
   EXPECT_TRUE(all[5].data.empty());
 
-  const auto colormap = Table(all[1], 8704);
+  const auto colormap = Signed(all[1], 8704);
   const auto fog = Table(all[3], 8704);
   // Fading to black as the main maps do: maps 1..31 equal COLORMAP's; 32 is its
   // invulnerability map; 33 is black: the first of the darkest base colours.
   EXPECT_TRUE(std::equal(fog.begin() + 256, fog.begin() + 32 * 256, colormap.begin() + 256));
   EXPECT_TRUE(std::equal(fog.begin() + 32 * 256, fog.begin() + 33 * 256, colormap.begin() + 32 * 256));
-  const auto playpal = Table(all[0], 10752);
+  const auto playpal = Signed(all[0], 10752);
   auto brightness = [&](int c) {
     return playpal[3 * c] * playpal[3 * c] + playpal[3 * c + 1] * playpal[3 * c + 1] +
            playpal[3 * c + 2] * playpal[3 * c + 2];
@@ -102,7 +109,7 @@ TEST_F(TablesExport, ExtraMapsBetweenMarkersThenTranMap) {
   EXPECT_NE(water, fog);
   EXPECT_TRUE(std::equal(water.begin() + 32 * 256, water.end(), fog.begin() + 32 * 256));
 
-  // The raw lumps beside: each table without its trailer.
+  // The raw lumps beside: each table as in the PWAD.
   EXPECT_EQ(test::ReadBytes(dir / "lumps" / "WATERMAP.lmp"), water);
   EXPECT_EQ(test::ReadBytes(dir / "lumps" / "TRANMAP.lmp"), Table(all[6], 65536));
 }
@@ -123,10 +130,11 @@ TEST_F(TablesExport, Pk3HoldsTheSameTables) {
   const struct {
     const char* path;
     std::size_t lump, size;
-  } expected[] = {{"PLAYPAL.lmp", 0, 10752},
-                  {"COLORMAP.lmp", 1, 8704},
-                  {"colormaps/WATERMAP.lmp", 3, 8704},
-                  {"TRANMAP.lmp", 5, 65536}};
+    bool signedInWad;
+  } expected[] = {{"PLAYPAL.lmp", 0, 10752, true},
+                  {"COLORMAP.lmp", 1, 8704, true},
+                  {"colormaps/WATERMAP.lmp", 3, 8704, false},
+                  {"TRANMAP.lmp", 5, 65536, false}};
   const auto tested = test::ReadBytes(listing);
   const std::string text(tested.begin(), tested.end());
   for (const auto& e : expected) {
@@ -135,7 +143,8 @@ TEST_F(TablesExport, Pk3HoldsTheSameTables) {
     ASSERT_EQ(std::system(
                   ("unzip -p '" + (dir / "all.PK3").string() + "' '" + e.path + "' > '" + extracted + "'").c_str()),
               0);
-    EXPECT_EQ(test::ReadBytes(extracted), Table(wad[e.lump], e.size)) << e.path;
+    EXPECT_EQ(test::ReadBytes(extracted), e.signedInWad ? Signed(wad[e.lump], e.size) : Table(wad[e.lump], e.size))
+        << e.path;
   }
   EXPECT_NE(text.find("No errors detected"), std::string::npos) << text;
 }
@@ -180,12 +189,45 @@ TEST_F(TablesExport, TranMapCommandWritesTheSameTableRawOrInAPwad) {
   EXPECT_EQ(entries[0].name, "TINTTAB");
   EXPECT_EQ(Table(entries[0], 65536), table);
 
-  // Without the signature the lump is the table alone, as WAD editors size it.
+  // --no-signature is accepted and changes nothing: the table never has one.
   wad.NoSignature = true;
   ASSERT_TRUE(RunTranMap(wad, {}).ok());
   const auto bare = ReadWad(test::ReadBytes(dir / "t.wad"));
   ASSERT_EQ(bare.size(), 1u);
   EXPECT_EQ(bare[0].data, table);
+}
+
+// Boom's linedef 260 and crispy-doom take a translucency table only at 65536 bytes, and
+// Hexen copies a fade table into a buffer of COLORMAP's size: every table but PLAYPAL and
+// COLORMAP is at its standard size in every PWAD; those two keep the signature unless
+// --no-signature.
+TEST_F(TablesExport, EveryTableButPlaypalAndColormapIsAtItsStandardSize) {
+  for (const bool bare : {false, true}) {
+    ExportOptions options = Options("sizes.wad");
+    options.ColourMaps = {{"FOGMAP", {{128, 128, 128}, std::nullopt}}};
+    options.TranMap = BlendSettings{Blend::Additive, 50, false};
+    options.TranMapLump = "TRANADD";
+    options.NoSignature = bare;
+    ASSERT_TRUE(RunExport(options, {}).ok());
+    const std::size_t signature = bare ? 0 : LumpTrailer().size();
+    std::vector<std::pair<std::string, std::size_t>> sizes;
+    for (const Entry& e : ReadWad(test::ReadBytes(dir / "sizes.wad"))) sizes.emplace_back(e.name, e.data.size());
+    EXPECT_EQ(sizes, (std::vector<std::pair<std::string, std::size_t>>{{"PLAYPAL", 10752 + signature},
+                                                                       {"COLORMAP", 8704 + signature},
+                                                                       {"C_START", 0},
+                                                                       {"FOGMAP", 8704},
+                                                                       {"C_END", 0},
+                                                                       {"TRANADD", 65536}}))
+        << (bare ? "--no-signature" : "signed");
+  }
+  ExportOptions named = Options("tranadd.wad");
+  named.TranMap = BlendSettings{Blend::Additive, 50, false};
+  named.TranMapLump = "TRANADD";
+  ASSERT_TRUE(RunTranMap(named, {}).ok());
+  const auto entries = ReadWad(test::ReadBytes(dir / "tranadd.wad"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "TRANADD");
+  EXPECT_EQ(entries[0].data.size(), 65536u);
 }
 
 TEST_F(TablesExport, TranMapCommandFailureLeavesTheFile) {
