@@ -19,6 +19,7 @@
 #include "doom_sized_wad.h"
 #include "formats/graphics_remap.h"
 #include "formats/wad_rewrite.h"
+#include "matching/search_kernels.h"
 #include "plain_rebuild.h"
 #include "plain_tranmap.h"
 #include "tables/tranmap.h"
@@ -209,6 +210,60 @@ bool RemapAgrees(const std::vector<std::uint8_t>& wad, const ColourMap& table) {
   return true;
 }
 
+// The exact search's kernels on random integer targets, each with the previous answer
+// as its hint (as the builders give one), against the plain loop.
+struct SearchKernel {
+  const char* name;
+  bool available;
+  std::uint8_t (*nearest)(const PaletteSearch::Packed&, const FitTarget&, int);
+};
+
+std::uint8_t PlainKernel(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
+  return fit::NearestPlain(palette, target);
+}
+
+const SearchKernel kSearchKernels[] = {
+    {"plain", true, PlainKernel},
+    {"pruned", fit::Avx2Available(), fit::NearestAvx2},
+    {"avx2", fit::Avx2Available(), fit::NearestExhaustiveAvx2},
+    {"avx512", fit::Avx512Available(), fit::NearestExhaustiveAvx512},
+};
+
+std::vector<FitTarget> SearchTargets() {
+  std::mt19937 random(4711);
+  std::vector<FitTarget> targets(65536);
+  for (FitTarget& target : targets) target = IntegerTarget(random() & 255, random() & 255, random() & 255);
+  return targets;
+}
+
+int SearchAll(const SearchKernel& kernel, const PaletteSearch& search, const std::vector<FitTarget>& targets) {
+  int hint = -1, sum = 0;
+  for (const FitTarget& target : targets) {
+    hint = kernel.nearest(search.packed(), target, hint);
+    sum += hint;
+  }
+  return sum;
+}
+
+bool KernelsAgree(const std::vector<NamedPalette>& palettes, const std::vector<FitTarget>& targets) {
+  for (const NamedPalette& palette : palettes) {
+    const PaletteSearch search(palette.colours);
+    for (const SearchKernel& kernel : kSearchKernels) {
+      if (!kernel.available) continue;
+      int hint = -1;
+      for (const FitTarget& target : targets) {
+        const int expected = plain::PlainBestFit(palette.colours, target.Red, target.Green, target.Blue);
+        if (kernel.nearest(search.packed(), target, hint) != expected) {
+          std::fprintf(stderr, "search kernel %s differs for palette %s\n", kernel.name, palette.name.c_str());
+          return false;
+        }
+        hint = expected;
+      }
+    }
+  }
+  return true;
+}
+
 constexpr int kRepetitions = 7;
 
 template <typename Function>
@@ -233,6 +288,15 @@ int main(int argc, char** argv) {
   const ColourMap translation =
       BuildTranslation(palettes.front().colours, palettes.back().colours, Matcher(palettes.back().colours), {});
   if (!RemapAgrees(wad, translation)) return 1;
+  const std::vector<FitTarget> targets = SearchTargets();
+  if (!KernelsAgree(palettes, targets)) return 1;
+  const PaletteSearch firstSearch(palettes.front().colours);
+  for (const SearchKernel& kernel : kSearchKernels) {
+    if (!kernel.available) continue;
+    Register(std::string("search/") + kernel.name, [&kernel, &firstSearch, &targets](benchmark::State& state) {
+      for (auto _ : state) benchmark::DoNotOptimize(SearchAll(kernel, firstSearch, targets));
+    });
+  }
 
   for (const NamedPalette& palette : palettes) {
     Register("rebuild/fast/" + palette.name, [&palette](benchmark::State& state) {
@@ -310,6 +374,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
+  for (const SearchKernel& kernel : kSearchKernels) {
+    if (const double time = reporter.Median(std::string("search/") + kernel.name); time > 0)
+      std::printf("exact search kernel %-7s %.1f ns a target\n", kernel.name, time * 1000 / targets.size());
+  }
   std::vector<double> ratios;
   for (const NamedPalette& palette : palettes) {
     const double ratio = reporter.Ratio("rebuild/plain/" + palette.name, "rebuild/fast/" + palette.name);

@@ -10,18 +10,36 @@
 namespace tintmill {
 namespace {
 
-// Faded colour of every base colour at every level, before the best fit.
+// Faded colour of every base colour at every level, before the best fit: a plane of
+// each channel, so that the values of a level are computed many at once.
 struct FadeValues {
-  std::int16_t Value[kFadeLevels + 1][kColours][3];
+  std::int16_t Value[kFadeLevels + 1][3][kColours];
 };
 
 void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, FadeValues& fade) {
+  const int distance[3] = {distR, distG, distB};
+  std::int16_t base[3][kColours];
+  bool bytes = true;  // every value 0..255, so that no numerator is negative
   for (int c = 0; c < kColours; ++c) {
-    const PalEntry& base = ws.BasePal[c];
-    for (int level = 1; level <= kFadeLevels; ++level) {
-      fade.Value[level][c][0] = Faded(base.Red, distR, level);
-      fade.Value[level][c][1] = Faded(base.Green, distG, level);
-      fade.Value[level][c][2] = Faded(base.Blue, distB, level);
+    base[0][c] = ws.BasePal[c].Red;
+    base[1][c] = ws.BasePal[c].Green;
+    base[2][c] = ws.BasePal[c].Blue;
+    for (int k = 0; k < 3; ++k) bytes = bytes && base[k][c] >= 0 && base[k][c] <= 255;
+  }
+  for (int k = 0; k < 3; ++k) bytes = bytes && distance[k] >= 0 && distance[k] <= 255;
+  for (int level = 1; level <= kFadeLevels; ++level) {
+    for (int k = 0; k < 3; ++k) {
+      std::int16_t* out = fade.Value[level][k];
+      if (!bytes) {
+        for (int c = 0; c < kColours; ++c) out[c] = Faded(base[k][c], distance[k], level);
+        continue;
+      }
+      // Faded's rounding of a numerator that is not negative.
+      for (int c = 0; c < kColours; ++c) {
+        const int numerator = 32 * base[k][c] + level * (distance[k] - base[k][c]);
+        const int quotient = numerator >> 5, remainder = numerator & 31;
+        out[c] = static_cast<std::int16_t>(quotient + ((remainder > 16) | ((remainder == 16) & quotient)));
+      }
     }
   }
 }
@@ -63,10 +81,10 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
     if (!progress.Visible()) break;
     progress.Show();
     for (int c = 0; c < kColours; ++c) {
-      const std::int16_t* value = fade->Value[level][c];
+      const auto& value = fade->Value[level];
       // The previous level's answer (or the colour itself) is near this level's target.
       const int hint = level == 1 ? c : (*maps)[level - 1][c];
-      (*maps)[level][c] = cache->Nearest(value[0], value[1], value[2], hint);
+      (*maps)[level][c] = cache->Nearest(value[0][c], value[1][c], value[2][c], hint);
     }
   }
 

@@ -9,13 +9,18 @@
 namespace tintmill {
 namespace {
 
-using Kernel = std::uint8_t (*)(const PaletteSearch::Packed&, const FitTarget&, int);
-
 std::uint8_t PlainKernel(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
   return fit::NearestPlain(palette, target);
 }
 
-Kernel ChooseKernel() { return fit::Avx2Available() ? fit::NearestAvx2 : PlainKernel; }
+// The exhaustive kernels beat the pruned search on every processor measured
+// (bench/rebuild_bench.cpp prints each one's time a target), hint or not: a search has
+// no branch to mispredict and AVX-512 takes 16 keys an instruction.
+PaletteSearch::Kernel ChooseKernel() {
+  if (fit::Avx512Available()) return fit::NearestExhaustiveAvx512;
+  if (fit::Avx2Available()) return fit::NearestExhaustiveAvx2;
+  return PlainKernel;
+}
 
 // Rounds one channel: the nearest integer, or the lower one with the tie flag set when
 // the value lies exactly halfway (the fraction of a float is always exact). Values far
@@ -47,22 +52,40 @@ PaletteSearch::PaletteSearch(const BasePalette& palette, const EntrySet& exclude
     if (out) base[j] = palette[kept];
     index[j] = static_cast<std::int16_t>(out ? kept : j);
   }
-  std::array<int, kColours> order;
+  std::array<int, kColours> order{};
   for (int j = 0; j < kColours; ++j) {
     packed_.Red[j] = base[j].Red;
     packed_.Green[j] = base[j].Green;
     packed_.Blue[j] = base[j].Blue;
     packed_.Index[j] = index[j];
-    order[j] = j;
   }
   auto sum = [&](int j) { return base[j].Red + base[j].Green + base[j].Blue; };
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sum(a) < sum(b); });
+  auto byte = [](int v) { return v >= 0 && v <= 255; };
+  packed_.Bytes = true;
+  for (const PalEntry& e : base) packed_.Bytes = packed_.Bytes && byte(e.Red) && byte(e.Green) && byte(e.Blue);
+  if (packed_.Bytes) {
+    // Sorted by sum, equal sums in index order: a counting sort, as sums are 0..765.
+    std::array<int, kMaxSum + 2> start{};
+    for (int j = 0; j < kColours; ++j) ++start[sum(j) + 1];
+    for (int s = 1; s <= kMaxSum + 1; ++s) start[s] += start[s - 1];
+    for (int j = 0; j < kColours; ++j) order[start[sum(j)]++] = j;
+  } else {
+    for (int j = 0; j < kColours; ++j) order[j] = j;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return sum(a) < sum(b); });
+  }
   for (int k = 0; k < kColours; ++k) {
     const int j = order[k];
     packed_.SortedRed[k] = base[j].Red;
     packed_.SortedGreen[k] = base[j].Green;
     packed_.SortedBlue[k] = base[j].Blue;
     packed_.SortedIndex[k] = index[j];
+    const PalEntry& e = base[j];
+    if (!packed_.Bytes) continue;  // no keys, which would overflow
+    packed_.Key[k] = 256 * (e.Red * e.Red + e.Green * e.Green + e.Blue * e.Blue) + index[j];
+    packed_.ScaledRedGreen[2 * k] = static_cast<std::int16_t>(-128 * e.Red);
+    packed_.ScaledRedGreen[2 * k + 1] = static_cast<std::int16_t>(-128 * e.Green);
+    packed_.ScaledBlue[2 * k] = static_cast<std::int16_t>(-128 * e.Blue);
+    packed_.ScaledBlue[2 * k + 1] = 0;
   }
   for (int b = 0; b < kBlocks; ++b) {
     packed_.BlockLow[b] = static_cast<std::int16_t>(sum(order[b * kBlock]));
@@ -77,9 +100,9 @@ PaletteSearch::PaletteSearch(const BasePalette& palette, const EntrySet& exclude
   }
 }
 
-std::uint8_t PaletteSearch::Nearest(const FitTarget& target, int hint) const {
+PaletteSearch::Kernel PaletteSearch::ChosenKernel() {
   static const Kernel kernel = ChooseKernel();
-  return kernel(packed_, target, hint);
+  return kernel;
 }
 
 }  // namespace tintmill

@@ -34,7 +34,7 @@ class PaletteSearch {
   explicit PaletteSearch(const BasePalette& base, const EntrySet& excluded = {});
   // hint: an index whose colour is probably near the target (the answer for a similar
   // target), or -1. It only shortens the search; the answer is the same.
-  std::uint8_t Nearest(const FitTarget& target, int hint = -1) const;
+  std::uint8_t Nearest(const FitTarget& target, int hint = -1) const { return kernel_(packed_, target, hint); }
 
   // The palette in two layouts. Channels as planes in index order for the plain loop,
   // and the entries sorted by brightness sum (R + G + B) in blocks of 16, each block with
@@ -58,11 +58,25 @@ class PaletteSearch {
     std::int16_t BlockHigh[kBlocks];       // largest sum in the block
     std::uint8_t FirstBlock[kMaxSum + 1];  // first block whose largest sum is s or more
     std::uint8_t LastBlock[kMaxSum + 1];   // last block whose smallest sum is s or less
+    // For the keyed kernels, in the sorted order: |t - p|^2 = |t|^2 - 2 t.p + |p|^2, so
+    // Key + (4 t) . Scaled = 256 (|p|^2 - 2 t.p) + index orders the entries as
+    // 256 |t - p|^2 + index does, exactly in 32 bits for channels 0..255: the smallest is
+    // the answer whatever order the entries are tried in. Scaled holds -128 times the
+    // channels as pairs (red, green) and (blue, 0) for a pairwise multiply-add.
+    alignas(64) std::int32_t Key[kColours];  // 256 |p|^2 + index
+    alignas(64) std::int16_t ScaledRedGreen[2 * kColours];
+    alignas(64) std::int16_t ScaledBlue[2 * kColours];
+    bool Bytes;  // every channel 0..255, as the keys need
   };
   const Packed& packed() const { return packed_; }
 
+  // A search loop (search_kernels.h), and the fastest one this processor has.
+  using Kernel = std::uint8_t (*)(const Packed&, const FitTarget&, int);
+  static Kernel ChosenKernel();
+
  private:
   Packed packed_;
+  Kernel kernel_ = ChosenKernel();
 };
 
 }  // namespace tintmill

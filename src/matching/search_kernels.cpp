@@ -125,6 +125,65 @@ __attribute__((target("avx2"))) std::uint8_t Search(const PaletteSearch::Packed&
   return static_cast<std::uint8_t>(HorizontalMin(lowest));
 }
 
+// The exhaustive kernels take integer targets of channels 0..255, where the keys of
+// a palette of such channels are exact (see PaletteSearch::Packed); others go to the
+// pruned search.
+bool Keyed(const PaletteSearch::Packed& palette, const FitTarget& target) {
+  const bool bytes = ((target.Red | target.Green | target.Blue) & ~255) == 0;  // negative ones too
+  return bytes && palette.Bytes && !(target.TieRed | target.TieGreen | target.TieBlue);
+}
+
+// The target as the pairs (4 red, 4 green) and (4 blue, 0) of 16-bit lanes.
+std::int32_t RedGreenPair(const FitTarget& target) {
+  return static_cast<std::int32_t>((static_cast<std::uint32_t>(4 * target.Green) << 16) |
+                                   static_cast<std::uint32_t>(4 * target.Red));
+}
+
+// The smallest key of all entries, 8 keys a vector.
+__attribute__((target("avx2"))) std::uint8_t KeyedAvx2(const PaletteSearch::Packed& palette, const FitTarget& target) {
+  const __m256i redGreen = _mm256_set1_epi32(RedGreenPair(target));
+  const __m256i blue = _mm256_set1_epi32(4 * target.Blue);
+  __m256i best = _mm256_set1_epi32(INT32_MAX);
+  for (int entry = 0; entry < kColours; entry += 8) {
+    const __m256i key = _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.Key + entry));
+    const __m256i rg =
+        _mm256_madd_epi16(redGreen,
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.ScaledRedGreen + 2 * entry)));
+    const __m256i b =
+        _mm256_madd_epi16(blue, _mm256_load_si256(reinterpret_cast<const __m256i*>(palette.ScaledBlue + 2 * entry)));
+    best = _mm256_min_epi32(best, _mm256_add_epi32(key, _mm256_add_epi32(rg, b)));
+  }
+  __m128i half = _mm_min_epi32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
+  half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+  half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0xB1));
+  return static_cast<std::uint8_t>(_mm_cvtsi128_si32(half) & 0xFF);
+}
+
+// The same with 16 keys a vector, each made by two pairwise multiply-adds.
+// (GCC's own intrinsics start some results from an undefined vector, which it warns about.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) std::uint8_t KeyedAvx512(const PaletteSearch::Packed& palette,
+                                                                                const FitTarget& target) {
+  const __m512i redGreen = _mm512_set1_epi32(RedGreenPair(target));
+  const __m512i blue = _mm512_set1_epi32(4 * target.Blue);
+  __m512i best = _mm512_set1_epi32(INT32_MAX);
+  for (int entry = 0; entry < kColours; entry += 16) {
+    const __m512i key = _mm512_load_si512(palette.Key + entry);
+    const __m512i rg = _mm512_dpwssd_epi32(key, redGreen, _mm512_load_si512(palette.ScaledRedGreen + 2 * entry));
+    best = _mm512_min_epi32(best, _mm512_dpwssd_epi32(rg, blue, _mm512_load_si512(palette.ScaledBlue + 2 * entry)));
+  }
+  const __m256i quarter = _mm256_min_epi32(_mm512_castsi512_si256(best), _mm512_extracti64x4_epi64(best, 1));
+  __m128i half = _mm_min_epi32(_mm256_castsi256_si128(quarter), _mm256_extracti128_si256(quarter, 1));
+  half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+  half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0xB1));
+  return static_cast<std::uint8_t>(_mm_cvtsi128_si32(half) & 0xFF);
+}
+#pragma GCC diagnostic pop
+
 }  // namespace
 
 std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int hint) {
@@ -133,13 +192,32 @@ std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& 
   return Search<false>(palette, target, hint);
 }
 
+bool Avx512Available() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vnni");
+}
+
+std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int hint) {
+  return Keyed(palette, target) ? KeyedAvx2(palette, target) : NearestAvx2(palette, target, hint);
+}
+
+std::uint8_t NearestExhaustiveAvx512(const PaletteSearch::Packed& palette, const FitTarget& target, int hint) {
+  return Keyed(palette, target) ? KeyedAvx512(palette, target) : NearestAvx2(palette, target, hint);
+}
+
 #else
 
 bool Avx2Available() { return false; }
+bool Avx512Available() { return false; }
 std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
   return NearestPlain(palette, target);
 }
-
+std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
+  return NearestPlain(palette, target);
+}
+std::uint8_t NearestExhaustiveAvx512(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
+  return NearestPlain(palette, target);
+}
 #endif
 
 }  // namespace tintmill::fit

@@ -1,5 +1,5 @@
 // The search loops behind PaletteSearch, one per instruction set. The plain one runs
-// everywhere; the AVX2 one is chosen at run time when the processor has it.
+// everywhere; the others are chosen at run time when the processor has them.
 #pragma once
 
 #include "matching/palette_search.h"
@@ -12,5 +12,12 @@ bool Avx2Available();
 // Only callable when Avx2Available(). hint is an entry index or -1; one near the
 // answer makes the search shorter, the answer is the same whatever it is.
 std::uint8_t NearestAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int hint);
+
+// Every entry's key at once, no hint needed: for targets of integer channels 0..255 (the
+// others are left to the search above). The AVX-512 one needs AVX-512 BW and VNNI too;
+// both need AVX2.
+bool Avx512Available();
+std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int hint);
+std::uint8_t NearestExhaustiveAvx512(const PaletteSearch::Packed& palette, const FitTarget& target, int hint);
 
 }  // namespace tintmill::fit

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 #include "matching/matcher.h"
 #include "matching/search_kernels.h"
@@ -113,6 +114,62 @@ int PlainNearestKept(const BasePalette& palette, const EntrySet& excluded, float
   }
   return result;
 }
+
+// Each search loop that a processor may have, against the plain description, on
+// palettes with and without many duplicates, with exclusions (laid out as copies of the
+// first entry kept), for integer targets inside and outside 0..255 and for rounded ones.
+struct KernelCase {
+  const char* test;
+  const char* feature;  // what the processor needs
+  bool (*available)();
+  PaletteSearch::Kernel nearest;
+  friend void PrintTo(const KernelCase& kernel, std::ostream* out) { *out << kernel.test; }
+};
+
+class SearchKernel : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(SearchKernel, MatchesThePlainSearch) {
+  if (!GetParam().available()) GTEST_SKIP() << "this processor has no " << GetParam().feature;
+  std::mt19937 random(99);
+  std::uniform_int_distribution<int> channel(0, 255);
+  std::uniform_int_distribution<int> wide(-300, 600);
+  std::uniform_int_distribution<int> quarters(0, 4 * 255);
+  std::uniform_int_distribution<int> hint(-1, 255);
+  for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    const BasePalette palette = testing::RandomPalette(seed, seed % 2 == 0);
+    EntrySet excluded;
+    if (seed % 3 == 0) {
+      for (int j = 0; j < kColours; ++j) excluded[j] = random() % 4 == 0;
+    }
+    const PaletteSearch search(palette, excluded);
+    for (int n = 0; n < 2000; ++n) {
+      const bool inside = n % 8 != 0;
+      const int r = inside ? channel(random) : wide(random), g = inside ? channel(random) : wide(random);
+      const int b = inside ? channel(random) : wide(random);
+      const int expected = PlainNearestKept(palette, excluded, r, g, b);
+      ASSERT_EQ(GetParam().nearest(search.packed(), IntegerTarget(r, g, b), hint(random)), expected)
+          << r << " " << g << " " << b;
+      const float fr = quarters(random) / 4.0f, fg = quarters(random) / 4.0f, fb = quarters(random) / 4.0f;
+      ASSERT_EQ(GetParam().nearest(search.packed(), RoundedTarget(fr, fg, fb), hint(random)),
+                PlainNearestKept(palette, excluded, fr, fg, fb));
+    }
+  }
+}
+
+bool Always() { return true; }
+std::uint8_t Plain(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
+  return fit::NearestPlain(palette, target);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, SearchKernel,
+                         ::testing::Values(KernelCase{"Plain", "", Always, Plain},
+                                           KernelCase{"PrunedAvx2", "AVX2", fit::Avx2Available, fit::NearestAvx2},
+                                           KernelCase{"ExhaustiveAvx2", "AVX2", fit::Avx2Available,
+                                                      fit::NearestExhaustiveAvx2},
+                                           KernelCase{"ExhaustiveAvx512", "AVX-512 BW and VNNI", fit::Avx512Available,
+                                                      fit::NearestExhaustiveAvx512},
+                                           KernelCase{"Chosen", "", Always, PaletteSearch::ChosenKernel()}),
+                         [](const auto& info) { return std::string(info.param.test); });
 
 TEST(Matcher, ExcludedEntriesAreNeverChosen) {
   BasePalette palette = FarPalette();
