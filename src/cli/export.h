@@ -20,6 +20,8 @@ namespace tintmill::cli {
 struct Exported {
   std::string note;     // a base palette file of fewer than 256 colours
   std::string warning;  // a distance fog the palette cannot give
+  std::vector<std::string> leftWarnings;  // remap: each graphic left as it was, and why
+  std::string summary;                    // remap: what was translated and what was left
 };
 
 // A failure's message is one line.

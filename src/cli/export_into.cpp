@@ -31,11 +31,12 @@ Result WriteSet(const fs::path& mod, const Rewrite& rewrite, std::span<const Pla
   return WriteAllOrNothing(files);
 }
 
-Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source, const Workspace& ws,
-               const ExtraTables& extras, const std::string& trailer, std::span<const PlannedFile> alongside) {
+}  // namespace
+
+Expected<ModEdits> WadTableEdits(const std::string& name, ByteSource& source, const Workspace& ws,
+                                 const ExtraTables& extras, const std::string& trailer) {
   const auto wad = WadDirectory::Open(name, source);
   if (!wad.ok()) return Failure{wad.error()};
-  if (wad->Iwad()) return Failure{name + ": is an IWAD, which is not rewritten: write a PWAD to load beside it"};
 
   // What the mod holds already: its lumps' names, and the end of its last colour-map pair.
   std::set<std::string> present;
@@ -65,8 +66,8 @@ Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source,
   }
   if (!missingMaps.empty() && !lastColourMapEnd) {
     // A pair of the mod's own, where export puts it: after COLORMAP, before TRANMAP.
-    const bool colourMapAdded = std::any_of(appended.begin(), appended.end(),
-                                            [](const Lump& lump) { return lump.Name == "COLORMAP"; });
+    const bool colourMapAdded =
+        std::any_of(appended.begin(), appended.end(), [](const Lump& lump) { return lump.Name == "COLORMAP"; });
     const bool playpalAdded =
         std::any_of(appended.begin(), appended.end(), [](const Lump& lump) { return lump.Name == "PLAYPAL"; });
     auto at = appended.begin() + (playpalAdded ? 1 : 0) + (colourMapAdded ? 1 : 0);
@@ -76,7 +77,9 @@ Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source,
     missingMaps.clear();
   }
 
-  const WadEditor editor = [&](const WadLumpInfo& lump, WadLumpReader&) -> Expected<WadEdit> {
+  ModEdits edits;
+  edits.Wad = [tables = std::move(tables), missingMaps = std::move(missingMaps),
+               lastColourMapEnd](const WadLumpInfo& lump, WadLumpReader&) -> Expected<WadEdit> {
     WadEdit edit;
     if (const auto table = tables.find(lump.UpperName); !lump.Marker && table != tables.end()) {
       edit.What = WadEdit::Kind::Replace;
@@ -85,10 +88,11 @@ Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source,
     if (lastColourMapEnd && lump.Index == *lastColourMapEnd) edit.Before = missingMaps;
     return edit;
   };
-  const auto rewrite = WadRewrite::Plan(name, source, editor, std::move(appended));
-  if (!rewrite.ok()) return Failure{rewrite.error()};
-  return WriteSet(mod, *rewrite, alongside);
+  edits.WadAppended = std::move(appended);
+  return edits;
 }
+
+namespace {
 
 // How a PK3 entry is looked up: its file name up to the first dot, in upper case, and
 // whether it lies in a colormaps/ folder.
@@ -101,8 +105,10 @@ std::pair<bool, std::string> TableKey(std::string_view path) {
   return {Upper(last) == "COLORMAPS", Upper(file.substr(0, file.find('.')))};
 }
 
-Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source, const Workspace& ws,
-               const ExtraTables& extras, std::span<const PlannedFile> alongside) {
+}  // namespace
+
+Expected<ModEdits> Pk3TableEdits(const std::string& name, ByteSource& source, const Workspace& ws,
+                                 const ExtraTables& extras) {
   const auto zip = ZipDirectory::Open(name, source);
   if (!zip.ok()) return Failure{zip.error()};
   std::set<std::pair<bool, std::string>> present;
@@ -119,7 +125,8 @@ Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source,
     if (!present.contains(key)) appended.push_back(file);
     tables[key] = std::move(file.Data);
   }
-  const Pk3Editor editor = [&](const Pk3EntryInfo& entry, Pk3EntryReader&) -> Expected<Pk3Edit> {
+  ModEdits edits;
+  edits.Pk3 = [tables = std::move(tables)](const Pk3EntryInfo& entry, Pk3EntryReader&) -> Expected<Pk3Edit> {
     Pk3Edit edit;
     if (const auto table = tables.find(TableKey(entry.Path)); !entry.Folder && table != tables.end()) {
       edit.What = Pk3Edit::Kind::Replace;
@@ -127,7 +134,29 @@ Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source,
     }
     return edit;
   };
-  const auto rewrite = Pk3Rewrite::Plan(name, source, editor, std::move(appended));
+  edits.Pk3Appended = std::move(appended);
+  return edits;
+}
+
+namespace {
+
+Result IntoWad(const fs::path& mod, const std::string& name, ByteSource& source, const Workspace& ws,
+               const ExtraTables& extras, const std::string& trailer, std::span<const PlannedFile> alongside) {
+  const auto wad = WadDirectory::Open(name, source);
+  if (!wad.ok()) return Failure{wad.error()};
+  if (wad->Iwad()) return Failure{name + ": is an IWAD, which is not rewritten: write a PWAD to load beside it"};
+  auto edits = WadTableEdits(name, source, ws, extras, trailer);
+  if (!edits.ok()) return Failure{edits.error()};
+  const auto rewrite = WadRewrite::Plan(name, source, edits->Wad, std::move(edits->WadAppended));
+  if (!rewrite.ok()) return Failure{rewrite.error()};
+  return WriteSet(mod, *rewrite, alongside);
+}
+
+Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source, const Workspace& ws,
+               const ExtraTables& extras, std::span<const PlannedFile> alongside) {
+  auto edits = Pk3TableEdits(name, source, ws, extras);
+  if (!edits.ok()) return Failure{edits.error()};
+  const auto rewrite = Pk3Rewrite::Plan(name, source, edits->Pk3, std::move(edits->Pk3Appended));
   if (!rewrite.ok()) return Failure{rewrite.error()};
   return WriteSet(mod, *rewrite, alongside);
 }

@@ -10,6 +10,8 @@
 
 #include "cli/extra_tables.h"
 #include "files/safe_write.h"
+#include "formats/byte_source.h"
+#include "formats/graphics_remap.h"
 #include "formats/result.h"
 #include "workspace/workspace.h"
 
@@ -36,5 +38,12 @@ bool IsModName(const std::filesystem::path& mod);
 // Nothing is written unless MOD can be read whole: one line naming it otherwise.
 Result WriteIntoMod(const std::filesystem::path& mod, const Workspace& ws, const ExtraTables& extras,
                     const std::string& trailer, std::span<const PlannedFile> alongside);
+
+// The edits behind WriteIntoMod, for a rewrite that does more (a remap): the tables of a
+// WAD `source` (an IWAD too) and those to append, or of a PK3. `name` begins every message.
+Expected<ModEdits> WadTableEdits(const std::string& name, ByteSource& source, const Workspace& ws,
+                                 const ExtraTables& extras, const std::string& trailer);
+Expected<ModEdits> Pk3TableEdits(const std::string& name, ByteSource& source, const Workspace& ws,
+                                 const ExtraTables& extras);
 
 }  // namespace tintmill::cli

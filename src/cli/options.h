@@ -57,6 +57,9 @@ struct ExportOptions {
   std::optional<BlendSettings> TranMap;  // export --tranmap; always set for the tranmap command
   std::string TranMapLump = "TRANMAP";   // the tranmap command's --lump-name
   std::vector<NamedColourMap> ColourMaps;
+  std::filesystem::path In;                   // remap: the WAD or PK3 read
+  std::optional<std::filesystem::path> From;  // remap: the palette IN's graphics were drawn for
+  EntrySet Keep;                              // remap: indices left as they are
 };
 
 enum class Action { Export, Render, Palette, TranMap, Help, Version, UsageError };

@@ -42,7 +42,7 @@ std::function<Result(std::span<std::uint8_t>)> GraphicsRemap::Translation(Graphi
 }
 
 Expected<std::unique_ptr<GraphicsRemap>> GraphicsRemap::PlanWad(std::string_view name, ByteSource& source,
-                                                                const ColourMap& table, RemapEdits edits) {
+                                                                const ColourMap& table, ModEdits edits) {
   const auto patchNames = WadPatchNames(name, source);
   if (!patchNames.ok()) return Failure{patchNames.error()};
   std::unique_ptr<GraphicsRemap> remap(new GraphicsRemap(table));
@@ -76,7 +76,7 @@ Expected<std::unique_ptr<GraphicsRemap>> GraphicsRemap::PlanWad(std::string_view
 }
 
 Expected<std::unique_ptr<GraphicsRemap>> GraphicsRemap::PlanPk3(std::string_view name, ByteSource& source,
-                                                                const ColourMap& table, RemapEdits edits) {
+                                                                const ColourMap& table, ModEdits edits) {
   std::unique_ptr<GraphicsRemap> remap(new GraphicsRemap(table));
   RemapCounts& counts = remap->counts_;
   counts.Edited = edits.Pk3Appended.size();

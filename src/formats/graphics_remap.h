@@ -38,8 +38,9 @@ struct RemapCounts {
   std::vector<Damage> Damages;  // in the file's order
 };
 
-// Edits of the caller's own: Keep for every lump it leaves to the remap.
-struct RemapEdits {
+// Edits of a caller's own in a rewritten mod (the tables written into it): Keep for every
+// lump or entry it leaves as it is, which a remap then translates if it is a graphic.
+struct ModEdits {
   WadEditor Wad;                  // for a WAD; none: every lump to the remap
   std::vector<Lump> WadAppended;  // after a WAD's last lump
   Pk3Editor Pk3;
@@ -51,9 +52,9 @@ class GraphicsRemap {
   // Plans the rewrite of a WAD (IWAD or PWAD, kept as it is) or a PK3. `name` begins every
   // message. The source and the table must outlive the remap.
   static Expected<std::unique_ptr<GraphicsRemap>> PlanWad(std::string_view name, ByteSource& source,
-                                                          const ColourMap& table, RemapEdits edits = {});
+                                                          const ColourMap& table, ModEdits edits = {});
   static Expected<std::unique_ptr<GraphicsRemap>> PlanPk3(std::string_view name, ByteSource& source,
-                                                          const ColourMap& table, RemapEdits edits = {});
+                                                          const ColourMap& table, ModEdits edits = {});
 
   // Gives the new file to `sink`, and counts what was done. Once per remap.
   Result Write(const ByteSink& sink);

@@ -79,7 +79,7 @@ TEST(GraphicsRemap, TranslatesAWadsGraphicsAndCopiesTheRest) {
   after.push_back({"TRANMAP", std::vector<std::uint8_t>(100, 3)});
   const std::vector<std::uint8_t> wad = BuildPwad(before, "");
   SpanSource source(wad);
-  RemapEdits edits;
+  ModEdits edits;
   edits.Wad = [](const WadLumpInfo& info, WadLumpReader&) -> Expected<WadEdit> {
     WadEdit edit;
     if (info.UpperName == "PLAYPAL") edit = {WadEdit::Kind::Replace, std::vector<std::uint8_t>(768, 9), {}, {}};

@@ -1,0 +1,169 @@
+#include "cli/remap_command.h"
+
+#include <cctype>
+#include <memory>
+
+#include "cli/export_into.h"
+#include "cli/extra_tables.h"
+#include "files/data_file.h"
+#include "files/find_file.h"
+#include "files/kept_files.h"
+#include "files/message_text.h"
+#include "files/read_bytes.h"
+#include "files/wad_export.h"
+#include "formats/graphics_remap.h"
+#include "formats/lump_palette.h"
+#include "formats/pwad.h"
+#include "formats/wad_directory.h"
+#include "formats/zip_directory.h"
+#include "tables/translation.h"
+
+namespace tintmill::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LowerExtension(const fs::path& path) {
+  std::string extension = path.extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+bool IsPk3(const fs::path& path) { return LowerExtension(path) == ".pk3"; }
+
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// IN's own PLAYPAL: the last of that name in a WAD, as the game takes it; in a PK3 the entry
+// named PLAYPAL (before its first dot) nearest the root. Nothing when it has none.
+Expected<std::optional<BasePalette>> WadOwnPalette(const std::string& name, ByteSource& source) {
+  const auto wad = WadDirectory::Open(name, source);
+  if (!wad.ok()) return Failure{wad.error()};
+  const auto found = wad->FindLast("PLAYPAL");
+  if (!found.ok()) return Failure{found.error()};
+  if (!*found) return std::optional<BasePalette>();
+  if (!wad->LiesInside(**found)) return Failure{name + ": damaged WAD: its PLAYPAL lump lies outside the file"};
+  const auto lump = wad->Read(**found, std::min<std::uint64_t>(kPaletteBytes, (**found).Size));
+  if (!lump.ok()) return Failure{lump.error()};
+  const PaletteRead palette = PaletteFromLump(name + ": its PLAYPAL lump", *lump);
+  if (!palette.ok()) return Failure{palette.error()};
+  return std::optional<BasePalette>(palette->entries);
+}
+
+Expected<std::optional<BasePalette>> Pk3OwnPalette(const std::string& name, ByteSource& source) {
+  const auto zip = ZipDirectory::Open(name, source);
+  if (!zip.ok()) return Failure{zip.error()};
+  std::optional<ZipEntry> best;
+  const auto depth = [](const std::string& path) { return std::count(path.begin(), path.end(), '/'); };
+  const Result walked = zip->Walk([&](const ZipEntry& entry) -> Result {
+    const std::size_t slash = entry.Path.rfind('/');
+    const std::string file = slash == std::string::npos ? entry.Path : entry.Path.substr(slash + 1);
+    if (Upper(file.substr(0, file.find('.'))) == "PLAYPAL" && (!best || depth(entry.Path) < depth(best->Path)))
+      best = entry;
+    return {};
+  });
+  if (!walked.ok()) return Failure{walked.error()};
+  if (!best) return std::optional<BasePalette>();
+  const auto bytes = zip->Unpack(*best);
+  if (!bytes.ok()) return Failure{bytes.error()};
+  const PaletteRead palette = PaletteFromLump(name + ": " + Escaped(best->Path), *bytes);
+  if (!palette.ok()) return Failure{palette.error()};
+  return std::optional<BasePalette>(palette->entries);
+}
+
+// The palette IN's graphics were drawn for.
+Expected<BasePalette> OldPalette(const ExportOptions& options, const std::string& inName, ByteSource& in,
+                                 const fs::path& dataDir) {
+  if (options.From) {
+    const PaletteRead read = ReadBaseSource(*FromSource(*options.From));
+    if (!read.ok()) return Failure{"--from " + read.error()};
+    return read->entries;
+  }
+  const auto own = IsPk3(options.In) ? Pk3OwnPalette(inName, in) : WadOwnPalette(inName, in);
+  if (!own.ok()) return Failure{own.error()};
+  if (*own) return **own;
+  const auto defaults = ReadDefaultPalette(dataDir);
+  if (!defaults.ok()) return Failure{EscapedPath(dataDir) + ": " + defaults.error()};
+  return *defaults;
+}
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// One line: what was translated, what was left and why.
+std::string Summary(const RemapCounts& counts, bool pk3) {
+  const char* item = pk3 ? "entry" : "lump";
+  const char* items = pk3 ? "entries" : "lumps";
+  std::string line =
+      "translated " + Plural(counts.Pictures, "picture", "pictures") + " and " + Plural(counts.Flats, "flat", "flats") +
+      "; left as they were: " +
+      Plural(counts.Damaged, "damaged graphic (named above)", "damaged graphics (named above)") + ", " +
+      Plural(counts.Images, "PNG or JPEG image (its own colours)", "PNG or JPEG images (their own colours)") + ", " +
+      Plural(counts.NotPictures, item, items) + " named like engine graphics but no picture, " +
+      Plural(counts.Other, item, items) + " of other kinds (maps, sounds, music, text, markers ...)";
+  if (counts.Edited > 0) line += "; " + Plural(counts.Edited, "table", "tables") + " written or replaced";
+  return line;
+}
+
+}  // namespace
+
+bool IsWadOrPk3(const fs::path& path) {
+  const std::string extension = LowerExtension(path);
+  return extension == ".wad" || extension == ".pk3";
+}
+
+bool SameKindOfMod(const fs::path& in, const fs::path& out) {
+  return IsWadOrPk3(in) && IsWadOrPk3(out) && LowerExtension(in) == LowerExtension(out);
+}
+
+std::optional<BaseSource> FromSource(const fs::path& from) {
+  static const std::pair<const char*, BaseFormat> kExtensions[] =
+      {{".wad", BaseFormat::Wad}, {".lmp", BaseFormat::Lump}, {".pal", BaseFormat::Pal}, {".gpl", BaseFormat::Gpl},
+       {".act", BaseFormat::Act}, {".bmp", BaseFormat::Bmp},  {".png", BaseFormat::Png}};
+  const std::string extension = LowerExtension(from);
+  for (const auto& [name, format] : kExtensions)
+    if (extension == name) return BaseSource{format, from};
+  return std::nullopt;
+}
+
+ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
+                      std::span<const PlannedFile> alongside) {
+  auto ws = std::make_unique<Workspace>();
+  const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
+  if (!built.ok()) return built;
+  const fs::path dataDir = *ChooseDataDir(options, defaultDataDirs);
+
+  const std::string inName = EscapedPath(options.In);
+  FileSource in(options.In);
+  if (!in.opened()) return Failure{inName + ": " + in.error()};
+  const auto old = OldPalette(options, inName, in, dataDir);
+  if (!old.ok()) return Failure{old.error()};
+  const ColourMap table = BuildTranslation(*old, ws->BasePal, TableMatcher(options, *ws), options.Keep);
+
+  const ExtraTables extras = BuildExtraTables(options, *ws);
+  const std::string signature = options.NoSignature ? "" : LumpTrailer();
+  auto edits = IsPk3(options.In) ? Pk3TableEdits(inName, in, *ws, extras)
+                                 : WadTableEdits(inName, in, *ws, extras, signature);
+  if (!edits.ok()) return Failure{edits.error()};
+  auto remap = IsPk3(options.In) ? GraphicsRemap::PlanPk3(inName, in, table, std::move(*edits))
+                                 : GraphicsRemap::PlanWad(inName, in, table, std::move(*edits));
+  if (!remap.ok()) return Failure{remap.error()};
+  GraphicsRemap& planned = **remap;
+
+  std::vector<PlannedFile> files(alongside.begin(), alongside.end());
+  files.push_back({options.Out, {}, [&planned](const ContentSink& sink) { return planned.Write(sink); }});
+  const Result written = WriteAllOrNothing(files);
+  if (!written.ok()) return Failure{written.error()};
+
+  ExportResult result = WithFogWarning(built, *ws);
+  for (const RemapCounts::Damage& damage : planned.counts().Damages)
+    result->leftWarnings.push_back(inName + ": " + Escaped(damage.Name) + " left as it was: " + damage.Fault);
+  result->summary = Summary(planned.counts(), IsPk3(options.In));
+  return result;
+}
+
+}  // namespace tintmill::cli
