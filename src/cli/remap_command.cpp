@@ -159,7 +159,7 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
   const Result written = WriteAllOrNothing(files);
   if (!written.ok()) return Failure{written.error()};
 
-  ExportResult result = WithFogWarning(built, *ws);
+  ExportResult result = WithFogWarning(built, *ws, options.Fullbright);
   for (const RemapCounts::Damage& damage : planned.counts().Damages)
     result->leftWarnings.push_back(inName + ": " + Escaped(damage.Name) + " left as it was: " + damage.Fault);
   result->summary = Summary(planned.counts(), IsPk3(options.In));
