@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks a man page: man renders it without a warning, and (given the program) every option
-# that the program's --help names is described in it.
+# that the program's --help names is described in it with the value the help names
+# ("--damage STYLE"), and it names no option that the help does not.
 #   check_man_page.sh PAGE [PROGRAM]
 set -euo pipefail
 page=$1
@@ -17,6 +18,14 @@ if [ -n "$program" ]; then
   missing=()
   for option in $("$program" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
     grep -qF -- "$option" <<<"$text" || missing+=("$option")
+  done
+  # Each option as the help shows it, with its value: "--damage STYLE", "--reverse".
+  while IFS= read -r shown; do
+    grep -qF -- "$shown" <<<"$text" || missing+=("'$shown'")
+  done < <("$program" --help | grep -oE -- '^ +--[a-z][a-z-]*( [^ ]+)?' | sed 's/^ *//' | sort -u)
+  help=$("$program" --help)
+  for option in $(grep -oE -- '--[a-z][a-z-]*[a-z]' <<<"$text" | sort -u); do
+    grep -qE -- "$option([^a-z-]|$)" <<<"$help" || { echo "$page: describes $option, which the program does not take"; exit 1; }
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "$page: does not describe ${missing[*]} (add it to the page in desktop/)"

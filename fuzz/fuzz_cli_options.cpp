@@ -2,13 +2,13 @@
 // zero bytes): no exception escapes, a usage error is one non-empty line with no control
 // character, and every option that a command receives lies in its range: colours, styles,
 // ranges, the metric, the entry lists, the translucency table and the extra colour maps;
-// the settings a command would save are JSON text, or refused in one clean line.
+// the settings a command would save read back as a settings file, or are refused in one
+// clean line.
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -137,8 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (line.action == Action::Export || line.action == Action::Render || line.action == Action::Palette ||
       line.action == Action::TranMap) {
+    // What would be saved reads back as a settings file.
     const auto saved = SettingsText(line);
-    Require(saved.ok() ? nlohmann::json::accept(*saved) : OneCleanLine(saved.error()));
+    Require(saved.ok() ? ReadSettings("s.json", std::vector<std::uint8_t>(saved->begin(), saved->end())).ok()
+                       : OneCleanLine(saved.error()));
   }
 
   const ProgramArguments program = ParseProgramArguments(args);

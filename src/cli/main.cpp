@@ -52,25 +52,13 @@ __attribute__((init_priority(101))) const TerminateHandler kTerminateHandler;
 int Run(int argc, char** argv) {
   using namespace tintmill::cli;
   const std::vector<std::string> args(argv + 1, argv + argc);
-  CommandLine command = ParseCommandLine(args);
+  const CommandLine command = ParseCommandLine(args, ReadSettingsFile);
   const std::optional<std::filesystem::path> settingsInput = command.settingsFile;
-  if (command.action != Action::UsageError && command.settingsFile) {
-    const auto content = ReadSettingsFile(*command.settingsFile);
-    if (!content.ok()) {
-      std::fprintf(stderr, "tintmill-cli: %s\n", content.error().c_str());
-      return kExitFailed;
-    }
-    const auto merged = WithSettings(args, *command.settingsFile, *content, command.optionNames);
-    if (!merged.ok()) {
-      std::fprintf(stderr, "tintmill-cli: %s (see tintmill-cli --help)\n", merged.error().c_str());
-      return kExitUsage;
-    }
-    command = ParseCommandLine(*merged);
-  }
   switch (command.action) {
     case Action::Help:
     case Action::Version: std::fputs(command.text.c_str(), stdout); return kExitOk;
     case Action::UsageError: std::fprintf(stderr, "tintmill-cli: %s\n", command.text.c_str()); return kExitUsage;
+    case Action::Failed: std::fprintf(stderr, "tintmill-cli: %s\n", command.text.c_str()); return kExitFailed;
     case Action::Export:
     case Action::Render:
     case Action::Palette:

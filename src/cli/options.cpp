@@ -3,293 +3,77 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <iterator>
 
-#include "cli/entry_list.h"
 #include "cli/export_into.h"
+#include "cli/option_table.h"
 #include "cli/output_name.h"
-#include "cli/palette_file.h"
-#include "cli/setting_names.h"
-#include "cli/table_options.h"
+#include "cli/settings_file.h"
 #include "files/message_text.h"
 
 namespace tintmill::cli {
 namespace {
 
-// A decimal integer in lowest..highest: digits only, no sign, base prefix or blanks.
-std::optional<int> DecimalIn(std::string_view text, int lowest, int highest) {
-  if (text.empty() || text.size() > 6 ||
-      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  if (value < lowest || value > highest) return std::nullopt;
-  return value;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// #RRGGBB, hexadecimal digits in either case.
-std::optional<Channels> ParseHexColour(std::string_view text) {
-  if (text.size() != 7 || text[0] != '#') return std::nullopt;
-  int channel[3];
-  for (int i = 0; i < 3; ++i) {
-    const int high = HexDigit(text[1 + 2 * i]), low = HexDigit(text[2 + 2 * i]);
-    if (high < 0 || low < 0) return std::nullopt;
-    channel[i] = high * 16 + low;
-  }
-  return Channels{channel[0], channel[1], channel[2]};
-}
-
-// R,G,B (decimal channels 0..255) or #RRGGBB.
-std::optional<Channels> ParseChannels(std::string_view text) {
-  if (!text.empty() && text[0] == '#') return ParseHexColour(text);
-  std::optional<int> parts[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::size_t comma = i < 2 ? text.find(',') : text.size();
-    if (comma == std::string_view::npos) return std::nullopt;
-    parts[i] = DecimalIn(text.substr(0, comma), 0, 255);
-    if (!parts[i]) return std::nullopt;
-    text = i < 2 ? text.substr(comma + 1) : std::string_view();
-  }
-  return Channels{*parts[0], *parts[1], *parts[2]};
-}
-
-CLI::Validator IntegerValidator(int lowest, int highest) {
-  const std::string range = std::to_string(lowest) + ".." + std::to_string(highest);
-  return CLI::Validator(
-      [=](std::string& value) {
-        return DecimalIn(value, lowest, highest) ? std::string()
-                                                 : "expected an integer " + range + ", got '" + value + "'";
-      },
-      "");
-}
-
-CLI::Validator ChannelsValidator() {
-  return CLI::Validator(
-      [](std::string& value) {
-        return ParseChannels(value) ? std::string()
-                                    : "expected R,G,B (each channel 0..255) or #RRGGBB, got '" + value + "'";
-      },
-      "");
-}
-
-template <std::size_t N>
-CLI::Validator NamedValidator(const NamedValue (&names)[N], const std::string& what) {
-  return CLI::Validator(
-      [&names, what](std::string& value) {
-        return NumberOrName(value, names, N) ? std::string()
-                                             : "expected " + what + ": " + NameList(names, N) + "; got '" + value + "'";
-      },
-      "");
-}
-
-CLI::Validator MetricValidator() {
-  return CLI::Validator(
-      [](std::string& value) {
-        return MetricNamed(value) ? std::string()
-                                  : "expected rgb, redmean, cie76, ciede2000 or oklab, got '" + value + "'";
-      },
-      "");
-}
-
-CLI::Validator FadeStyleValidator() {
-  return CLI::Validator(
-      [](std::string& value) {
-        return FadeStyleNamed(value) ? std::string() : "expected doom or keep-hue, got '" + value + "'";
-      },
-      "");
-}
-
-CLI::Validator EntryListValidator() {
-  return CLI::Validator(
-      [](std::string& value) {
-        return ParseEntryList(value)
-                   ? std::string()
-                   : "expected palette entries 0..255 and ranges such as 176-191,208, got '" + value + "'";
-      },
-      "");
-}
-
-// A path option: an empty one would name the current folder or nothing, never what was meant.
-CLI::Validator PathValidator() {
-  return CLI::Validator([](std::string& value) { return value.empty() ? "expected a path, got an empty one" : ""; },
-                        "");
-}
-
-constexpr BaseFormat kBaseFormats[] = {BaseFormat::Bmp, BaseFormat::Png,  BaseFormat::Pal, BaseFormat::Gpl,
-                                       BaseFormat::Act, BaseFormat::Lump, BaseFormat::Wad};
-
-std::string BaseHelp(BaseFormat format) {
-  switch (format) {
-    case BaseFormat::Bmp: return "base palette from an 8-bit BMP (default: palette 0 of the data file)";
-    case BaseFormat::Png:
-      return "base palette from the PLTE chunk of an indexed PNG; fewer than 256 colours: the rest are black";
-    case BaseFormat::Pal:
-      return "base palette from a JASC-PAL file of 1 to 256 colours; fewer than 256: the rest are black";
-    case BaseFormat::Gpl:
-      return "base palette from a GIMP palette of 1 to 256 colours; fewer than 256: the rest are black; more: refused";
-    case BaseFormat::Act:
-      return "base palette from an Adobe colour table: 768 bytes, or 772 with a colour count (colours past it are "
-             "black)";
-    case BaseFormat::Lump: return "base palette from a raw PLAYPAL lump: its first 768 bytes";
-    case BaseFormat::Wad: return "base palette from palette 0 of the PLAYPAL lump of an IWAD or PWAD";
-  }
-  return "";
-}
-
-// The parsed strings, converted once CLI11 has validated them.
-struct RawOptions {
-  std::string out, into, dataDir, damage, distance, range, light, dark, pickUp, radSuit, lumpsDir, palette, format;
-  std::string match, fullbright, exclude, fade, settings, saveSettings;
-  std::string base[std::size(kBaseFormats)];
-  bool reverse = false, noSignature = false, quiet = false;
-  RawTableOptions tables;
+// The text CLI11 leaves for one row: the value, each value, or the flag.
+struct RawValue {
+  std::string text;
+  std::vector<std::string> texts;
+  bool flag = false;
 };
 
-// The options that decide what is built, the same for every command.
-void DescribeBuild(CLI::App& command, RawOptions& raw) {
-  command
-      .add_option("--data", raw.dataDir,
-                  "folder holding tintmill.dat (default: the current folder if it has one, else the "
-                  "installed data folder)")
-      ->check(PathValidator())
-      ->type_name("DIR");
-  for (std::size_t i = 0; i < std::size(kBaseFormats); ++i)
-    command.add_option(std::string(BaseOptionName(kBaseFormats[i])), raw.base[i], BaseHelp(kBaseFormats[i]))
-        ->check(PathValidator())
-        ->type_name("FILE");
-  command.add_option("--damage", raw.damage, "damage style, by number or name (listed below)")
-      ->check(NamedValidator(kDamageStyleNames, "a damage style"))
-      ->type_name("STYLE");
-  command.add_option("--distance", raw.distance, "distance colour")->check(ChannelsValidator())->type_name("COLOUR");
-  command.add_option("--range", raw.range, "built-in invulnerability range, by number or name (listed below)")
-      ->check(NamedValidator(kRangeNames, "a built-in range"))
-      ->type_name("RANGE");
-  command.add_option("--light", raw.light, "light end of the range (replaces the one --range gives)")
-      ->check(ChannelsValidator())
-      ->type_name("COLOUR");
-  command.add_option("--dark", raw.dark, "dark end of the range (replaces the one --range gives)")
-      ->check(ChannelsValidator())
-      ->type_name("COLOUR");
-  command.add_flag("--reverse", raw.reverse, "swap the two ends of the range");
-  command.add_option("--pickup", raw.pickUp, "pick-up colour")->check(ChannelsValidator())->type_name("COLOUR");
-  command.add_option("--radsuit", raw.radSuit, "radiation-suit colour")
-      ->check(ChannelsValidator())
-      ->type_name("COLOUR");
-  command
-      .add_option("--match", raw.match,
-                  "how colours are fitted to the base palette in every table: rgb (default, the exact squared "
-                  "RGB distance), redmean, cie76, ciede2000 or oklab")
-      ->check(MetricValidator())
-      ->type_name("METRIC");
-  command
-      .add_option("--settings", raw.settings,
-                  "read options from a settings file (JSON; see the README); options given here win")
-      ->check(PathValidator())
-      ->type_name("FILE.json");
-  command
-      .add_option("--save-settings", raw.saveSettings,
-                  "write the settings this command used to a settings file, to rebuild the same files later "
-                  "(- writes them to standard output)")
-      ->check(PathValidator())
-      ->type_name("FILE.json");
-  command
-      .add_option("--fade-style", raw.fade,
-                  "how colour maps 1 to 31 fade toward the distance colour: doom (default, a mix in RGB) or "
-                  "keep-hue (the same light level in the colour's own hue, as far as the palette allows)")
-      ->check(FadeStyleValidator())
-      ->type_name("STYLE");
-  command
-      .add_option("--fullbright", raw.fullbright,
-                  "entries that stay themselves in every fade map (colour maps 0 to 31), e.g. 176-191,208")
-      ->check(EntryListValidator())
-      ->type_name("LIST");
-  command
-      .add_option("--exclude", raw.exclude,
-                  "entries never chosen as a fit in any table (each is still mapped itself), e.g. 112-127")
-      ->check(EntryListValidator())
-      ->type_name("LIST");
-  command.add_flag("--quiet", raw.quiet, "print errors only: no notes or warnings");
+// Every subcommand's OUT: its name in the help and what it says.
+struct OutArgument {
+  const char* typeName;
+  const char* help;
+};
+
+OutArgument OutOf(unsigned command) {
+  switch (command) {
+    case kRenderBit: return {"OUT.png", "the PNG file to write; - writes it to standard output"};
+    case kPaletteBit:
+      return {"OUT.pal|gpl|act",
+              "the palette file to write: .pal (JASC-PAL), .gpl (GIMP palette) or .act (Adobe colour table); - "
+              "writes it to standard output in the format --format names"};
+    case kTranMapBit:
+      return {"OUT.lmp|wad", "the table to write: .lmp the raw 65536 bytes, .wad a PWAD holding the lump"};
+    default:
+      return {"OUT.wad", "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, "
+                         "colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output"};
+  }
 }
 
-void Describe(CLI::App& app, CLI::App& exportCommand, RawOptions& raw) {
-  exportCommand
-      .add_option("OUT", raw.out,
-                  "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, "
-                  "colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output")
-      ->check(PathValidator())
-      ->type_name("OUT.wad");
-  exportCommand
-      .add_option("--into", raw.into,
-                  "in place of OUT: write the tables inside this existing PWAD or PK3 (.wad or .pk3), replacing "
-                  "those of the same names where they stand and adding the missing ones; every other lump or "
-                  "entry is kept as it is")
-      ->check(PathValidator())
-      ->type_name("MOD");
-  DescribeBuild(exportCommand, raw);
-  exportCommand
-      .add_option("--lumps", raw.lumpsDir,
-                  "also write DIR/PLAYPAL.lmp (10752 bytes), DIR/COLORMAP.lmp (8704 bytes) and every extra table as "
-                  "DIR/NAME.lmp, raw, without trailers")
-      ->check(PathValidator())
-      ->type_name("DIR");
-  exportCommand.add_flag("--no-signature", raw.noSignature,
-                         "write PLAYPAL and COLORMAP at their standard sizes (10752 and 8704 bytes), without the "
-                         "text naming this program after each (every other table is always at its standard size)");
-  DescribeExportTables(exportCommand, raw.tables);
-  app.require_subcommand(1, 1);
+CLI::Validator ValueValidator(ValueKind kind) {
+  return CLI::Validator(
+      [kind](std::string& value) {
+        const auto problem = ValueProblem(kind, value);
+        return problem ? *problem : std::string();
+      },
+      "");
 }
 
-void DescribeTranMap(CLI::App& tranMapCommand, RawOptions& raw) {
-  tranMapCommand
-      .add_option("OUT", raw.out, "the table to write: .lmp the raw 65536 bytes, .wad a PWAD holding the lump")
-      ->required()
-      ->check(PathValidator())
-      ->type_name("OUT.lmp|wad");
-  DescribeBuild(tranMapCommand, raw);
-  DescribeTranMapCommand(tranMapCommand, raw.tables);
-  tranMapCommand.add_flag("--no-signature", raw.noSignature,
-                          "accepted as for export: the table is always at its standard size (65536 bytes), the "
-                          "only size the engines take, in a .wad as in a .lmp");
-}
-
-void DescribeRender(CLI::App& renderCommand, RawOptions& raw) {
-  renderCommand.add_option("OUT", raw.out, "the PNG file to write; - writes it to standard output")
-      ->required()
-      ->check(PathValidator())
-      ->type_name("OUT.png");
-  DescribeBuild(renderCommand, raw);
-  DescribeExportTables(renderCommand, raw.tables);
-}
-
-void DescribePalette(CLI::App& paletteCommand, RawOptions& raw) {
-  paletteCommand
-      .add_option("OUT", raw.out,
-                  "the palette file to write: .pal (JASC-PAL), .gpl (GIMP palette) or .act (Adobe colour table); - "
-                  "writes it to standard output in the format --format names")
-      ->required()
-      ->check(PathValidator())
-      ->type_name("OUT.pal|gpl|act");
-  DescribeBuild(paletteCommand, raw);
-  paletteCommand.add_option("--palette", raw.palette, "which palette of PLAYPAL, 0..13 (default 0, the base palette)")
-      ->check(IntegerValidator(0, 13))
-      ->type_name("N");
-  paletteCommand.add_option("--format", raw.format, "the format for OUT -: pal, gpl or act")
-      ->check(CLI::Validator(
-          [](std::string& value) {
-            return value.find('.') == std::string::npos && PaletteFormatOf("-." + value)
-                       ? std::string()
-                       : "expected pal, gpl or act, got '" + value + "'";
-          },
-          ""))
-      ->type_name("FORMAT");
+// The command's OUT and every row it takes, in the rows' order.
+void Describe(CLI::App& command, unsigned bit, std::string& out, std::vector<RawValue>& raw) {
+  const OutArgument argument = OutOf(bit);
+  CLI::Option* outOption = command.add_option("OUT", out, argument.help);
+  if (bit != kExportBit) outOption->required();  // export may take --into MOD in its place
+  outOption->check(ValueValidator(ValueKind::Path))->type_name(argument.typeName);
+  const auto rows = OptionRows();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OptionRow& row = rows[i];
+    if ((row.commands & bit) == 0) continue;
+    const std::string name(row.name), help(row.help), typeName(row.typeName);
+    switch (row.kind) {
+      case ValueKind::Flag: command.add_flag(name, raw[i].flag, help); break;
+      case ValueKind::ColourMap:
+        command.add_option(name, raw[i].texts, help)
+            ->type_name(typeName)
+            ->expected(1)
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        break;
+      case ValueKind::LumpName: command.add_option(name, raw[i].text, help)->type_name(typeName); break;
+      default: command.add_option(name, raw[i].text, help)->check(ValueValidator(row.kind))->type_name(typeName);
+    }
+  }
 }
 
 // "a and b", "a, b and c" (or another last joint).
@@ -302,48 +86,9 @@ std::string Listed(const std::vector<std::string>& names, const char* last = " a
   return text;
 }
 
-// One line naming the --base-* options given when there is more than one.
-std::optional<std::string> BaseConflict(const CLI::App& command) {
-  std::vector<std::string> given;
-  for (BaseFormat format : kBaseFormats) {
-    const std::string name(BaseOptionName(format));
-    if (command.count(name) > 0) given.push_back(name);
-  }
-  if (given.size() < 2) return std::nullopt;
-  return Listed(given) + " cannot be used together: give one base palette";
-}
-
 // A name ending in `extension` (".png"), in any letter case.
 bool HasExtension(const std::filesystem::path& path, std::string_view extension) {
   return OutputExtension(path) == extension;
-}
-
-bool IsPngName(const std::filesystem::path& path) { return HasExtension(path, ".png"); }
-
-ExportOptions Convert(const CLI::App& command, const RawOptions& raw) {
-  ExportOptions options;
-  options.Out = raw.out;
-  auto given = [&](const std::string& name) { return command.get_option_no_throw(name) && command.count(name) > 0; };
-  if (given("--data")) options.DataDir = raw.dataDir;
-  for (std::size_t i = 0; i < std::size(kBaseFormats); ++i) {
-    if (given(std::string(BaseOptionName(kBaseFormats[i])))) options.Base = BaseSource{kBaseFormats[i], raw.base[i]};
-  }
-  if (given("--damage")) options.Damage = NumberOrName(raw.damage, kDamageStyleNames, std::size(kDamageStyleNames));
-  if (given("--distance")) options.Distance = ParseChannels(raw.distance);
-  if (given("--range")) options.Range = NumberOrName(raw.range, kRangeNames, std::size(kRangeNames));
-  if (given("--light")) options.Light = ParseChannels(raw.light);
-  if (given("--dark")) options.Dark = ParseChannels(raw.dark);
-  options.Reverse = raw.reverse;
-  if (given("--pickup")) options.PickUp = ParseChannels(raw.pickUp);
-  if (given("--radsuit")) options.RadSuit = ParseChannels(raw.radSuit);
-  if (given("--lumps")) options.LumpsDir = raw.lumpsDir;
-  if (given("--match")) options.Match = *MetricNamed(raw.match);
-  if (given("--fullbright")) options.Fullbright = *ParseEntryList(raw.fullbright);
-  if (given("--exclude")) options.Exclude = *ParseEntryList(raw.exclude);
-  if (given("--fade-style")) options.Fade = *FadeStyleNamed(raw.fade);
-  options.NoSignature = raw.noSignature;
-  options.Quiet = raw.quiet;
-  return options;
 }
 
 // The help's closing text: how options combine, the colour forms, and every name.
@@ -407,11 +152,137 @@ std::string OneLine(std::string text) {
   return Escaped(text);
 }
 
+// An option's value in the merged settings, and whether a settings file gave it.
+struct Setting {
+  const OptionRow* row;
+  GivenValue value;
+  bool fromFile = false;
+};
+
+// The settings of one command: the command line's options and the file's that it leaves open.
+class Merged {
+ public:
+  explicit Merged(std::filesystem::path file) : file_(std::move(file)) {}
+  std::vector<Setting> settings;  // in the rows' order
+
+  const Setting* Find(std::string_view name) const {
+    for (const Setting& s : settings)
+      if (s.row->name == name) return &s;
+    return nullptr;
+  }
+  bool Has(std::string_view name) const { return Find(name) != nullptr; }
+  bool FromFile(std::string_view name) const {
+    const Setting* s = Find(name);
+    return s != nullptr && s->fromFile;
+  }
+  // A usage error about option `name`: when its value came from the settings file, the
+  // message names the file and the key.
+  std::string About(std::string_view name, const std::string& text) const {
+    if (!FromFile(name)) return text;
+    return EscapedPath(file_) + ": key \"" + std::string(name.substr(2)) + "\": " + text;
+  }
+
+ private:
+  std::filesystem::path file_;
+};
+
+// The file's settings that the command takes and the command line leaves open, checked.
+Result AddFileSettings(const std::vector<FileSetting>& file, const std::filesystem::path& path, unsigned bit,
+                       const CLI::App& command, Merged& merged) {
+  const auto given = [&](std::string_view name) {
+    if (name == "--base-") {
+      for (const OptionRow& row : OptionRows())
+        if (row.replacedBy == "--base-" && command.count(std::string(row.name)) > 0) return true;
+      return false;
+    }
+    return command.count(std::string(name)) > 0;
+  };
+  for (const FileSetting& setting : file) {
+    const OptionRow* row = RowNamed("--" + setting.key, bit);
+    if (row == nullptr || row->key == KeyType::None) continue;  // left for the commands that take it
+    if (given(row->name) || (!row->replacedBy.empty() && given(row->replacedBy))) continue;
+    for (const std::string& text : setting.value.texts) {
+      if (const auto problem = ValueProblem(row->kind, text))
+        return Failure{EscapedPath(path) + ": key \"" + setting.key +
+                       "\": " + Escaped(std::string(row->name) + ": " + *problem)};
+    }
+    merged.settings.push_back({row, setting.value, true});
+  }
+  std::stable_sort(merged.settings.begin(), merged.settings.end(),
+                   [](const Setting& a, const Setting& b) { return a.row < b.row; });
+  return {};
+}
+
+// One line naming the base palettes given when there is more than one.
+std::optional<std::string> BaseConflict(const Merged& merged) {
+  std::vector<std::string> given;
+  std::string_view last;
+  for (const Setting& s : merged.settings) {
+    if (s.row->replacedBy != "--base-") continue;
+    given.emplace_back(s.row->name);
+    if (s.fromFile || last.empty() || !merged.FromFile(last)) last = s.row->name;
+  }
+  if (given.size() < 2) return std::nullopt;
+  return merged.About(last, Listed(given) + " cannot be used together: give one base palette");
+}
+
+// The usage rules, checked once on the merged settings; `result` then holds the whole command.
+std::optional<std::string> Settle(const Merged& merged, unsigned bit, CommandLine& result) {
+  if (const auto conflict = BaseConflict(merged)) return conflict;
+  std::optional<std::string> applyFailure;
+  for (const Setting& s : merged.settings) {
+    const Result applied = s.row->apply(s.value, result);
+    if (!applied.ok() && !applyFailure) applyFailure = merged.About(s.row->name, applied.error());
+  }
+  ExportOptions& options = result.options;
+  if (options.Exclude.all()) return merged.About("--exclude", "--exclude: leaves no entry of the palette to choose");
+  if (bit == kTranMapBit && !options.TranMap) options.TranMap.emplace();
+  if ((bit == kExportBit || bit == kRenderBit) && !merged.Has("--tranmap") && options.TranMap) {
+    const char* shaping = merged.Has("--blend") ? "--blend" : "--linear";
+    return merged.About(shaping, std::string(shaping) + " shapes the TRANMAP of --tranmap P; give --tranmap too");
+  }
+  if (options.TranMap && options.TranMap->Linear && options.TranMap->Kind == Blend::Boom)
+    return merged.About("--linear",
+                        "--linear applies to --blend alpha or additive; the boom table is the engines' own");
+  if (applyFailure) return applyFailure;
+
+  const bool toStandardOutput = options.Out == "-";
+  if (bit == kTranMapBit) {
+    const bool wad = HasExtension(options.Out, ".wad");
+    if (!toStandardOutput && !wad && !HasExtension(options.Out, ".lmp"))
+      return EscapedPath(options.Out) + ": a table is written as .lmp (raw) or .wad (a PWAD)";
+    if (!wad && merged.Has("--lump-name")) {
+      // A settings file's lump name is for a .wad; the table alone has none.
+      if (!merged.FromFile("--lump-name"))
+        return "--lump-name names the lump in a .wad; a .lmp or - holds the table alone";
+      options.TranMapLump = "TRANMAP";
+    }
+  }
+  if (bit == kRenderBit && !toStandardOutput && !HasExtension(options.Out, ".png"))
+    return EscapedPath(options.Out) + ": a sheet is written as PNG, so its name must end in .png";
+  if (bit == kPaletteBit) {
+    const bool formatGiven = merged.Has("--format") && (toStandardOutput || !merged.FromFile("--format"));
+    if (toStandardOutput != formatGiven)
+      return toStandardOutput ? "OUT - needs --format pal, gpl or act"
+                              : "--format is only for OUT -: a file's extension names its format";
+    if (!toStandardOutput) result.paletteFormat = PaletteFormatOf(options.Out);
+    if (!result.paletteFormat) return EscapedPath(options.Out) + ": a palette file must end in .pal, .gpl or .act";
+  }
+  if (bit == kExportBit) {
+    // OUT, or --into MOD in its place.
+    if (options.Into) {
+      if (!options.Out.empty()) return "--into MOD takes the place of OUT: give one of them";
+      if (!IsModName(*options.Into)) return "--into " + EscapedPath(*options.Into) + ": a mod is a .wad or .pk3 file";
+    } else if (options.Out.empty()) {
+      return "OUT is required (or --into MOD)";
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<Channels> ParseColour(std::string_view text) { return ParseChannels(text); }
-
-CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+CommandLine ParseCommandLine(const std::vector<std::string>& args, SettingsReader read) {
   CLI::App app("Builds DOOM's PLAYPAL and COLORMAP lumps and writes them into a PWAD, a PNG sheet or a palette file.",
                "tintmill-cli");
   app.footer(Footer());
@@ -428,11 +299,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       "tranmap", "build the lumps and write the translucency table of the base palette as OUT: for each background "
                  "and foreground colour (entry background x 256 + foreground, as the engines read it) the entry "
                  "that shows the foreground drawn over the background");
-  RawOptions raw;
-  Describe(app, exportCommand, raw);
-  DescribeRender(renderCommand, raw);
-  DescribePalette(paletteCommand, raw);
-  DescribeTranMap(tranMapCommand, raw);
+  std::string out;
+  std::vector<RawValue> raw(OptionRows().size());
+  Describe(exportCommand, kExportBit, out, raw);
+  Describe(renderCommand, kRenderBit, out, raw);
+  Describe(paletteCommand, kPaletteBit, out, raw);
+  Describe(tranMapCommand, kTranMapBit, out, raw);
+  app.require_subcommand(1, 1);
 
   if (args.empty()) return UsageError("a command is required: " + CommandNames(app));
   if (!args[0].empty() && args[0][0] != '-' && !HasCommand(app, args[0]))
@@ -461,57 +334,48 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const std::string text = OneLine(error.what());
     return UsageError(text.empty() ? "invalid command line" : text);
   }
-  const bool render = renderCommand.parsed(), palette = paletteCommand.parsed(), tranMap = tranMapCommand.parsed();
-  const CLI::App& command = render    ? renderCommand
-                            : palette ? paletteCommand
-                            : tranMap ? tranMapCommand
-                                      : exportCommand;
-  if (const auto conflict = BaseConflict(command)) return UsageError(*conflict);
-  result.options = Convert(command, raw);
-  if (command.count("--settings") > 0) result.settingsFile = raw.settings;
-  if (command.count("--save-settings") > 0) result.saveSettings = raw.saveSettings;
-  for (const CLI::Option* option : command.get_options()) {
-    for (const std::string& name : option->get_lnames()) result.optionNames.push_back("--" + name);
+  const unsigned bit = renderCommand.parsed()    ? kRenderBit
+                       : paletteCommand.parsed() ? kPaletteBit
+                       : tranMapCommand.parsed() ? kTranMapBit
+                                                 : kExportBit;
+  const CLI::App& command = bit == kRenderBit    ? renderCommand
+                            : bit == kPaletteBit ? paletteCommand
+                            : bit == kTranMapBit ? tranMapCommand
+                                                 : exportCommand;
+  // The command line's options, then a settings file's.
+  const auto rows = OptionRows();
+  const OptionRow* settingsRow = RowNamed("--settings", bit);
+  const std::optional<std::filesystem::path> settingsFile =
+      command.count("--settings") > 0 ? std::optional<std::filesystem::path>(raw[settingsRow - rows.data()].text)
+                                      : std::nullopt;
+  Merged merged(settingsFile.value_or(std::filesystem::path()));
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OptionRow& row = rows[i];
+    if ((row.commands & bit) == 0 || command.count(std::string(row.name)) == 0) continue;
+    GivenValue value;
+    value.flag = raw[i].flag;
+    if (row.kind == ValueKind::ColourMap) value.texts = raw[i].texts;
+    else if (row.kind != ValueKind::Flag) value.texts = {raw[i].text};
+    merged.settings.push_back({&row, std::move(value), false});
   }
-  if (result.options.Exclude.all()) return UsageError("--exclude: leaves no entry of the palette to choose");
-  const bool toStandardOutput = result.options.Out == "-";
-  if (!palette) {
-    const Result tables = ConvertTableOptions(command, raw.tables, tranMap, result.options);
-    if (!tables.ok()) return UsageError(tables.error());
-  }
-  if (tranMap) {
-    const bool wad = HasExtension(result.options.Out, ".wad");
-    if (!toStandardOutput && !wad && !HasExtension(result.options.Out, ".lmp"))
-      return UsageError(EscapedPath(result.options.Out) + ": a table is written as .lmp (raw) or .wad (a PWAD)");
-    if (!wad && tranMapCommand.count("--lump-name") > 0)
-      return UsageError("--lump-name names the lump in a .wad; a .lmp or - holds the table alone");
-    result.action = Action::TranMap;
-    return result;
-  }
-  if (render && !toStandardOutput && !IsPngName(result.options.Out))
-    return UsageError(EscapedPath(result.options.Out) + ": a sheet is written as PNG, so its name must end in .png");
-  if (palette) {
-    const bool formatGiven = paletteCommand.count("--format") > 0;
-    if (toStandardOutput != formatGiven)
-      return UsageError(toStandardOutput ? "OUT - needs --format pal, gpl or act"
-                                         : "--format is only for OUT -: a file's extension names its format");
-    result.paletteFormat = toStandardOutput ? PaletteFormatOf("-." + raw.format) : PaletteFormatOf(result.options.Out);
-    if (!result.paletteFormat)
-      return UsageError(EscapedPath(result.options.Out) + ": a palette file must end in .pal, .gpl or .act");
-    if (paletteCommand.count("--palette") > 0) result.palette = *DecimalIn(raw.palette, 0, 13);
-  }
-  if (!render && !palette) {
-    // export: OUT, or --into MOD in its place.
-    if (exportCommand.count("--into") > 0) {
-      if (exportCommand.count("OUT") > 0) return UsageError("--into MOD takes the place of OUT: give one of them");
-      result.options.Into = raw.into;
-      if (!IsModName(*result.options.Into))
-        return UsageError("--into " + EscapedPath(*result.options.Into) + ": a mod is a .wad or .pk3 file");
-    } else if (exportCommand.count("OUT") == 0) {
-      return UsageError("OUT is required (or --into MOD)");
+  if (settingsFile && read != nullptr) {
+    const auto content = read(*settingsFile);
+    if (!content.ok()) {
+      result.action = Action::Failed;
+      result.text = content.error();
+      return result;
     }
+    const auto file = ReadSettings(*settingsFile, *content);
+    if (!file.ok()) return UsageError(file.error());
+    const Result added = AddFileSettings(*file, *settingsFile, bit, command, merged);
+    if (!added.ok()) return UsageError(added.error());
   }
-  result.action = render ? Action::Render : palette ? Action::Palette : Action::Export;
+  result.options.Out = out;
+  if (const auto problem = Settle(merged, bit, result)) return UsageError(*problem);
+  result.action = bit == kRenderBit    ? Action::Render
+                  : bit == kPaletteBit ? Action::Palette
+                  : bit == kTranMapBit ? Action::TranMap
+                                       : Action::Export;
   return result;
 }
 

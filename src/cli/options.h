@@ -1,7 +1,9 @@
-// The command line of tintmill-cli, parsed without side effects so that tests and fuzz
-// targets can call it directly.
+// The command line of tintmill-cli, and the settings file it names, parsed into what the
+// command does. Nothing else is read or written, so that tests and fuzz targets can call it
+// directly.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "cli/base_source.h"
 #include "cli/palette_file.h"
+#include "cli/values.h"
+#include "formats/result.h"
 #include "matching/metric.h"
 #include "matching/palette_search.h"
 #include "tables/blend.h"
@@ -16,21 +20,6 @@
 #include "tables/keep_hue_fade.h"
 
 namespace tintmill::cli {
-
-struct Channels {
-  int Red = 0, Green = 0, Blue = 0;
-  bool operator==(const Channels&) const = default;
-};
-
-// R,G,B (decimal channels 0..255) or #RRGGBB: a colour as options take it.
-std::optional<Channels> ParseColour(std::string_view text);
-
-// One --colormap NAME=SPEC.
-struct NamedColourMap {
-  std::string Name;  // 1 to 8 of A-Z, 0-9, _ and -
-  ExtraMapSettings Settings;
-  bool operator==(const NamedColourMap&) const = default;
-};
 
 // What `export` (or `render`, `palette`) was asked to do. Unset options keep the settings
 // panel's defaults.
@@ -62,21 +51,26 @@ struct ExportOptions {
   EntrySet Keep;                              // remap: indices left as they are
 };
 
-enum class Action { Export, Render, Palette, TranMap, Help, Version, UsageError };
+// Failed: the --settings file could not be read, which fails the work (text says why).
+enum class Action { Export, Render, Palette, TranMap, Help, Version, UsageError, Failed };
 
 struct CommandLine {
   Action action = Action::UsageError;
   ExportOptions options;                           // for Export, Render and Palette (which have no LumpsDir)
   int palette = 0;                                 // for Palette: which palette of PLAYPAL, 0..13
   std::optional<PaletteFileFormat> paletteFormat;  // for Palette: the format OUT's extension or --format names
-  std::string text;  // Help, Version: the text to print; UsageError: one line naming what is wrong
+  std::string text;  // Help, Version: the text to print; UsageError, Failed: one line naming what is wrong
   std::optional<std::filesystem::path> settingsFile;  // --settings: more options, from a file
   std::optional<std::filesystem::path> saveSettings;  // --save-settings: where to write the settings used
-  std::vector<std::string> optionNames;               // every option the command has, "--damage" ...
 };
 
-// args: the arguments after the program name.
-CommandLine ParseCommandLine(const std::vector<std::string>& args);
+// The bytes of a --settings file, or why it cannot be read.
+using SettingsReader = Expected<std::vector<std::uint8_t>> (*)(const std::filesystem::path& file);
+
+// args: the arguments after the program name. The settings of a --settings file, read by
+// `read` (none: the file is left unread), fill in what the command line does not give;
+// the usage rules are then checked once, on the whole.
+CommandLine ParseCommandLine(const std::vector<std::string>& args, SettingsReader read = nullptr);
 
 // What every usage error ends with: where to look.
 inline constexpr char kUsageHint[] = " (see tintmill-cli --help)";

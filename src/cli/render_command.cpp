@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "cli/entry_list.h"
 #include "cli/extra_tables.h"
 #include "cli/sheet.h"
 #include "cli/standard_output.h"
+#include "cli/values.h"
 #include "formats/png_encode.h"
 
 namespace tintmill::cli {
@@ -41,8 +41,7 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
   if (options.Fullbright.any()) lines.push_back("Fullbright entries: " + EntryListText(options.Fullbright));
   if (options.Exclude.any()) lines.push_back("Excluded entries: " + EntryListText(options.Exclude));
   if (options.TranMap) {
-    static const char* const kBlends[] = {"boom", "alpha", "additive"};
-    lines.push_back("TRANMAP: " + std::string(kBlends[static_cast<int>(options.TranMap->Kind)]) + " blend, " +
+    lines.push_back("TRANMAP: " + std::string(BlendName(options.TranMap->Kind)) + " blend, " +
                     std::to_string(options.TranMap->Percent) + " %" +
                     (options.TranMap->Linear ? ", linear light" : ""));
   }

@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "cli/option_table.h"
 #include "cli/options.h"
 #include "formats/result.h"
 
@@ -26,13 +26,18 @@ inline constexpr int kSettingsVersion = 1;
 // 1 MiB) names the file and says why, as the other readers do: the work fails.
 Expected<std::vector<std::uint8_t>> ReadSettingsFile(const std::filesystem::path& file);
 
-// args (a command line after the program name) with the settings of `content` (read from
-// `file`) added where the command line gives no option of its own, and --settings taken out.
-// optionNames: the options the command has ("--damage", ...). A failure is a usage error's
-// text, naming the file and the key.
-Expected<std::vector<std::string>> WithSettings(const std::vector<std::string>& args, const std::filesystem::path& file,
-                                                const std::vector<std::uint8_t>& content,
-                                                const std::vector<std::string>& optionNames);
+// One key of a settings file and its value as its option takes it: a number as the file
+// writes it, a string, a flag, or a list.
+struct FileSetting {
+  std::string key;
+  GivenValue value;
+};
+
+// The settings of `content`, read from `file`: one JSON object of this version, whose every
+// key is an option's, given once, holding a value of its option's type; in the order of
+// their keys. A failure is a usage error's text, naming the file and the key.
+Expected<std::vector<FileSetting>> ReadSettings(const std::filesystem::path& file,
+                                                const std::vector<std::uint8_t>& content);
 
 // The settings the command used, resolved as the tables were built from them (the range's
 // ends after --range, --light, --dark and --reverse), as a settings file's text. A path that

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "builders/rounding.h"
 
 namespace tintmill {
 namespace {
+
+constexpr std::string_view kBlendNames[] = {"boom", "alpha", "additive"};
+constexpr Blend kBlends[] = {Blend::Boom, Blend::Alpha, Blend::Additive};
 
 // The sRGB transfer function (IEC 61966-2-1), channel 0..255 to linear light 0..1.
 double Decode(int channel) {
@@ -32,6 +36,18 @@ int BlendChannel(const BlendSettings& settings, int foreground, int background) 
   }
   if (settings.Kind == Blend::Additive) return std::min(255, RoundDivHalfEven(background * 100 + foreground * p, 100));
   return RoundDivHalfEven(foreground * p + background * (100 - p), 100);
+}
+
+std::string_view BlendName(Blend blend) {
+  for (std::size_t i = 0; i < std::size(kBlends); ++i)
+    if (kBlends[i] == blend) return kBlendNames[i];
+  return kBlendNames[0];
+}
+
+std::optional<Blend> BlendNamed(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kBlends); ++i)
+    if (kBlendNames[i] == name) return kBlends[i];
+  return std::nullopt;
 }
 
 }  // namespace tintmill

@@ -1,6 +1,9 @@
 // How a translucency table mixes a foreground colour drawn over a background colour.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include "workspace/workspace.h"
 
 namespace tintmill {
@@ -10,6 +13,10 @@ enum class Blend {
   Alpha,     // foreground x P + background x (100 - P), over 100
   Additive,  // background + foreground x P / 100, clamped at 255
 };
+
+// "boom", "alpha", "additive": the names options and settings files give the blends.
+std::string_view BlendName(Blend blend);
+std::optional<Blend> BlendNamed(std::string_view name);
 
 struct BlendSettings {
   Blend Kind = Blend::Boom;

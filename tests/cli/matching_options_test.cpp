@@ -1,7 +1,7 @@
 // The options that choose how tables are fitted: --match, --fullbright, --exclude.
 #include <gtest/gtest.h>
 
-#include "cli/entry_list.h"
+#include "cli/values.h"
 #include "cli/options.h"
 
 namespace tintmill::cli {

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <map>
 
 #include "cli/export.h"
+#include "cli/option_table.h"
 #include "cli/render_command.h"
 #include "support/error_fakes.h"
 #include "support/palette_files.h"
@@ -85,6 +86,180 @@ TEST_F(SettingsFile, ASavedFileRebuildsTheSameOutputForEveryCommand) {
   }
 }
 
+// A saved settings file's values, read as --settings reads them: each key's text.
+std::map<std::string, std::string> Saved(const std::string& text) {
+  const auto settings = ReadSettings("saved.json", std::vector<std::uint8_t>(text.begin(), text.end()));
+  EXPECT_TRUE(settings.ok()) << settings.error();
+  std::map<std::string, std::string> values;
+  if (settings.ok())
+    for (const FileSetting& setting : *settings)
+      values[setting.key] = setting.value.texts.empty() ? (setting.value.flag ? "true" : "false")
+                                                        : setting.value.texts[0];
+  return values;
+}
+
+std::map<std::string, std::string> Saved(const std::vector<std::uint8_t>& bytes) {
+  return Saved(std::string(bytes.begin(), bytes.end()));
+}
+
+// A base palette file of each format, all giving the same colours.
+void WriteBasePalettes(const TempDir& dir) {
+  const Palette palette = testing::DistinctPalette();
+  const auto raw = testing::PaletteBytes(palette);
+  std::string jasc = "JASC-PAL\n0100\n256\n", gimp = "GIMP Palette\n";
+  for (const Rgb& c : palette) {
+    const std::string line = std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    jasc += line;
+    gimp += line;
+  }
+  test::WriteBytes(dir / "b.bmp", testing::BmpBytes(7));
+  test::WriteBytes(dir / "b.pal", testing::TextBytes(jasc));
+  test::WriteBytes(dir / "b.gpl", testing::TextBytes(gimp));
+  test::WriteBytes(dir / "b.act", raw);
+  test::WriteBytes(dir / "b.lmp", raw);
+  test::WriteBytes(dir / "b.wad", testing::MakeWad("IWAD", {{"PLAYPAL", raw}}));
+  // An indexed PNG as far as a palette reader looks: signature, IHDR, PLTE, IEND.
+  auto crc = [](const std::vector<std::uint8_t>& bytes) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::uint8_t byte : bytes) {
+      c ^= byte;
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+  };
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const std::string& type, const std::vector<std::uint8_t>& data) {
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<std::uint8_t>(data.size() >> (8 * i)));
+    std::vector<std::uint8_t> body(type.begin(), type.end());
+    body.insert(body.end(), data.begin(), data.end());
+    png.insert(png.end(), body.begin(), body.end());
+    const std::uint32_t check = crc(body);
+    for (int i = 3; i >= 0; --i) png.push_back(static_cast<std::uint8_t>(check >> (8 * i)));
+  };
+  chunk("IHDR", {0, 0, 0, 1, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+  chunk("PLTE", raw);
+  chunk("IEND", {});
+  test::WriteBytes(dir / "b.png", png);
+}
+
+// A value of every option a settings file holds, each unlike the default, so that what is
+// saved differs from what the command saves without it.
+const std::map<std::string, Args>& SampleValues() {
+  static const std::map<std::string, Args> samples = {
+      {"--data", {"--data", "d"}},
+      {"--base-bmp", {"--base-bmp", "b.bmp"}},
+      {"--base-png", {"--base-png", "b.png"}},
+      {"--base-pal", {"--base-pal", "b.pal"}},
+      {"--base-gpl", {"--base-gpl", "b.gpl"}},
+      {"--base-act", {"--base-act", "b.act"}},
+      {"--base-lump", {"--base-lump", "b.lmp"}},
+      {"--base-wad", {"--base-wad", "b.wad"}},
+      {"--damage", {"--damage", "black-only"}},
+      {"--distance", {"--distance", "#102030"}},
+      {"--range", {"--range", "green"}},
+      {"--light", {"--light", "1,2,3"}},
+      {"--dark", {"--dark", "250,240,230"}},
+      {"--reverse", {"--reverse"}},
+      {"--pickup", {"--pickup", "#FF0000"}},
+      {"--radsuit", {"--radsuit", "9,9,9"}},
+      {"--match", {"--match", "redmean"}},
+      {"--fade-style", {"--fade-style", "keep-hue"}},
+      {"--fullbright", {"--fullbright", "176-191,208"}},
+      {"--exclude", {"--exclude", "0-3"}},
+      {"--quiet", {"--quiet"}},
+      {"--lumps", {"--lumps", "L"}},
+      {"--no-signature", {"--no-signature"}},
+      {"--tranmap", {"--tranmap", "40"}},
+      {"--percent", {"--percent", "25"}},
+      {"--blend", {"--blend", "alpha"}},
+      {"--linear", {"--linear", "--blend", "additive"}},
+      {"--lump-name", {"--lump-name", "TINTTAB"}},
+      {"--colormap", {"--colormap", "FOGMAP=fade:#505060,tint:#102030@20", "--colormap", "DARKMAP=fade:#000000"}},
+      {"--palette", {"--palette", "9"}},
+      {"--format", {"--format", "gpl"}},
+  };
+  return samples;
+}
+
+// Every option of every command, saved and read back, gives the same settings and the same
+// bytes; and what it saves is its own (the file differs from the command's without it).
+class EveryOption : public SettingsFile, public ::testing::WithParamInterface<std::pair<unsigned, Args>> {};
+
+TEST_P(EveryOption, ReplaysFromTheFileItSaved) {
+  const auto& [bit, command] = GetParam();
+  WriteBasePalettes(dir);
+  std::filesystem::create_directory(dir / "d");
+  test::WriteBytes(dir / "d" / "tintmill.dat", testing::DataFileBytes(5));
+  std::filesystem::create_directory(dir / "L");
+  ASSERT_EQ(RunCli(dir, {command[0], command[1], "--save-settings", "plain.json"}).status, 0);
+  for (const OptionRow& row : OptionRows()) {
+    if ((row.commands & bit) == 0 || row.key == KeyType::None) continue;
+    const std::string name(row.name);
+    SCOPED_TRACE(name);
+    const auto sample = SampleValues().find(name);
+    ASSERT_NE(sample, SampleValues().end()) << "no sample value for " << name;
+    Args args = command;
+    if (name == "--format") args[1] = "-";
+    args.insert(args.end(), sample->second.begin(), sample->second.end());
+    if ((bit == kExportBit || bit == kRenderBit) && (name == "--blend" || name == "--linear"))
+      args.insert(args.end(), {"--tranmap", "40"});
+    Args saving = args;
+    saving.insert(saving.end(), {"--save-settings", "s.json"});
+    const Outcome first = RunCli(dir, saving);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto expected = args[1] == "-" ? testing::TextBytes(first.out) : Bytes(args[1]);
+    std::filesystem::remove(dir / args[1]);
+    const Outcome replay = RunCli(dir, {args[0], args[1], "--settings", "s.json", "--save-settings", "t.json"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(args[1] == "-" ? testing::TextBytes(replay.out) : Bytes(args[1]), expected);
+    EXPECT_EQ(Bytes("t.json"), Bytes("s.json"));
+    EXPECT_NE(Bytes("s.json"), Bytes("plain.json"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryOption,
+                         ::testing::Values(std::pair<unsigned, Args>{kExportBit, {"export", "a.wad"}},
+                                           std::pair<unsigned, Args>{kRenderBit, {"render", "a.png"}},
+                                           std::pair<unsigned, Args>{kPaletteBit, {"palette", "a.pal"}},
+                                           std::pair<unsigned, Args>{kTranMapBit, {"tranmap", "a.wad"}}),
+                         [](const auto& info) { return info.param.second[0]; });
+
+// A saved file replays whatever the command's OUT, and the rules of what goes with what
+// are checked on the options of the file and the command line together.
+TEST_F(SettingsFile, ASavedFileReplaysForAnyOut) {
+  struct Case {
+    Args saving;  // run with --save-settings s.json; none: the replay names its own settings file
+    Args replay;  // run with --settings s.json
+    Args direct;  // the same, without a settings file
+  };
+  WriteText("t.json", R"({"tintmill-settings": 1, "tranmap": 50})");
+  const Case cases[] = {
+      {{"tranmap", "a.lmp"}, {"tranmap", "b.lmp"}, {"tranmap", "c.lmp"}},
+      {{"tranmap", "a.wad", "--lump-name", "TINTTAB"}, {"tranmap", "b.lmp"}, {"tranmap", "c.lmp"}},
+      {{"tranmap", "-"}, {"tranmap", "-"}, {"tranmap", "-"}},
+      {{"palette", "-", "--format", "gpl"}, {"palette", "-"}, {"palette", "-", "--format", "gpl"}},
+      {{"palette", "-", "--format", "act"}, {"palette", "b.pal"}, {"palette", "c.pal"}},
+      {{},
+       {"export", "b.wad", "--blend", "alpha", "--settings", "t.json"},
+       {"export", "c.wad", "--tranmap", "50", "--blend", "alpha"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.replay[0] + " " + c.replay[1]);
+    Args saving = c.saving, replay = c.replay;
+    if (!saving.empty()) {
+      saving.insert(saving.end(), {"--save-settings", "s.json"});
+      ASSERT_EQ(RunCli(dir, saving).status, 0);
+      replay.insert(replay.end(), {"--settings", "s.json"});
+    }
+    const Outcome replayed = RunCli(dir, replay);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    const Outcome direct = RunCli(dir, c.direct);
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    if (c.replay[1] == "-") EXPECT_EQ(replayed.out, direct.out);
+    else EXPECT_EQ(Bytes(c.replay[1]), Bytes(c.direct[1]));
+  }
+}
+
 // The saved settings are one file of the command's set: when they cannot be written, no
 // output is made or changed, and standard output gets nothing.
 TEST_F(SettingsFile, ASettingsFileThatCannotBeSavedLeavesEveryOutputAsItWas) {
@@ -130,7 +305,7 @@ TEST_F(SettingsFile, TheFileReadMayBeSavedOver) {
   const Outcome run =
       RunCli(dir, {"export", "o.wad", "--settings", "s.json", "--match", "oklab", "--save-settings", "s.json"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const auto saved = nlohmann::json::parse(Bytes("s.json"));
+  auto saved = Saved(Bytes("s.json"));
   EXPECT_EQ(saved["damage"], "none");
   EXPECT_EQ(saved["match"], "oklab");
 }
@@ -148,7 +323,7 @@ TEST_F(SettingsFile, TheCommandLineWins) {
                 .status,
             0);
   EXPECT_EQ(Bytes("merged.pal"), Bytes("direct2.pal"));
-  const auto saved = nlohmann::json::parse(test::ReadBytes(dir / "m.json"));
+  auto saved = Saved(test::ReadBytes(dir / "m.json"));
   EXPECT_EQ(saved["damage"], "black-only");
   EXPECT_EQ(saved["match"], "ciede2000");
   EXPECT_EQ(saved["base-pal"], "base.pal");
@@ -168,6 +343,18 @@ TEST_F(SettingsFile, BadFilesAreUsageErrorsNamingTheKey) {
       {R"({"tintmill-settings": 1, "tranmap": 101})", "key \"tranmap\""},
       {R"({"tintmill-settings": 1, "blend": "alpha"})", "key \"blend\""},
       {R"({"tintmill-settings": 1, "settings": "other.json"})", "unknown key \"settings\""},
+      // A key given twice is refused, as an option given twice is.
+      {R"({"tintmill-settings": 1, "damage": 1, "match": "rgb", "damage": 2})", "key \"damage\" is given twice"},
+      {R"({"tintmill-settings": 2, "tintmill-settings": 1})", "key \"tintmill-settings\" is given twice"},
+      // A value is quoted as the file writes it.
+      {R"({"tintmill-settings": 1, "tranmap": 18446744073709551615})",
+       "key \"tranmap\": --tranmap: expected a percentage 0..100, got '18446744073709551615'"},
+      {R"({"tintmill-settings": 1, "damage": -9223372036854775809})",
+       "key \"damage\": expected an integer or a string, got -9223372036854775809"},
+      {R"({"tintmill-settings": 18446744073709551617})", "reads version 1, got 18446744073709551617"},
+      {R"({"tintmill-settings": 1, "tranmap": 1E2})", "key \"tranmap\": expected an integer, got 1E2"},
+      {R"({"tintmill-settings": 1, "colormap": ["A=fade:#000000", "A=fade:#101010"]})", "--colormap A is given twice"},
+      {R"({"tintmill-settings": 1, "colormap": ["S_START=fade:#000000"]})", "S_START is a namespace marker"},
       {R"({"tintmill-settings": 2})", "reads version 1, got 2"},
       {R"({"tintmill-settings": "1"})", "reads version 1"},
       {R"({"damage": 1})", "\"tintmill-settings\" is missing"},
@@ -228,7 +415,7 @@ TEST_F(SettingsFile, AWrongValueIsShownShort) {
 TEST_F(SettingsFile, SavedToStandardOutputWhenOutIsAFile) {
   const Outcome run = RunCli(dir, {"export", "a.wad", "--match", "oklab", "--save-settings", "-"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(nlohmann::json::parse(run.out)["match"], "oklab");
+  EXPECT_EQ(Saved(run.out)["match"], "oklab");
   EXPECT_EQ(RunCli(dir, {"tranmap", "-", "--save-settings", "-"}).status, 2);  // both on standard output
 }
 
@@ -244,7 +431,7 @@ TEST_F(SettingsFile, SavedFileSaysWhatTheSheetSays) {
       ParseCommandLine({"render", "a.png", "--range", "pale-red", "--reverse", "--damage", "1", "--distance",
                         "10,20,30", "--match", "ciede2000", "--fade-style", "keep-hue", "--exclude", "3,4,5"});
   ASSERT_EQ(command.action, Action::Render) << command.text;
-  const auto saved = nlohmann::json::parse(SettingsText(command).value());
+  auto saved = Saved(SettingsText(command).value());
   auto ws = std::make_unique<Workspace>();
   test::NoErrors errors;
   ApplyOptions(command.options, *ws, errors);
@@ -260,9 +447,9 @@ TEST_F(SettingsFile, SavedFileSaysWhatTheSheetSays) {
   EXPECT_TRUE(has("Distance colour: " + rgb(saved["distance"])));
   EXPECT_TRUE(has("Invulnerability light end: " + rgb(saved["light"])));
   EXPECT_TRUE(has("Invulnerability dark end: " + rgb(saved["dark"])));
-  EXPECT_TRUE(has("Colour match: " + saved["match"].get<std::string>()));
-  EXPECT_TRUE(has("Fade style: " + saved["fade-style"].get<std::string>()));
-  EXPECT_TRUE(has("Excluded entries: " + saved["exclude"].get<std::string>()));
+  EXPECT_TRUE(has("Colour match: " + saved["match"]));
+  EXPECT_TRUE(has("Fade style: " + saved["fade-style"]));
+  EXPECT_TRUE(has("Excluded entries: " + saved["exclude"]));
   EXPECT_EQ(saved["exclude"], "3-5");
 }
 

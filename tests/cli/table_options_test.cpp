@@ -1,9 +1,9 @@
 // The tranmap command's options and export's --tranmap and --colormap.
-#include "cli/table_options.h"
-
 #include <gtest/gtest.h>
 
+#include "cli/option_table.h"
 #include "cli/options.h"
+#include "cli/values.h"
 
 namespace tintmill::cli {
 namespace {
@@ -122,12 +122,47 @@ TEST(TableOptions, UsageErrors) {
       {{"export", "a.wad", "--colormap", "A=fade:#000000", "--colormap", "A=fade:#FFFFFF"}, "A is given twice"},
       {{"export", "a.wad", "--colormap", "A"}, "--colormap 'A': expected NAME=SPEC"},
       {{"export", "a.wad", "--colormap"}, "--colormap"},
+      // No table takes the name of a lump the export writes, or of a namespace marker.
+      {{"tranmap", "t.wad", "--lump-name", "PLAYPAL"}, "PLAYPAL is a lump the export writes itself"},
+      {{"tranmap", "t.wad", "--lump-name", "COLORMAP"}, "COLORMAP is a lump the export writes itself"},
+      {{"tranmap", "t.wad", "--lump-name", "C_END"}, "C_END is a lump the export writes itself"},
+      {{"tranmap", "t.wad", "--lump-name", "S_START"}, "S_START is a namespace marker"},
+      {{"tranmap", "t.wad", "--lump-name", "FF_END"}, "FF_END is a namespace marker"},
+      {{"export", "a.wad", "--colormap", "F_END=fade:#000000"}, "F_END is a namespace marker"},
+      {{"export", "a.wad", "--colormap", "CC_START=fade:#000000"}, "CC_START is a namespace marker"},
+      {{"render", "a.png", "--colormap", "P_START=fade:#000000"}, "P_START is a namespace marker"},
   };
   for (const Case& c : cases) {
     const CommandLine command = ParseCommandLine(c.args);
     EXPECT_EQ(command.action, Action::UsageError) << c.args.back();
     EXPECT_NE(command.text.find(c.named), std::string::npos) << command.text;
   }
+}
+
+// Names that only look like markers are free, and the table's own name is its default.
+TEST(TableOptions, NamesBesideTheReservedOnesAreFree) {
+  EXPECT_EQ(ParseCommandLine({"tranmap", "t.wad", "--lump-name", "TRANMAP"}).action, Action::TranMap);
+  for (const char* name : {"ABC_END", "START", "_START0", "S_STAR", "TINTTAB"}) {
+    const CommandLine command =
+        ParseCommandLine({"export", "a.wad", "--colormap", std::string(name) + "=fade:#000000"});
+    EXPECT_EQ(command.action, Action::Export) << name << ": " << command.text;
+  }
+}
+
+// The maps a command takes are bounded, far beyond what a mod ships: more is refused before
+// any work, naming the option.
+TEST(TableOptions, ColourMapsAreCapped) {
+  auto withMaps = [](std::size_t count) {
+    Args args = {"export", "a.wad"};
+    for (std::size_t i = 0; i < count; ++i)
+      args.insert(args.end(), {"--colormap", "M" + std::to_string(i) + "=fade:#000000"});
+    return ParseCommandLine(args);
+  };
+  EXPECT_EQ(withMaps(kMaxColourMaps).action, Action::Export);
+  const CommandLine refused = withMaps(kMaxColourMaps + 1);
+  ASSERT_EQ(refused.action, Action::UsageError);
+  EXPECT_EQ(refused.text,
+            "--colormap is given 1025 times; a command takes at most 1024 extra colour maps" + std::string(kUsageHint));
 }
 
 // A value quoted in a usage error cannot break the line or reach the terminal.
