@@ -50,7 +50,7 @@ BENCHMARK(BM_CopyAndCompare)->Arg(0)->Arg(1);
 void BM_CountedAtTheWrite(benchmark::State& state) {
   platform::HeadlessBackend backend;
   platform::Machine machine(backend);
-  Run(state, machine, [](platform::Machine& m, std::uint8_t ch) { m.PutCell(12, 40, ch, 0x07); });
+  Run(state, machine, [](platform::Machine& m, std::uint8_t ch) { m.Video().PutCell(12, 40, ch, 0x07); });
 }
 BENCHMARK(BM_CountedAtTheWrite)->Arg(0)->Arg(1);
 
@@ -65,7 +65,7 @@ bool SameChanges() {
   } writes[] = {{0, 0, 'A'}, {0, 0, 'A'}, {24, 79, 'Z'}, {3, 7, ' '}, {24, 79, 'Y'}, {24, 79, 'Y'}};
   std::uint64_t a = machine.Revision(), b = copying.Revision();
   for (const auto& w : writes) {
-    machine.PutCell(w.row, w.column, w.ch, 0x07);
+    machine.Video().PutCell(w.row, w.column, w.ch, 0x07);
     copying.Put(w.row, w.column, w.ch);
     const std::uint64_t na = machine.Revision(), nb = copying.Revision();
     if ((na != a) != (nb != b)) return false;

@@ -40,7 +40,7 @@ struct Viewer {
   Program program{machine, kit, ws, progress, errors, out};
   Viewer() {
     machine.SetTextMode(80);
-    machine.RemapAttributePalette();
+    machine.Video().RemapAttributePalette();
     ApplyTextScheme(machine, kit, ws);
   }
 };
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ShowTextFile(viewer.program, "Fuzz", input.path().string());
   if (form.Visible() || !form.TextBox("TextWin").Text().empty()) std::abort();
   viewer.backend.ClearQueue();
-  while (!viewer.machine.TakeKey().empty()) {
+  while (!viewer.machine.Keyboard().Take().empty()) {
   }
   return 0;
 }

@@ -3,10 +3,10 @@
 namespace tintmill {
 
 void SetDac(platform::Machine& machine, std::int16_t index, std::int16_t red, std::int16_t green, std::int16_t blue) {
-  machine.OutPort(0x3C8, static_cast<std::uint8_t>(index & 0xFF));
-  machine.OutPort(0x3C9, static_cast<std::uint8_t>(red & 0xFF));
-  machine.OutPort(0x3C9, static_cast<std::uint8_t>(green & 0xFF));
-  machine.OutPort(0x3C9, static_cast<std::uint8_t>(blue & 0xFF));
+  machine.Video().OutPort(0x3C8, static_cast<std::uint8_t>(index & 0xFF));
+  machine.Video().OutPort(0x3C9, static_cast<std::uint8_t>(red & 0xFF));
+  machine.Video().OutPort(0x3C9, static_cast<std::uint8_t>(green & 0xFF));
+  machine.Video().OutPort(0x3C9, static_cast<std::uint8_t>(blue & 0xFF));
 }
 
 void SetSwatchColours(platform::Machine& machine, const Workspace& ws) {

@@ -20,7 +20,7 @@ constexpr SlotValue kSlots[] = {{0, 4},  {9, 15},  {10, 1},  {11, 0}, {12, 15},
 constexpr int kShadeCharacter = 0xB0;
 
 void LoadShadeGlyph(platform::Machine& machine, const Workspace& ws, int glyph) {
-  machine.LoadGlyphs(kShadeCharacter, 1, 16, ws.FontData[glyph].data());
+  machine.Video().LoadGlyphs(kShadeCharacter, 1, 16, ws.FontData[glyph].data());
   ShowPointer(machine);
 }
 }  // namespace
@@ -30,7 +30,7 @@ void ApplyTextScheme(platform::Machine& machine, toolkit::Toolkit& kit, const Wo
   for (const SlotValue& s : kSlots) kit.SetToolkitColour(s.slot, s.value);
   // 255 glyphs of 18 rows: character 255 keeps the display's own glyph.
   static_assert(sizeof(ws.FontData) == kGlyphs * kGlyphBytes, "FontData is one run of glyph rows");
-  machine.LoadGlyphs(0, 255, kGlyphBytes, reinterpret_cast<const std::uint8_t*>(ws.FontData.data()));
+  machine.Video().LoadGlyphs(0, 255, kGlyphBytes, reinterpret_cast<const std::uint8_t*>(ws.FontData.data()));
   SetSwatchColours(machine, ws);
 }
 
@@ -49,7 +49,7 @@ void ReturnToTextScreen(platform::Machine& machine, toolkit::Toolkit& kit, const
     main->Show();
   }
   kit.Invalidate();
-  machine.RemapAttributePalette();
+  machine.Video().RemapAttributePalette();
   ApplyTextScheme(machine, kit, ws);
   ShowPointer(machine);
   ShowPointer(machine);

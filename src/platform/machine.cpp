@@ -18,12 +18,12 @@ void Machine::SetGraphicsMode() {
 
 std::string Machine::PollKey() {
   backend_.PumpForPoll(*this);
-  return TakeKey();
+  return keyboard_.Take();
 }
 
 std::string Machine::WaitKey(double seconds) {
-  backend_.Rest(*this, KeyWaiting() || CloseRequested() ? 0.0 : seconds);
-  return TakeKey();
+  backend_.Rest(*this, keyboard_.Waiting() || CloseRequested() ? 0.0 : seconds);
+  return keyboard_.Take();
 }
 
 }  // namespace tintmill::platform

@@ -22,19 +22,21 @@ void Put(Image& image, int x, int y, Rgb8 c) {
 }
 
 void RenderText(const Machine& m, Image& image) {
+  const Vga& vga = m.Video();
+  const MouseDriver& mouse = m.Mouse();
   std::array<Rgb8, 16> colours;
-  for (int a = 0; a < 16; ++a) colours[a] = DacColour(m.Dac(m.AttributeRegister(a)));
-  const bool pointer = m.PointerVisible();
-  const int pointerRow = m.MouseY() / 8, pointerColumn = m.MouseX() / 8;
+  for (int a = 0; a < 16; ++a) colours[a] = DacColour(vga.Dac(vga.AttributeRegister(a)));
+  const bool pointer = mouse.PointerVisible();
+  const int pointerRow = mouse.Y() / 8, pointerColumn = mouse.X() / 8;
   for (int row = 0; row < kTextRows; ++row) {
     for (int column = 0; column < kTextColumns; ++column) {
-      const TextCell& cell = m.Cell(row, column);
+      const TextCell& cell = vga.Cell(row, column);
       std::uint8_t attr = cell.attr;
       if (pointer && row == pointerRow && column == pointerColumn) attr = PointerAttribute(attr);
       const Rgb8 fg = colours[attr & 0x0F], bg = colours[attr >> 4];
-      const std::uint8_t* glyph = m.GlyphRows(cell.ch);
+      const std::uint8_t* glyph = vga.GlyphRows(cell.ch);
       const bool lineGraphics = cell.ch >= 0xC0 && cell.ch <= 0xDF;
-      const bool cursorHere = m.CursorVisible() && row == m.CursorRow() && column == m.CursorColumn();
+      const bool cursorHere = vga.CursorVisible() && row == vga.CursorRow() && column == vga.CursorColumn();
       for (int y = 0; y < kTextCellHeight; ++y) {
         const bool underline = cursorHere && y >= 14;
         const std::uint8_t bits = underline ? 0xFF : glyph[y];
@@ -48,13 +50,15 @@ void RenderText(const Machine& m, Image& image) {
 }
 
 void RenderGraphics(const Machine& m, Image& image) {
+  const Vga& vga = m.Video();
   std::array<Rgb8, 256> colours;
-  for (int i = 0; i < 256; ++i) colours[i] = DacColour(m.Dac(i));
+  for (int i = 0; i < 256; ++i) colours[i] = DacColour(vga.Dac(i));
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) Put(image, x, y, colours[m.Pixel(x, y)]);
+    for (int x = 0; x < kScreenWidth; ++x) Put(image, x, y, colours[vga.Pixel(x, y)]);
   }
-  if (!m.PointerVisible()) return;
-  const int px = m.MouseX() / 2, py = m.MouseY();
+  const MouseDriver& mouse = m.Mouse();
+  if (!mouse.PointerVisible()) return;
+  const int px = mouse.X() / 2, py = mouse.Y();
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < 16; ++c) {
       const int x = px + c, y = py + r;
@@ -73,7 +77,7 @@ Rgb8 DacColour(const DacEntry& entry) {
 }
 
 void Render(const Machine& machine, Image& image) {
-  const bool text = machine.Mode() == VideoMode::Text;
+  const bool text = machine.Video().Mode() == VideoMode::Text;
   image.width = text ? kTextPixelWidth : kScreenWidth;
   image.height = text ? kTextPixelHeight : kScreenHeight;
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);

@@ -9,8 +9,8 @@ void DrawColourGrid(platform::Machine& machine, const ColourMap* map) {
     for (int y = 0; y < kGridRows; ++y) {
       const int index = kGridRows * x + y;
       const auto colour = static_cast<std::uint8_t>(map ? (*map)[index] : index);
-      machine.FillBox(kGridPitch * x, kGridPitch * y, kGridPitch * x + kGridSquare - 1,
-                      kGridPitch * y + kGridSquare - 1, colour);
+      machine.Video().FillBox(kGridPitch * x, kGridPitch * y, kGridPitch * x + kGridSquare - 1,
+                              kGridPitch * y + kGridSquare - 1, colour);
     }
   }
 }

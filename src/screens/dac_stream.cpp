@@ -9,17 +9,17 @@ constexpr std::uint16_t kDacData = 0x3C9;
 }  // namespace
 
 void SendPalette(platform::Machine& machine, const Palette& palette) {
-  machine.OutPort(kDacWriteIndex, 0);
+  machine.Video().OutPort(kDacWriteIndex, 0);
   for (const Rgb& colour : palette)
-    for (const std::uint8_t channel : colour) machine.OutPort(kDacData, DacValue(channel));
+    for (const std::uint8_t channel : colour) machine.Video().OutPort(kDacData, DacValue(channel));
 }
 
 void SendDacTable(platform::Machine& machine, const DacTable& table) {
-  machine.OutPort(kDacWriteIndex, 0);
+  machine.Video().OutPort(kDacWriteIndex, 0);
   for (const platform::DacEntry& entry : table) {
-    machine.OutPort(kDacData, entry.red);
-    machine.OutPort(kDacData, entry.green);
-    machine.OutPort(kDacData, entry.blue);
+    machine.Video().OutPort(kDacData, entry.red);
+    machine.Video().OutPort(kDacData, entry.green);
+    machine.Video().OutPort(kDacData, entry.blue);
   }
 }
 

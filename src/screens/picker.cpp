@@ -12,19 +12,19 @@ namespace {
 
 // Each number is padded to five characters so no digit of a longer earlier one remains.
 void ShowReadout(platform::Machine& machine, const PalEntry& colour, int index) {
-  machine.FillBox(140, 120, 180, 135, static_cast<std::uint8_t>(index));
-  machine.Locate(20, 13);
-  machine.Print("Attribute", false);
-  machine.Print(PaddedIntText(index), true);
-  machine.Locate(22, 5);
-  machine.Print("Red:", false);
-  machine.Print(PaddedIntText(colour.Red), true);
-  machine.Locate(22, 15);
-  machine.Print("Green:", false);
-  machine.Print(PaddedIntText(colour.Green), true);
-  machine.Locate(22, 27);
-  machine.Print("Blue:", false);
-  machine.Print(PaddedIntText(colour.Blue), true);
+  machine.Video().FillBox(140, 120, 180, 135, static_cast<std::uint8_t>(index));
+  machine.Video().Locate(20, 13);
+  machine.Video().Print("Attribute", false);
+  machine.Video().Print(PaddedIntText(index), true);
+  machine.Video().Locate(22, 5);
+  machine.Video().Print("Red:", false);
+  machine.Video().Print(PaddedIntText(colour.Red), true);
+  machine.Video().Locate(22, 15);
+  machine.Video().Print("Green:", false);
+  machine.Video().Print(PaddedIntText(colour.Green), true);
+  machine.Video().Locate(22, 27);
+  machine.Video().Print("Blue:", false);
+  machine.Video().Print(PaddedIntText(colour.Blue), true);
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ void PickFromBasePalette(const ScreenContext& screen) {
   SetBasePaletteDac(machine, base);
   DrawColourGrid(machine);
   // No text colour is set: the texts use 15, the graphics mode's starting colour.
-  machine.Locate(12, 11);
-  machine.Print("Current Base Palette", true);
+  machine.Video().Locate(12, 11);
+  machine.Video().Print("Current Base Palette", true);
   machine.Mouse().Reset();
   ShowPointer(machine);
 
@@ -66,7 +66,7 @@ void PickFromBasePalette(const ScreenContext& screen) {
   screen.kit.Invalidate();  // the mode set cleared the windows
   ShowPointer(machine);
   ShowPointer(machine);
-  machine.RemapAttributePalette();
+  machine.Video().RemapAttributePalette();
   ApplyScheme(screen);
   ShowPointer(machine);
   ShowPointer(machine);

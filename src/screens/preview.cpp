@@ -24,42 +24,42 @@ double RestAfterPass(const platform::Machine& machine, bool stepped, std::option
 }
 
 void DrawPicture(platform::Machine& machine, const PreviewPicture& picture) {
-  machine.DrawPicture(0, 0, picture.width, picture.height, picture.pixels.data());
+  machine.Video().DrawPicture(0, 0, picture.width, picture.height, picture.pixels.data());
 }
 
 void RunPickUp(const ScreenContext& screen, const PreviewPicture& picture) {
   platform::Machine& machine = screen.machine;
-  machine.Locate(23, 5);
-  machine.Print("Press Space to toggle Rad Suit.", true);
-  machine.Locate(24, 4);
-  machine.Print("Press Enter to pick up an object.", true);
+  machine.Video().Locate(23, 5);
+  machine.Video().Print("Press Space to toggle Rad Suit.", true);
+  machine.Video().Locate(24, 4);
+  machine.Video().Print("Press Enter to pick up an object.", true);
   DrawPicture(machine, picture);
   PickUpFlash flash;
   double rest = 0;  // the first pass sends its palette at once
   for (;;) {
     const std::string key = machine.WaitKey(rest);
-    if (key == keys::kEnter) flash.PickUp(machine.Clock());
+    if (key == keys::kEnter) flash.PickUp(machine.Time().Seconds());
     if (key == keys::kSpace) flash.ToggleRadSuit();
     if (WantsToLeave(machine, key)) break;
     const std::int16_t step = flash.Step();
-    SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Clock())]);
+    SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Time().Seconds())]);
     rest = RestAfterPass(machine, step != flash.Step(), flash.StepDue());
   }
 }
 
 void RunDamage(const ScreenContext& screen, const PreviewPicture& picture) {
   platform::Machine& machine = screen.machine;
-  machine.Locate(23, 11);
-  machine.Print("Press Enter to Die.", true);
+  machine.Video().Locate(23, 11);
+  machine.Video().Print("Press Enter to Die.", true);
   DrawPicture(machine, picture);
   DamageFlash flash;
   double rest = 0;
   for (;;) {
     const std::string key = machine.WaitKey(rest);
-    if (key == keys::kEnter) flash.Hit(machine.Clock());
+    if (key == keys::kEnter) flash.Hit(machine.Time().Seconds());
     if (WantsToLeave(machine, key)) break;
     const std::int16_t step = flash.Step();
-    SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Clock())]);
+    SendPalette(machine, screen.workspace.PalTable[flash.Pass(machine.Time().Seconds())]);
     rest = RestAfterPass(machine, step != flash.Step(), flash.StepDue());
   }
 }
@@ -77,8 +77,8 @@ std::array<DacTable, 2> InvulnPair(const Workspace& ws) {
 
 void RunInvulnerability(const ScreenContext& screen, const PreviewPicture& picture) {
   platform::Machine& machine = screen.machine;
-  machine.Locate(23, 3);
-  machine.Print("Press Space to toggle Invulnrability.", true);
+  machine.Video().Locate(23, 3);
+  machine.Video().Print("Press Space to toggle Invulnrability.", true);
   DrawPicture(machine, picture);
   int state = 0;
   const std::array<DacTable, 2> pair = InvulnPair(screen.workspace);
@@ -109,7 +109,7 @@ void ShowPreview(const ScreenContext& screen, std::int16_t mode, const std::stri
   screen.host.HideMainWindow();
   screen.machine.SetGraphicsMode();
   SetBasePaletteDac(screen.machine, screen.workspace.BasePal);
-  screen.machine.SetTextColour(4);  // the hints take DAC entry 4 of every palette shown
+  screen.machine.Video().SetTextColour(4);  // the hints take DAC entry 4 of every palette shown
   switch (mode) {
     case 0: RunPickUp(screen, *read.picture); break;
     case 1: RunDamage(screen, *read.picture); break;

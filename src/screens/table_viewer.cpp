@@ -44,23 +44,23 @@ Leave ActOnKey(const std::string& key, ViewerState& state) {
 }
 
 void WriteInstructions(platform::Machine& machine) {
-  machine.Locate(13, 5);
-  machine.Print("Use Arrow keys to change palette", true);
-  machine.Locate(14, 7);
-  machine.Print("and colour table, Esc quits.", true);
-  machine.Locate(16, 4);
-  machine.Print("Press C to copy this table to the", true);
-  machine.Locate(17, 14);
-  machine.Print("Base Palette.", true);
+  machine.Video().Locate(13, 5);
+  machine.Video().Print("Use Arrow keys to change palette", true);
+  machine.Video().Locate(14, 7);
+  machine.Video().Print("and colour table, Esc quits.", true);
+  machine.Video().Locate(16, 4);
+  machine.Video().Print("Press C to copy this table to the", true);
+  machine.Video().Locate(17, 14);
+  machine.Video().Print("Base Palette.", true);
 }
 
 // The palette line at row 20, an empty line, the colour-map line at row 22.
 void WriteCaptions(platform::Machine& machine, int palette, const std::string& paletteName, int map,
                    const std::string& mapName) {
-  machine.Locate(20, 1);
-  machine.Print("Palette Table" + IntText(palette) + "- " + paletteName, true);
-  machine.Print("", true);
-  machine.Print("Colour Map" + IntText(map) + "- " + mapName, true);
+  machine.Video().Locate(20, 1);
+  machine.Video().Print("Palette Table" + IntText(palette) + "- " + paletteName, true);
+  machine.Video().Print("", true);
+  machine.Video().Print("Colour Map" + IntText(map) + "- " + mapName, true);
 }
 
 // Returns the palette on show when the user asked for the copy.
@@ -71,7 +71,7 @@ std::optional<int> View(const ScreenContext& screen) {
   machine.SetGraphicsMode();
   SetBasePaletteDac(machine, ws.BasePal);
   DrawColourGrid(machine);  // the indices themselves, whatever map 0 holds
-  machine.SetTextColour(4);
+  machine.Video().SetTextColour(4);
   WriteInstructions(machine);
 
   ViewerState state;

@@ -73,8 +73,8 @@ void Canvas::Flush(platform::Machine& machine) const {
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const auto& want = cells_[row * kTextColumns + col];
-      const auto& have = machine.Cell(row, col);
-      if (want.ch != have.ch || want.attr != have.attr) machine.PutCell(row, col, want.ch, want.attr);
+      const auto& have = machine.Video().Cell(row, col);
+      if (want.ch != have.ch || want.attr != have.attr) machine.Video().PutCell(row, col, want.ch, want.attr);
     }
   }
 }

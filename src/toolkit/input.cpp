@@ -12,7 +12,7 @@ int CellColumn(int x) { return std::clamp(x / 8, 0, platform::kTextColumns - 1);
 
 void Toolkit::CollectMouse() {
   platform::MouseEvent event;
-  while (machine_.NextMouseEvent(event)) mouseEvents_.push_back(event);
+  while (machine_.Mouse().NextEvent(event)) mouseEvents_.push_back(event);
 }
 
 bool Toolkit::ProcessOne() {
@@ -20,7 +20,7 @@ bool Toolkit::ProcessOne() {
   TrackMouse();
   if (captured_ != nullptr && (lastButtons_ & 1) != 0 && mouseEvents_.empty()) {
     const Rect r = captured_->ScreenRect();
-    captured_->MouseHeld(lastMouseRow_ - r.top, lastMouseColumn_ - r.left, machine_.Clock());
+    captured_->MouseHeld(lastMouseRow_ - r.top, lastMouseColumn_ - r.left, machine_.Time().Seconds());
   }
   if (!mouseEvents_.empty()) {
     const platform::MouseEvent event = mouseEvents_.front();
@@ -28,8 +28,8 @@ bool Toolkit::ProcessOne() {
     HandleMouseEvent(event);
     return true;
   }
-  if (machine_.KeyWaiting()) {
-    HandleKey(Key::From(machine_.TakeKey()));
+  if (machine_.Keyboard().Waiting()) {
+    HandleKey(Key::From(machine_.Keyboard().Take()));
     return true;
   }
   if (machine_.CloseRequested() && !ExclusiveActive()) {
@@ -50,7 +50,7 @@ void Toolkit::HandleClose() {
 
 // Follows the pointer while the left button drags a control or a menu is open.
 void Toolkit::TrackMouse() {
-  const int row = CellRow(machine_.MouseY()), column = CellColumn(machine_.MouseX());
+  const int row = CellRow(machine_.Mouse().Y()), column = CellColumn(machine_.Mouse().X());
   if (row == lastMouseRow_ && column == lastMouseColumn_) return;
   lastMouseRow_ = row;
   lastMouseColumn_ = column;

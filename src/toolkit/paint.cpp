@@ -29,7 +29,7 @@ void Toolkit::Repaint() {
 void Toolkit::Refresh() {
   // Nothing is drawn in graphics mode, nor when no window is up (the plain text screen
   // before the first window and after the last belongs to the program).
-  if (machine_.Mode() != platform::VideoMode::Text || stack_.empty()) return;
+  if (machine_.Video().Mode() != platform::VideoMode::Text || stack_.empty()) return;
   if (!dirty_ && machine_.Revision() == paintedRevision_) return;
   Repaint();
 }
@@ -39,13 +39,14 @@ void Toolkit::PlaceCursor() {
   const Control* focused = form != nullptr && !MenuOpen() ? form->Focused() : nullptr;
   if (focused != nullptr && focused->Usable()) {
     if (const std::optional<CellPosition> at = focused->CursorCell()) {
-      if (at->row != machine_.CursorRow() || at->column != machine_.CursorColumn() || !machine_.CursorVisible()) {
-        machine_.SetCursor(at->row, at->column, true);
+      if (at->row != machine_.Video().CursorRow() || at->column != machine_.Video().CursorColumn() ||
+          !machine_.Video().CursorVisible()) {
+        machine_.Video().SetCursor(at->row, at->column, true);
       }
       return;
     }
   }
-  if (machine_.CursorVisible()) machine_.SetCursor(0, 0, false);
+  if (machine_.Video().CursorVisible()) machine_.Video().SetCursor(0, 0, false);
 }
 
 }  // namespace tintmill::toolkit

@@ -125,7 +125,7 @@ void HScrollBar::MouseDown(int, int column, bool) {
   } else {
     dragging_ = true;
   }
-  pressedAt_ = repeatedAt_ = Kit().Machine().Clock();
+  pressedAt_ = repeatedAt_ = Kit().Machine().Time().Seconds();
   Step(column);
 }
 

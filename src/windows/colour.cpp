@@ -189,8 +189,8 @@ void ExitProgram(Program& program) {
   }
   platform::Machine& machine = program.machine;
   machine.SetTextMode(platform::kTextColumns);
-  machine.PutText(0, 0, kFarewell, 0x07);
-  machine.SetCursor(1, 0, true);
+  machine.Video().PutText(0, 0, kFarewell, 0x07);
+  machine.Video().SetCursor(1, 0, true);
   program.out << kFarewell << '\n';
   program.out.flush();
   program.kit.Quit();

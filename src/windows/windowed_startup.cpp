@@ -17,7 +17,7 @@ void RunWindowed(Program& program) {
   toolkit::Form& colour = LoadColour(program);
   colour.SetCaption(ProgramTitle);
   colour.Show();
-  program.machine.RemapAttributePalette();
+  program.machine.Video().RemapAttributePalette();
   ShowTextFile(program, "Read This NOW!", kIntroFileName);
 
   if (!kit.Quitting()) kit.Run();

@@ -16,7 +16,7 @@ class InputTest : public MachineFixture {
   };
   Reading Call(int function) {
     std::int16_t f = static_cast<std::int16_t>(function), b = 0, c = 0, d = 0;
-    m.MouseCall(f, b, c, d);
+    m.Mouse().Call(f, b, c, d);
     return {f, b, c, d};
   }
 };
@@ -66,8 +66,8 @@ TEST_F(InputTest, PollKeyTakesOneQueuedEventAPassAndStarvesWhenEmpty) {
   m.Pump(false);
   m.Pump(false);
   EXPECT_EQ(m.PollKey(), "a");  // keys already waiting are returned without starving
-  EXPECT_EQ(m.TakeKey(), "b");
-  EXPECT_EQ(m.TakeKey(), "");
+  EXPECT_EQ(m.Keyboard().Take(), "b");
+  EXPECT_EQ(m.Keyboard().Take(), "");
 }
 
 TEST_F(InputTest, CloseRequestArrivesThroughThePump) {
@@ -82,7 +82,7 @@ TEST_F(InputTest, ResetDetectsTheMouseAndHidesThePointer) {
   Reading r = Call(0);
   EXPECT_EQ(r.ax, -1);
   EXPECT_EQ(r.buttons, 2);
-  EXPECT_FALSE(m.PointerVisible());
+  EXPECT_FALSE(m.Mouse().PointerVisible());
   backend.SetMousePresent(false);
   EXPECT_EQ(Call(0).ax, 0);
 }
@@ -94,11 +94,11 @@ TEST_F(InputTest, TypedMouseCallsAnswerAsTheInterruptDoes) {
   EXPECT_TRUE(reset.present);
   EXPECT_EQ(reset.buttons, 2);
   mouse.Show();
-  EXPECT_TRUE(m.PointerVisible());
-  m.MoveMouse(101, 43);
-  m.SetMouseButtons(1);
+  EXPECT_TRUE(m.Mouse().PointerVisible());
+  m.Mouse().Move(101, 43);
+  m.Mouse().SetButtons(1);
   EXPECT_EQ(mouse.EnableWheel(), 1);
-  m.TurnWheel(-2);
+  m.Mouse().TurnWheel(-2);
   const MouseState state = mouse.State();
   EXPECT_EQ(state.buttons, 1);
   EXPECT_EQ(state.x, 96);  // snapped to the text cell
@@ -106,7 +106,7 @@ TEST_F(InputTest, TypedMouseCallsAnswerAsTheInterruptDoes) {
   EXPECT_EQ(state.wheel, -2);
   EXPECT_EQ(mouse.State().wheel, 0);  // counted since the last State
   mouse.Hide();
-  EXPECT_FALSE(m.PointerVisible());
+  EXPECT_FALSE(m.Mouse().PointerVisible());
   backend.SetMousePresent(false);
   EXPECT_EQ(mouse.Reset().present, false);
   EXPECT_EQ(mouse.Reset().buttons, 0);
@@ -115,34 +115,34 @@ TEST_F(InputTest, TypedMouseCallsAnswerAsTheInterruptDoes) {
 TEST_F(InputTest, ShowHideCounterStopsAtVisible) {
   Call(0);
   Call(1);
-  EXPECT_TRUE(m.PointerVisible());
+  EXPECT_TRUE(m.Mouse().PointerVisible());
   Call(1);  // surplus shows leave it visible
   Call(1);
   Call(2);
-  EXPECT_FALSE(m.PointerVisible());  // one hide hides again whatever the surplus
+  EXPECT_FALSE(m.Mouse().PointerVisible());  // one hide hides again whatever the surplus
   Call(2);
   Call(1);
-  EXPECT_FALSE(m.PointerVisible());  // two hides need two shows
+  EXPECT_FALSE(m.Mouse().PointerVisible());  // two hides need two shows
   Call(1);
-  EXPECT_TRUE(m.PointerVisible());
+  EXPECT_TRUE(m.Mouse().PointerVisible());
   Call(0);
-  EXPECT_FALSE(m.PointerVisible());
+  EXPECT_FALSE(m.Mouse().PointerVisible());
 }
 
 TEST_F(InputTest, ModeSetsHideThePointerAndDropPendingButtonChanges) {
   for (bool graphics : {true, false}) {
     Call(0);
     Call(1);
-    m.SetMouseButtons(1);
+    m.Mouse().SetButtons(1);
     if (graphics) m.SetGraphicsMode();
     else m.SetTextMode(kTextColumns);
-    EXPECT_FALSE(m.PointerVisible());
+    EXPECT_FALSE(m.Mouse().PointerVisible());
     MouseEvent event;
-    EXPECT_FALSE(m.NextMouseEvent(event));
-    EXPECT_EQ(m.MouseButtons(), 1);  // the button itself is still down
+    EXPECT_FALSE(m.Mouse().NextEvent(event));
+    EXPECT_EQ(m.Mouse().Buttons(), 1);  // the button itself is still down
     Call(1);
-    EXPECT_TRUE(m.PointerVisible());
-    m.SetMouseButtons(0);
+    EXPECT_TRUE(m.Mouse().PointerVisible());
+    m.Mouse().SetButtons(0);
   }
 }
 
@@ -166,45 +166,45 @@ TEST_F(InputTest, ButtonsHeldAcrossAModeSetAreNotSeenUntilReleased) {
       {"a double-click begun on the new screen", 0, {{1}, {0}, {1, true}, {0}}, {1, 0, 1, 0}},
   };
   for (const Case& c : cases) {
-    m.SetMouseButtons(c.heldAtModeSet);
+    m.Mouse().SetButtons(c.heldAtModeSet);
     m.SetTextMode(kTextColumns);
     std::vector<int> seen;
     MouseEvent e;
     for (const Step& step : c.after) {
-      m.SetMouseButtons(step.buttons, step.doubleClick);
-      while (m.NextMouseEvent(e)) seen.push_back(e.buttons);
+      m.Mouse().SetButtons(step.buttons, step.doubleClick);
+      while (m.Mouse().NextEvent(e)) seen.push_back(e.buttons);
     }
     EXPECT_EQ(seen, c.seen) << c.what;
   }
   // Function 3 leaves out an unseen button too: the picker is not ended by a press that
   // belongs to the screen before.
-  m.SetMouseButtons(1);
+  m.Mouse().SetButtons(1);
   m.SetGraphicsMode();
   EXPECT_EQ(Call(3).buttons, 0);
-  m.SetMouseButtons(0);
-  m.SetMouseButtons(1, true);
+  m.Mouse().SetButtons(0);
+  m.Mouse().SetButtons(1, true);
   EXPECT_EQ(Call(3).buttons, 0);
-  m.SetMouseButtons(0);
-  m.SetMouseButtons(1);
+  m.Mouse().SetButtons(0);
+  m.Mouse().SetButtons(1);
   EXPECT_EQ(Call(3).buttons, 1);
 }
 
 TEST_F(InputTest, RepeatsOfAKeyHeldAcrossAModeSetAreDropped) {
-  m.PushKey(keys::kEsc);
-  m.PushKey(keys::kEsc, true);
-  m.PushKey("a");
-  m.PushKey(keys::kEsc, true);  // already waiting: dropped with the mode set too
+  m.Keyboard().Push(keys::kEsc);
+  m.Keyboard().Push(keys::kEsc, true);
+  m.Keyboard().Push("a");
+  m.Keyboard().Push(keys::kEsc, true);  // already waiting: dropped with the mode set too
   m.SetTextMode(kTextColumns);
-  m.PushKey(keys::kEsc, true);
-  m.PushKey(keys::kEsc, true);
-  EXPECT_EQ(m.TakeKey(), keys::kEsc);  // typed ahead: kept
-  EXPECT_EQ(m.TakeKey(), "a");
-  EXPECT_EQ(m.TakeKey(), "");
+  m.Keyboard().Push(keys::kEsc, true);
+  m.Keyboard().Push(keys::kEsc, true);
+  EXPECT_EQ(m.Keyboard().Take(), keys::kEsc);  // typed ahead: kept
+  EXPECT_EQ(m.Keyboard().Take(), "a");
+  EXPECT_EQ(m.Keyboard().Take(), "");
   // A fresh press repeats as usual.
-  m.PushKey("b");
-  m.PushKey("b", true);
-  EXPECT_EQ(m.TakeKey(), "b");
-  EXPECT_EQ(m.TakeKey(), "b");
+  m.Keyboard().Push("b");
+  m.Keyboard().Push("b", true);
+  EXPECT_EQ(m.Keyboard().Take(), "b");
+  EXPECT_EQ(m.Keyboard().Take(), "b");
 }
 
 TEST_F(InputTest, WheelStepsAreEventsAndFunctionThreeGivesThemOnceAsked) {
@@ -213,24 +213,24 @@ TEST_F(InputTest, WheelStepsAreEventsAndFunctionThreeGivesThemOnceAsked) {
   m.Pump(false);
   m.Pump(false);
   MouseEvent e;
-  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
   EXPECT_EQ(e.wheel, 2);
   EXPECT_EQ(e.buttons, 0);
-  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
   EXPECT_EQ(e.wheel, -1);
   EXPECT_EQ(Call(3).buttons, 0);  // a program that never asked sees no wheel
   const Reading answer = Call(0x11);
   EXPECT_EQ(answer.ax, 0x574D);
   EXPECT_EQ(answer.x, 1);
-  m.SetMouseButtons(1);
-  m.TurnWheel(-3);
-  m.TurnWheel(1);
+  m.Mouse().SetButtons(1);
+  m.Mouse().TurnWheel(-3);
+  m.Mouse().TurnWheel(1);
   EXPECT_EQ(Call(3).buttons, static_cast<std::int16_t>(0xFE01));  // -2 in the high byte
   EXPECT_EQ(Call(3).buttons, 1);                                  // counted since the last call
-  for (int k = 0; k < 300; ++k) m.TurnWheel(1);
+  for (int k = 0; k < 300; ++k) m.Mouse().TurnWheel(1);
   EXPECT_EQ(Call(3).buttons >> 8, 127);
   Call(0);  // a reset turns the wheel report off again
-  m.TurnWheel(1);
+  m.Mouse().TurnWheel(1);
   EXPECT_EQ(Call(3).buttons, 0);
 }
 
@@ -269,22 +269,22 @@ TEST_F(InputTest, ButtonsAreReadAndQueuedAsEvents) {
   backend.DoubleClickCell(4, 2);
   for (int k = 0; k < 3; ++k) m.Pump(false);
   MouseEvent e;
-  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
   EXPECT_EQ(e.buttons, 1);
   EXPECT_EQ(e.x, 80);
   EXPECT_EQ(e.y, 24);
   EXPECT_FALSE(e.doubleClick);
-  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
   EXPECT_EQ(e.buttons, 0);
-  EXPECT_FALSE(m.NextMouseEvent(e));
+  EXPECT_FALSE(m.Mouse().NextEvent(e));
 
   m.Pump(false);  // move
   m.Pump(false);  // down
   EXPECT_EQ(Call(3).buttons, 1);
   for (int k = 0; k < 3; ++k) m.Pump(false);
-  ASSERT_TRUE(m.NextMouseEvent(e));
-  ASSERT_TRUE(m.NextMouseEvent(e));
-  ASSERT_TRUE(m.NextMouseEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
+  ASSERT_TRUE(m.Mouse().NextEvent(e));
   EXPECT_TRUE(e.doubleClick);
   EXPECT_EQ(e.x, 16);
   EXPECT_EQ(e.y, 32);
@@ -300,16 +300,16 @@ TEST_F(InputTest, ButtonsAreReadAndQueuedAsEvents) {
 }
 
 TEST_F(InputTest, ClockAdvancesInTimerTicksOnlyWhenTheTestSaysSo) {
-  const float start = m.Clock();
+  const float start = m.Time().Seconds();
   EXPECT_NEAR(start, 36000.0, 0.06);
   EXPECT_LE(start, 36000.0f);
-  EXPECT_EQ(m.Clock(), start);  // virtual time stands still
+  EXPECT_EQ(m.Time().Seconds(), start);  // virtual time stands still
   backend.AdvanceClock(0.01);   // less than a tick
   m.Pump(false);
-  EXPECT_EQ(m.Clock(), start);
+  EXPECT_EQ(m.Time().Seconds(), start);
   backend.AdvanceClock(0.15);
   m.Pump(false);
-  const float later = m.Clock();
+  const float later = m.Time().Seconds();
   EXPECT_GT(later, start);
   const double tick = 65536.0 / 1193182.0;
   const double ticks = (static_cast<double>(later) - start) / tick;

@@ -15,10 +15,10 @@ class MachineFixture : public ::testing::Test {
   // DAC entry `index` set as a program sets it: the index to 0x3C8, then red, green and
   // blue to 0x3C9.
   void SendDac(int index, int r, int g, int b) {
-    m.OutPort(0x3C8, static_cast<std::uint8_t>(index));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(r));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(g));
-    m.OutPort(0x3C9, static_cast<std::uint8_t>(b));
+    m.Video().OutPort(0x3C8, static_cast<std::uint8_t>(index));
+    m.Video().OutPort(0x3C9, static_cast<std::uint8_t>(r));
+    m.Video().OutPort(0x3C9, static_cast<std::uint8_t>(g));
+    m.Video().OutPort(0x3C9, static_cast<std::uint8_t>(b));
   }
 
   HeadlessBackend backend;

@@ -31,7 +31,7 @@ class RenderTest : public MachineFixture {
   void SetGlyph(int ch, std::uint8_t rowBits) {
     std::uint8_t rows[16];
     for (auto& r : rows) r = rowBits;
-    m.LoadGlyphs(ch, 1, 16, rows);
+    m.Video().LoadGlyphs(ch, 1, 16, rows);
   }
   std::filesystem::path TempPng(const char* name) { return std::filesystem::path(::testing::TempDir()) / name; }
 };
@@ -45,9 +45,9 @@ TEST_F(RenderTest, TextCellsGoThroughAttributeRegistersThenTheDac) {
   SetGlyph('A', 0xF0);         // left half lit
   SetGlyph(0xC4, 0x01);        // only the 8th column: line graphics repeat it in the 9th
   SetGlyph('B', 0x01);         // the same outside 0xC0..0xDF: 9th column is background
-  m.PutCell(0, 0, 'A', 0x16);  // foreground 6 (reg 0x14, brown), background 1
-  m.PutCell(0, 1, 0xC4, 0x07);
-  m.PutCell(0, 2, 'B', 0x07);
+  m.Video().PutCell(0, 0, 'A', 0x16);  // foreground 6 (reg 0x14, brown), background 1
+  m.Video().PutCell(0, 1, 0xC4, 0x07);
+  m.Video().PutCell(0, 2, 'B', 0x07);
   Image image = Render(m);
   ASSERT_EQ(image.width, 720);
   ASSERT_EQ(image.height, 400);
@@ -57,18 +57,18 @@ TEST_F(RenderTest, TextCellsGoThroughAttributeRegistersThenTheDac) {
   EXPECT_EQ(image.At(18 + 8, 5), (Rgb8{0, 0, 0}));
   EXPECT_EQ(image.At(18 + 7, 5), (Rgb8{170, 170, 170}));
 
-  m.RemapAttributePalette();
+  m.Video().RemapAttributePalette();
   SendDac(6, 63, 32, 0);
   image = Render(m);
   EXPECT_EQ(image.At(0, 0), (Rgb8{255, 130, 0}));  // colour 6 now shows DAC entry 6
 }
 
 TEST_F(RenderTest, CursorAndTextPointer) {
-  m.PutCell(5, 10, ' ', 0x1F);
-  m.SetCursor(5, 10, true);
-  m.PutCell(7, 3, ' ', 0x1E);
+  m.Video().PutCell(5, 10, ' ', 0x1F);
+  m.Video().SetCursor(5, 10, true);
+  m.Video().PutCell(7, 3, ' ', 0x1E);
   m.Mouse().Reset();
-  m.MoveMouse(3 * 8, 7 * 8);
+  m.Mouse().Move(3 * 8, 7 * 8);
   Image image = Render(m);
   EXPECT_EQ(image.At(90, 5 * 16 + 13), (Rgb8{0, 0, 170}));      // above the underline
   EXPECT_EQ(image.At(90, 5 * 16 + 14), (Rgb8{255, 255, 255}));  // cursor rows 14 and 15
@@ -85,8 +85,8 @@ TEST_F(RenderTest, CursorAndTextPointer) {
 TEST_F(RenderTest, GraphicsScreenAndArrowPointer) {
   m.SetGraphicsMode();
   SendDac(200, 10, 20, 30);
-  m.FillBox(0, 0, 319, 199, 200);
-  m.SetPixel(100, 50, 4);
+  m.Video().FillBox(0, 0, 319, 199, 200);
+  m.Video().SetPixel(100, 50, 4);
   Image image = Render(m);
   ASSERT_EQ(image.width, 320);
   ASSERT_EQ(image.height, 200);
@@ -95,13 +95,13 @@ TEST_F(RenderTest, GraphicsScreenAndArrowPointer) {
 
   m.Mouse().Reset();
   m.Mouse().Show();
-  m.MoveMouse(2 * 318, 198);
+  m.Mouse().Move(2 * 318, 198);
   image = Render(m);
   EXPECT_EQ(image.At(318, 198), (Rgb8{0, 0, 0}));  // the arrow's outlined tip
   EXPECT_EQ(image.At(318, 199), (Rgb8{0, 0, 0}));
   EXPECT_EQ(image.At(319, 198), (Rgb8{0, 0, 0}));
   EXPECT_EQ(image.At(317, 198), (Rgb8{40, 81, 121}));  // clipped at the edges, no wrap
-  m.MoveMouse(0, 0);
+  m.Mouse().Move(0, 0);
   image = Render(m);
   EXPECT_EQ(image.At(1, 2), (Rgb8{255, 255, 255}));  // white inside
   EXPECT_EQ(image.At(0, 2), (Rgb8{0, 0, 0}));        // black outline
@@ -110,8 +110,8 @@ TEST_F(RenderTest, GraphicsScreenAndArrowPointer) {
 
 TEST_F(RenderTest, PngHoldsExactlyTheRenderedPixels) {
   m.SetGraphicsMode();
-  for (int x = 0; x < 320; ++x) m.FillBox(x, 0, x, 199, static_cast<std::uint8_t>(x));
-  m.Print("Tintmill", true);
+  for (int x = 0; x < 320; ++x) m.Video().FillBox(x, 0, x, 199, static_cast<std::uint8_t>(x));
+  m.Video().Print("Tintmill", true);
   const auto path = TempPng("platform_render.png");
   WritePng(m, path.string());
   const Image read = ReadPng(path.string());
@@ -121,7 +121,7 @@ TEST_F(RenderTest, PngHoldsExactlyTheRenderedPixels) {
   EXPECT_EQ(read.rgb, rendered.rgb);
 
   m.SetTextMode(80);
-  m.PutText(0, 0, "Hello", 0x1F);
+  m.Video().PutText(0, 0, "Hello", 0x1F);
   WritePng(m, path.string());
   const Image text = ReadPng(path.string());
   EXPECT_EQ(text.width, 720);

@@ -72,7 +72,7 @@ bool RandomUser::Chance(double p) { return std::bernoulli_distribution(p)(random
 
 void RandomUser::Log(std::string what) {
   std::string where = "graphics screen";
-  if (machine_->Mode() == platform::VideoMode::Text) {
+  if (machine_->Video().Mode() == platform::VideoMode::Text) {
     const toolkit::Form* active = kit_->ActiveForm();
     where = active == nullptr ? "(none)" : IsMessageBox(*active) ? "box \"" + active->Caption() + "\"" : active->Name();
     if (kit_->MenuOpen()) where += " menu";
@@ -122,7 +122,7 @@ void RandomUser::OnIdle(platform::Machine& machine, platform::HeadlessBackend::P
     Check(true);
     if (Leaving()) {
       ChooseWayOut();
-    } else if (machine.Mode() == platform::VideoMode::Graphics) {
+    } else if (machine.Video().Mode() == platform::VideoMode::Graphics) {
       ChooseGraphicsEvent();
     } else {
       ChooseTextModeEvent();
@@ -353,7 +353,7 @@ void RandomUser::ChooseWayOut() {
     input_.ClickCell(r.top + r.height / 2, r.left + r.width / 2);
     Log("leaving: " + std::string(button) + " on " + form.Name());
   };
-  if (machine_->Mode() == platform::VideoMode::Graphics) {
+  if (machine_->Video().Mode() == platform::VideoMode::Graphics) {
     input_.Key(keys::kEsc);
     Log("leaving: Esc");
     return;
@@ -400,7 +400,7 @@ std::string RandomUser::BrokenInvariant(bool idle) const {
   for (int i = 0; i < 5; ++i) {
     if (settings[i]->Attr != 9 + i) return "a setting's swatch attribute changed";
   }
-  if (!idle || machine_->Mode() != platform::VideoMode::Text) return {};
+  if (!idle || machine_->Video().Mode() != platform::VideoMode::Text) return {};
 
   // The swatches: entries 9 to 13 hold the five settings, but the selector's own setting
   // follows its scroll bars while it is open.
@@ -413,7 +413,7 @@ std::string RandomUser::BrokenInvariant(bool idle) const {
               DacValue(selector->ScrollBar("ScrollBars", 1).Value()),
               DacValue(selector->ScrollBar("ScrollBars", 2).Value())};
     }
-    const platform::DacEntry& got = machine_->Dac(rec->Attr);
+    const platform::DacEntry& got = machine_->Video().Dac(rec->Attr);
     if (!(got == want)) {
       std::ostringstream why;
       why << "DAC entry " << rec->Attr << " holds " << int(got.red) << "," << int(got.green) << "," << int(got.blue)
@@ -437,7 +437,7 @@ std::string RandomUser::BrokenInvariant(bool idle) const {
   bool usable = active->HasMenuBar();
   for (const auto& control : active->Controls()) usable = usable || control->Usable();
   if (!usable) return "the program waits on " + active->Name() + ", which has nothing to use";
-  if (!machine_->PointerVisible()) return "the program waits on " + active->Name() + " with the pointer hidden";
+  if (!machine_->Mouse().PointerVisible()) return "the program waits on " + active->Name() + " with the pointer hidden";
   return {};
 }
 
@@ -458,8 +458,8 @@ SessionOutcome RunRandomSession(const SessionSettings& settings, const std::vect
 
   auto screen = [&] {
     std::string all;
-    for (int r = 0; r < kTextRows; ++r) all += "  |" + machine.RowText(r) + "|\n";
-    return machine.Mode() == platform::VideoMode::Text ? all : std::string("  (graphics mode)\n");
+    for (int r = 0; r < kTextRows; ++r) all += "  |" + machine.Video().RowText(r) + "|\n";
+    return machine.Video().Mode() == platform::VideoMode::Text ? all : std::string("  (graphics mode)\n");
   };
   auto fail = [&](const std::string& what) {
     outcome.failure = what + "\nafter event " + std::to_string(user->Delivered()) + "; the last events:\n" +

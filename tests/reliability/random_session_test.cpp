@@ -205,11 +205,11 @@ TEST(RandomSessionTest, BrokenStateIsCaught) {
        "BasePal colour 200 differs from palette 0 of PalTable"},
       {"a swatch not showing its setting",
        [](Workspace& ws, platform::Machine& machine) {
-         if (machine.Mode() != platform::VideoMode::Text) return;
-         machine.OutPort(0x3C8, 12);
-         machine.OutPort(0x3C9, static_cast<std::uint8_t>((DacValue(ws.DarkEnd.Red) + 1) % 64));
-         machine.OutPort(0x3C9, DacValue(ws.DarkEnd.Green));
-         machine.OutPort(0x3C9, DacValue(ws.DarkEnd.Blue));
+         if (machine.Video().Mode() != platform::VideoMode::Text) return;
+         machine.Video().OutPort(0x3C8, 12);
+         machine.Video().OutPort(0x3C9, static_cast<std::uint8_t>((DacValue(ws.DarkEnd.Red) + 1) % 64));
+         machine.Video().OutPort(0x3C9, DacValue(ws.DarkEnd.Green));
+         machine.Video().OutPort(0x3C9, DacValue(ws.DarkEnd.Blue));
        },
        "DAC entry 12 holds"},
   };

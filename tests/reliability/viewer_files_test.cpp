@@ -34,14 +34,14 @@ class ViewerFilesTest : public ::testing::Test {
       next();
     };
     machine.SetTextMode(80);
-    machine.RemapAttributePalette();
+    machine.Video().RemapAttributePalette();
     ApplyTextScheme(machine, kit, ws);
   }
 
   std::string Screen() {
     kit.Refresh();
     std::string all;
-    for (int r = 0; r < platform::kTextRows; ++r) all += machine.RowText(r) + "\n";
+    for (int r = 0; r < platform::kTextRows; ++r) all += machine.Video().RowText(r) + "\n";
     return all;
   }
 

@@ -91,16 +91,16 @@ TEST_F(Picker, DrawsTheGridAndTheReadoutWhereTheyBelong) {
     for (int x = 0; x < 32; ++x)
       for (int y = 0; y < 8; ++y) {
         const int index = 8 * x + y;
-        EXPECT_EQ(m.Pixel(10 * x, 10 * y), index);
-        EXPECT_EQ(m.Pixel(10 * x + 8, 10 * y + 8), index);
-        EXPECT_EQ(m.Pixel(10 * x + 9, 10 * y + 4), 0);  // the gaps
-        EXPECT_EQ(m.Pixel(10 * x + 4, 10 * y + 9), 0);
+        EXPECT_EQ(m.Video().Pixel(10 * x, 10 * y), index);
+        EXPECT_EQ(m.Video().Pixel(10 * x + 8, 10 * y + 8), index);
+        EXPECT_EQ(m.Video().Pixel(10 * x + 9, 10 * y + 4), 0);  // the gaps
+        EXPECT_EQ(m.Video().Pixel(10 * x + 4, 10 * y + 9), 0);
       }
-    EXPECT_EQ(m.Pixel(140, 120), 43);
-    EXPECT_EQ(m.Pixel(180, 135), 43);
-    EXPECT_EQ(m.Pixel(139, 120), 0);
-    EXPECT_EQ(m.Pixel(181, 135), 0);
-    EXPECT_EQ(m.Pixel(180, 136), 0);
+    EXPECT_EQ(m.Video().Pixel(140, 120), 43);
+    EXPECT_EQ(m.Video().Pixel(180, 135), 43);
+    EXPECT_EQ(m.Video().Pixel(139, 120), 0);
+    EXPECT_EQ(m.Video().Pixel(181, 135), 0);
+    EXPECT_EQ(m.Video().Pixel(180, 136), 0);
     EXPECT_TRUE(test::TextAt(m, 12, 11, "Current Base Palette", 15));
     EXPECT_TRUE(test::TextAt(m, 20, 13, "Attribute 43  ", 15));
     EXPECT_TRUE(test::TextAt(m, 22, 5, "Red: 250 ", 15));
@@ -135,7 +135,7 @@ TEST_F(Picker, AClickBelowTheGridLeavesTheReadoutAlone) {
   int polls = 0;
   rig.onPass = [&](platform::Machine& m) {
     if (++polls == 4) {
-      EXPECT_EQ(m.Pixel(160, 127), 85);
+      EXPECT_EQ(m.Video().Pixel(160, 127), 85);
       EXPECT_TRUE(test::TextAt(m, 20, 13, "Attribute 85  ", 15));
     }
   };
@@ -147,9 +147,9 @@ TEST_F(Picker, TheSwatchShowsThePickedColourAfterTheReturn) {
   rig.workspace.BasePal[43] = {255, 128, 3, 43};
   in().ClickPixel(55, 35);
   PickFromBasePalette(rig.Context());
-  const platform::DacEntry& swatch = rig.machine.Dac(13);
+  const platform::DacEntry& swatch = rig.machine.Video().Dac(13);
   EXPECT_EQ(swatch, (platform::DacEntry{63, 32, 0}));
-  EXPECT_TRUE(rig.machine.PointerVisible());
+  EXPECT_TRUE(rig.machine.Mouse().PointerVisible());
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
     bool allMapped = true;
     for (int i = 0; i < kColours; ++i) {
       const PalEntry& c = ws.BasePal[ws.ColourMaps[32][i]];
-      const platform::DacEntry& d = machine.Dac(i);
+      const platform::DacEntry& d = machine.Video().Dac(i);
       allMapped = allMapped && d.red == c.Red / 4 && d.green == c.Green / 4 && d.blue == c.Blue / 4;
     }
     invulnerable.push_back(allMapped);
@@ -165,11 +165,11 @@ TEST_F(Preview, SpaceSwitchesTheInvulnerabilityMapOnAndOff) {
 TEST_F(Preview, DrawsThePictureAndTheHintsInColourFour) {
   in().Nothing();
   rig.onPass = [this](platform::Machine& machine) {
-    if (machine.Mode() != platform::VideoMode::Graphics) return;
-    EXPECT_EQ(machine.Pixel(0, 0), 0);
-    EXPECT_EQ(machine.Pixel(63, 0), 63);
-    EXPECT_EQ(machine.Pixel(0, 47), (47 * 64) % 256);
-    EXPECT_EQ(machine.Pixel(64, 0), 0);  // beside the picture
+    if (machine.Video().Mode() != platform::VideoMode::Graphics) return;
+    EXPECT_EQ(machine.Video().Pixel(0, 0), 0);
+    EXPECT_EQ(machine.Video().Pixel(63, 0), 63);
+    EXPECT_EQ(machine.Video().Pixel(0, 47), (47 * 64) % 256);
+    EXPECT_EQ(machine.Video().Pixel(64, 0), 0);  // beside the picture
     EXPECT_TRUE(test::TextAt(machine, 23, 11, "Press Enter to Die.", 4));
     rig.onPass = nullptr;
   };
@@ -203,7 +203,7 @@ TEST_F(Preview, ADamagedPictureIsRefusedBeforeTheScreenChanges) {
     ASSERT_EQ(rig.host.calls.size(), 1u) << damaged.what;
     EXPECT_EQ(rig.host.calls[0].rfind("T MessageBox Error OK: The preview picture ", 0), 0u) << rig.host.calls[0];
     EXPECT_NE(rig.host.calls[0].find(damaged.mentions), std::string::npos) << rig.host.calls[0];
-    EXPECT_EQ(rig.machine.Mode(), platform::VideoMode::Text);
+    EXPECT_EQ(rig.machine.Video().Mode(), platform::VideoMode::Text);
   }
   ShowPreview(rig.Context(), 0, (dir.path() / "missing.pic").string());
   EXPECT_NE(rig.host.calls.back().find("could not be read"), std::string::npos);
@@ -215,7 +215,7 @@ TEST_F(Preview, AModeOutsideZeroToTwoIsAnInternalErrorOnTheTextScreen) {
     rig.host.calls.clear();
     ShowPreview(rig.Context(), mode, picture);
     EXPECT_EQ(rig.host.calls, (std::vector<std::string>{"T CodeError ShowPreview"}));
-    EXPECT_EQ(rig.machine.Mode(), platform::VideoMode::Text);
+    EXPECT_EQ(rig.machine.Video().Mode(), platform::VideoMode::Text);
   }
 }
 

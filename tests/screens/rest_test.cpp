@@ -43,7 +43,7 @@ TEST_F(Rest, EveryScreenAtRestWaitsForInputWithoutPolling) {
     rig.polls = 0;
     std::vector<double> limits;  // of each rest in graphics mode
     rig.onPass = [&](platform::Machine& m) {
-      if (m.Mode() != platform::VideoMode::Graphics) return;
+      if (m.Video().Mode() != platform::VideoMode::Graphics) return;
       limits.push_back(rig.backend.RestLimit());
       // Three passes at rest with the pointer moved in between, then Esc.
       if (limits.size() < 3) rig.backend.MouseMoveToPixel(10 * static_cast<int>(limits.size()), 5);

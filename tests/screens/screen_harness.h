@@ -51,7 +51,9 @@ class FakeHost : public ScreenHost, public ErrorReporter {
   SilentProgress progress;
 
  private:
-  void Note(std::string what) { calls.push_back((machine_.Mode() == platform::VideoMode::Text ? "T " : "G ") + what); }
+  void Note(std::string what) {
+    calls.push_back((machine_.Video().Mode() == platform::VideoMode::Text ? "T " : "G ") + what);
+  }
   platform::Machine& machine_;
 };
 
@@ -104,7 +106,7 @@ inline int ShownPalette(const platform::Machine& machine, const Workspace& ws) {
   auto matches = [&](auto channelsOf) {
     for (int i = 0; i < kColours; ++i) {
       const auto [r, g, b] = channelsOf(i);
-      const platform::DacEntry& dac = machine.Dac(i);
+      const platform::DacEntry& dac = machine.Video().Dac(i);
       if (dac.red != r / 4 || dac.green != g / 4 || dac.blue != b / 4) return false;
     }
     return true;
@@ -129,13 +131,13 @@ inline bool TextAt(const platform::Machine& machine, int row, int column, std::s
   platform::HeadlessBackend backend;
   auto reference = std::make_unique<platform::Machine>(backend);
   reference->SetGraphicsMode();
-  reference->SetTextColour(colour);
-  reference->Locate(row, column);
-  reference->Print(text, false);
+  reference->Video().SetTextColour(colour);
+  reference->Video().Locate(row, column);
+  reference->Video().Print(text, false);
   const int x0 = 8 * (column - 1), y0 = 8 * (row - 1);
   for (int x = x0; x < x0 + 8 * static_cast<int>(text.size()); ++x)
     for (int y = y0; y < y0 + 8; ++y)
-      if (machine.Pixel(x, y) != reference->Pixel(x, y)) return false;
+      if (machine.Video().Pixel(x, y) != reference->Video().Pixel(x, y)) return false;
   return true;
 }
 

@@ -47,23 +47,24 @@ class ShippedData : public ::testing::Test {
   void ExpectTextScreenRestored(int editedAttr, platform::DacEntry edited) {
     const platform::Machine& m = rig.machine;
     const Workspace& ws = rig.workspace;
-    ASSERT_EQ(m.Mode(), platform::VideoMode::Text);
-    for (int a = 0; a < 16; ++a) EXPECT_EQ(m.AttributeRegister(a), a) << "register " << a;
+    ASSERT_EQ(m.Video().Mode(), platform::VideoMode::Text);
+    for (int a = 0; a < 16; ++a) EXPECT_EQ(m.Video().AttributeRegister(a), a) << "register " << a;
     const int scheme[8][4] = {{15, 63, 63, 63}, {1, 0, 0, 20},  {2, 25, 0, 25}, {8, 24, 24, 32},
                               {7, 42, 42, 42},  {4, 45, 0, 45}, {5, 63, 0, 10}, {0, 15, 0, 15}};
     for (const auto& e : scheme)
-      EXPECT_EQ(m.Dac(e[0]), (platform::DacEntry{static_cast<std::uint8_t>(e[1]), static_cast<std::uint8_t>(e[2]),
-                                                 static_cast<std::uint8_t>(e[3])}))
+      EXPECT_EQ(m.Video().Dac(e[0]),
+                (platform::DacEntry{static_cast<std::uint8_t>(e[1]), static_cast<std::uint8_t>(e[2]),
+                                    static_cast<std::uint8_t>(e[3])}))
           << "entry " << e[0];
     for (const ColourRec* rec : {&ws.RadSuitColour, &ws.PickUpColour, &ws.LightEnd, &ws.DarkEnd, &ws.DistanceColour}) {
       const platform::DacEntry stored{DacValue(rec->Red), DacValue(rec->Green), DacValue(rec->Blue)};
-      EXPECT_EQ(m.Dac(rec->Attr), rec->Attr == editedAttr ? edited : stored) << "swatch " << rec->Attr;
+      EXPECT_EQ(m.Video().Dac(rec->Attr), rec->Attr == editedAttr ? edited : stored) << "swatch " << rec->Attr;
     }
     const int slots[10][2] = {{0, 4}, {9, 15}, {10, 1}, {11, 0}, {12, 15}, {16, 2}, {17, 15}, {14, 15}, {4, 1}, {2, 1}};
     for (const auto& [slot, value] : slots) EXPECT_EQ(rig.kit.Colours().Get(slot), value) << "slot " << slot;
     for (int row = 0; row < kGlyphBytes; ++row)
-      EXPECT_EQ(m.GlyphRows(0xB0)[row], ws.FontData[176][row]) << "row " << row;
-    EXPECT_TRUE(m.PointerVisible());
+      EXPECT_EQ(m.Video().GlyphRows(0xB0)[row], ws.FontData[176][row]) << "row " << row;
+    EXPECT_TRUE(m.Mouse().PointerVisible());
   }
 
   test::ScreenRig rig;
@@ -126,7 +127,7 @@ TEST_F(ShippedData, PreviewsDrawTheShippedPictureAndHandBackTheTextScreen) {
       pictureDrawn = true;
       for (int y = 0; y < read.picture->height; y += 7)
         for (int x = 0; x < read.picture->width; x += 5)
-          pictureDrawn = pictureDrawn && m.Pixel(x, y) == read.picture->pixels[y * read.picture->width + x];
+          pictureDrawn = pictureDrawn && m.Video().Pixel(x, y) == read.picture->pixels[y * read.picture->width + x];
     };
     ShowPreview(rig.Context(), run.mode, Picture());
     EXPECT_TRUE(pictureDrawn) << run.name;

@@ -19,7 +19,7 @@ int DrawnMap(const platform::Machine& m, const Workspace& ws) {
   auto drawnBy = [&](auto indexOf) {
     for (int x = 0; x < 32; ++x)
       for (int y = 0; y < 8; ++y)
-        if (m.Pixel(10 * x + 4, 10 * y + 4) != indexOf(8 * x + y)) return false;
+        if (m.Video().Pixel(10 * x + 4, 10 * y + 4) != indexOf(8 * x + y)) return false;
     return true;
   };
   if (drawnBy([](int i) { return i; })) return kIdentity;
@@ -124,8 +124,8 @@ TEST_F(Viewer, WritesItsInstructionsInColourFour) {
     EXPECT_TRUE(test::TextAt(m, 14, 7, "and colour table, Esc quits.", 4));
     EXPECT_TRUE(test::TextAt(m, 16, 4, "Press C to copy this table to the", 4));
     EXPECT_TRUE(test::TextAt(m, 17, 14, "Base Palette.", 4));
-    EXPECT_EQ(m.Pixel(318, 78), 255);
-    EXPECT_EQ(m.Pixel(319, 79), 0);
+    EXPECT_EQ(m.Video().Pixel(318, 78), 255);
+    EXPECT_EQ(m.Video().Pixel(319, 79), 0);
   };
   ShowTables(rig.Context());
 }

@@ -56,24 +56,24 @@ const char* Shown(bool shown) { return shown ? "shown" : "hidden"; }
 std::string TextImage(const Machine& machine) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::ostringstream out;
-  out << "text 80x25, cursor " << machine.CursorRow() << "," << machine.CursorColumn() << " "
-      << Shown(machine.CursorVisible()) << ", pointer " << machine.MouseY() / 8 << "," << machine.MouseX() / 8 << " "
-      << Shown(machine.PointerVisible()) << "\n";
+  out << "text 80x25, cursor " << machine.Video().CursorRow() << "," << machine.Video().CursorColumn() << " "
+      << Shown(machine.Video().CursorVisible()) << ", pointer " << machine.Mouse().Y() / 8 << ","
+      << machine.Mouse().X() / 8 << " " << Shown(machine.Mouse().PointerVisible()) << "\n";
   out << "registers";
   for (int a = 0; a < 16; ++a) {
-    const int reg = machine.AttributeRegister(a);
+    const int reg = machine.Video().AttributeRegister(a);
     out << " " << kDigits[reg >> 4] << kDigits[reg & 15];
   }
   out << "\ncolours  ";
-  for (int a = 0; a < 16; ++a) out << " " << Hex6(machine.Dac(machine.AttributeRegister(a)));
+  for (int a = 0; a < 16; ++a) out << " " << Hex6(machine.Video().Dac(machine.Video().AttributeRegister(a)));
   Checksum font;
   for (int ch = 0; ch < 256; ++ch)
-    for (int row = 0; row < platform::kTextCellHeight; ++row) font.Add(machine.GlyphRows(ch)[row]);
+    for (int row = 0; row < platform::kTextCellHeight; ++row) font.Add(machine.Video().GlyphRows(ch)[row]);
   out << "\nfont " << font.Hex() << "\ncharacters\n";
   for (int r = 0; r < platform::kTextRows; ++r) {
     std::string row;
     for (int c = 0; c < platform::kTextColumns; ++c) {
-      AppendUtf8(row, platform::Cp437ToUnicode(machine.Cell(r, c).ch));
+      AppendUtf8(row, platform::Cp437ToUnicode(machine.Video().Cell(r, c).ch));
     }
     out << row << "|\n";
   }
@@ -82,7 +82,7 @@ std::string TextImage(const Machine& machine) {
     for (int r = 0; r < platform::kTextRows; ++r) {
       std::string row;
       for (int c = 0; c < platform::kTextColumns; ++c) {
-        row += kDigits[(machine.Cell(r, c).attr >> shift) & 15];
+        row += kDigits[(machine.Video().Cell(r, c).attr >> shift) & 15];
       }
       out << row << "\n";
     }
@@ -92,21 +92,21 @@ std::string TextImage(const Machine& machine) {
 
 std::string GraphicsImage(const Machine& machine) {
   std::ostringstream out;
-  out << "graphics 320x200, pointer " << machine.MouseX() / 2 << "," << machine.MouseY() << " "
-      << Shown(machine.PointerVisible()) << "\n";
+  out << "graphics 320x200, pointer " << machine.Mouse().X() / 2 << "," << machine.Mouse().Y() << " "
+      << Shown(machine.Mouse().PointerVisible()) << "\n";
   Checksum dac;
   for (int i = 0; i < 256; ++i) {
-    const platform::DacEntry& e = machine.Dac(i);
+    const platform::DacEntry& e = machine.Video().Dac(i);
     for (std::uint8_t v : {e.red, e.green, e.blue}) dac.Add(v);
   }
   out << "dac " << dac.Hex() << ", colours 0-7";
-  for (int i = 0; i < 8; ++i) out << " " << Hex6(machine.Dac(i));
+  for (int i = 0; i < 8; ++i) out << " " << Hex6(machine.Video().Dac(i));
   Checksum frame;
   std::vector<Checksum> bands(platform::kScreenHeight / 8);
   for (int y = 0; y < platform::kScreenHeight; ++y)
     for (int x = 0; x < platform::kScreenWidth; ++x) {
-      frame.Add(machine.Pixel(x, y));
-      bands[y / 8].Add(machine.Pixel(x, y));
+      frame.Add(machine.Video().Pixel(x, y));
+      bands[y / 8].Add(machine.Video().Pixel(x, y));
     }
   out << "\nframe " << frame.Hex() << "\n";
   for (std::size_t b = 0; b < bands.size(); ++b) {
@@ -137,7 +137,7 @@ std::string Place(const std::vector<std::string>& lines, std::size_t i) {
 }  // namespace
 
 std::string ScreenImage(const Machine& machine) {
-  return machine.Mode() == platform::VideoMode::Text ? TextImage(machine) : GraphicsImage(machine);
+  return machine.Video().Mode() == platform::VideoMode::Text ? TextImage(machine) : GraphicsImage(machine);
 }
 
 ::testing::AssertionResult MatchesGolden(const Machine& machine, const std::filesystem::path& file) {

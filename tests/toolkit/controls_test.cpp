@@ -221,8 +221,8 @@ TEST_F(ControlsTest, TextBoxTakesTypingUnlessTheKeyPressHandlerDiscardsIt) {
   EXPECT_EQ(name.Text(), "0123456789ZX");
   EXPECT_EQ((std::vector<int>{codes.begin(), codes.begin() + 5}), (std::vector<int>{'a', 'b', 'X', 8, 127}));
   EXPECT_EQ(Text(kTop + 1, kLeft + 2, 10), "23456789ZX");
-  EXPECT_TRUE(machine.CursorVisible());
-  EXPECT_EQ(machine.CursorRow(), kTop + 1);
+  EXPECT_TRUE(machine.Video().CursorVisible());
+  EXPECT_EQ(machine.Video().CursorRow(), kTop + 1);
 
   TextBox& swatch = f.TextBox("Swatch");
   swatch.OnKeyPress = [](int& key) { key = 0; };

@@ -23,13 +23,13 @@ class ToolkitTest : public ::testing::Test {
   }
   std::string Row(int row) {
     kit.Refresh();
-    return machine.RowText(row);
+    return machine.Video().RowText(row);
   }
   // The text of cells [column, column + width) of a row.
   std::string Text(int row, int column, int width) { return Row(row).substr(column, width); }
   std::uint8_t AttrAt(int row, int column) {
     kit.Refresh();
-    return machine.Cell(row, column).attr;
+    return machine.Video().Cell(row, column).attr;
   }
   // A small dialog: single border at (5, 10), 12 rows x 40 columns.
   Form& Dialog(std::string name, const Toolkit::FormBuilder& build = {}) {

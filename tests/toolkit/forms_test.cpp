@@ -231,7 +231,7 @@ TEST_F(FormsTest, OwnedFormStaysAboveItsOwner) {
   EXPECT_EQ(kit.Stack().back(), &panel);
   EXPECT_EQ(Text(2, 1, 5), "panel");
   EXPECT_EQ(kit.ActiveForm(), &panel);
-  EXPECT_TRUE(machine.PointerVisible());
+  EXPECT_TRUE(machine.Mouse().PointerVisible());
 }
 
 }  // namespace

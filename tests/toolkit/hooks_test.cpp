@@ -124,12 +124,12 @@ TEST_F(HooksTest, PressElsewhereOrEscapeClosesItWithoutPressingCancel) {
 TEST_F(HooksTest, FocusedControlPlacesTheTextCursorOnlyWhileItHasTheFocus) {
   form.SetFocus(&pop);
   kit.Refresh();
-  EXPECT_TRUE(machine.CursorVisible());
-  EXPECT_EQ(machine.CursorRow(), 13);
-  EXPECT_EQ(machine.CursorColumn(), 13);
+  EXPECT_TRUE(machine.Video().CursorVisible());
+  EXPECT_EQ(machine.Video().CursorRow(), 13);
+  EXPECT_EQ(machine.Video().CursorColumn(), 13);
   form.SetFocus(&form.Get("Under"));
   kit.Refresh();
-  EXPECT_FALSE(machine.CursorVisible());
+  EXPECT_FALSE(machine.Video().CursorVisible());
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(MsgBoxTest, LeavesTheScreenAsItWas) {
   Dialog("Under").Show();
   kit.Refresh();
   std::vector<std::string> before;
-  for (int r = 0; r < platform::kTextRows; ++r) before.push_back(machine.RowText(r));
+  for (int r = 0; r < platform::kTextRows; ++r) before.push_back(machine.Video().RowText(r));
   backend.Key(k::kEnter);
   kit.MsgBox("Drive not ready");
   for (int r = 0; r < platform::kTextRows; ++r) EXPECT_EQ(Row(r), before[r]) << "row " << r;

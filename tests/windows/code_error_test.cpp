@@ -42,7 +42,7 @@ TEST_F(CodeErrorTest, ShowsAModalBoxTitledHomicidalError) {
     EXPECT_NE(std::string(e.what()).find("Homicidal Error"), std::string::npos) << e.what();
   }
   std::string screen;
-  for (int r = 0; r < platform::kTextRows; ++r) screen += machine.RowText(r) + "\n";
+  for (int r = 0; r < platform::kTextRows; ++r) screen += machine.Video().RowText(r) + "\n";
   EXPECT_NE(screen.find(" Homicidal Error "), std::string::npos);
   EXPECT_NE(screen.find("FileType_Click"), std::string::npos);
   EXPECT_EQ(ended, 0);

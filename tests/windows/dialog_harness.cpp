@@ -20,7 +20,7 @@ DialogTest::DialogTest() {
   EXPECT_TRUE(read.ok()) << read.error();
   ws.RangeBuilt = true;
   machine.SetTextMode(80);
-  machine.RemapAttributePalette();
+  machine.Video().RemapAttributePalette();
   ApplyTextScheme(machine, kit, ws);
 }
 
@@ -36,7 +36,7 @@ void DialogTest::ClickAt(const toolkit::Control& control, int row, int column) {
 
 std::string DialogTest::Row(int row) {
   kit.Refresh();
-  return machine.RowText(row);
+  return machine.Video().RowText(row);
 }
 
 bool DialogTest::ScreenShows(std::string_view text) {
@@ -48,13 +48,13 @@ bool DialogTest::ScreenShows(std::string_view text) {
 
 bool DialogTest::WasPainted(std::string_view text) const {
   for (int row = 0; row < platform::kTextRows; ++row) {
-    if (machine.RowText(row).find(text) != std::string::npos) return true;
+    if (machine.Video().RowText(row).find(text) != std::string::npos) return true;
   }
   return false;
 }
 
 bool DialogTest::ShadeGlyphIs(int glyph) const {
-  return std::memcmp(machine.GlyphRows(0xB0), ws.FontData[glyph].data(), 16) == 0;
+  return std::memcmp(machine.Video().GlyphRows(0xB0), ws.FontData[glyph].data(), 16) == 0;
 }
 
 void DialogTest::Screenshot(const std::string& name) {

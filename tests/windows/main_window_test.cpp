@@ -64,7 +64,7 @@ TEST_F(MainWindow, StartsWithTheNotesThenShowsTheWindowAndExits) {
   });
   Run();
   EXPECT_TRUE(out.str().ends_with("Thanks for using Tintmill.\n")) << out.str();
-  EXPECT_EQ(machine.RowText(0).substr(0, 27), "Thanks for using Tintmill. ");
+  EXPECT_EQ(machine.Video().RowText(0).substr(0, 27), "Thanks for using Tintmill. ");
   for (const char* form : {"Colour", "Colour2", "Info"}) EXPECT_FALSE(Showing(form)) << form;
 }
 

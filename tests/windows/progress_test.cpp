@@ -28,7 +28,7 @@ class ProgressTest : public ::testing::Test {
   }
   std::string Text(int row, int column, int width) {
     kit.Refresh();
-    return machine.RowText(row).substr(column, width);
+    return machine.Video().RowText(row).substr(column, width);
   }
   // Queues a click on Cancel that takes effect at progress point n (each point lets one
   // scripted event in; a click is three).

@@ -22,7 +22,7 @@ class RGBSelectTest : public DialogTest {
     form.Hide();
     form.ShowModal();
   }
-  platform::DacEntry Dac(int index) const { return machine.Dac(index); }
+  platform::DacEntry Dac(int index) const { return machine.Video().Dac(index); }
 };
 
 std::string Centred(std::string_view text, int width) {
@@ -55,7 +55,7 @@ TEST_F(RGBSelectTest, FirstOpenOnBlackShowsTheLayoutAndLabelsWithoutNumbers) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Bar(i).ScreenRect().top, 6 + 3 * i);
   // The swatch: a blank and two glyphs in EditColour.Attr inside a single border.
   EXPECT_EQ(Text(15, 43, 3), " \xD6\xE4");
-  EXPECT_EQ(machine.Cell(15, 44).attr & 0x0F, 13);
+  EXPECT_EQ(machine.Video().Cell(15, 44).attr & 0x0F, 13);
   EXPECT_NE(Text(15, 20, 21).find("Pick from Palette"), std::string::npos);
   EXPECT_NE(Text(15, 49, 10).find("Done"), std::string::npos);
   EXPECT_NE(Text(15, 60, 10).find("Cancel"), std::string::npos);
@@ -182,7 +182,7 @@ TEST_P(RGBSelectDoneTest, WritesTheSettingBackAndRebuildsWhatDependsOnIt) {
   }
   EXPECT_FALSE(progress.Visible());
   const int attr = expected.Attr;
-  EXPECT_EQ(machine.Dac(attr),
+  EXPECT_EQ(machine.Video().Dac(attr),
             (platform::DacEntry{DacValue(expected.Red), DacValue(expected.Green), DacValue(expected.Blue)}));
 }
 
@@ -204,7 +204,7 @@ TEST_F(RGBSelectTest, PickHandsTheBasePaletteColourToTheBars) {
   Open(ws.DistanceColour);
   const PalEntry& picked = ws.BasePal[43];
   EXPECT_EQ(ws.DistanceColour, (ColourRec{picked.Red, picked.Green, picked.Blue, 13}));
-  EXPECT_EQ(machine.Mode(), platform::VideoMode::Text);
+  EXPECT_EQ(machine.Video().Mode(), platform::VideoMode::Text);
   EXPECT_EQ(Dac(13), (platform::DacEntry{DacValue(picked.Red), DacValue(picked.Green), DacValue(picked.Blue)}));
   EXPECT_EQ(Selector().Label("RedLabel").Caption(), "Red: " + std::to_string(picked.Red));
   EXPECT_EQ(backend.Pending(), 0u);

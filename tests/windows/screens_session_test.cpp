@@ -27,11 +27,11 @@ TEST_F(ScreensSession, TheClickThatEndsThePickerDoesNotPressTheButtonUnderIt) {
   });
   // Done lies below the grid: the click there picks colour 0 (no colour was shown yet).
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics);
     backend.ClickCell(row, column);
   });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Text);
     ASSERT_TRUE(Showing("RGBSelect")) << Screen();
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[0].Red);
     EXPECT_EQ(ws.PickUpColour.Red, 215);
@@ -54,14 +54,14 @@ TEST_F(ScreensSession, TheSecondPressOfADoubleClickInThePickerIsNotDeliveredAfte
     Click("RGBSelect", "Pick");
   });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics);
     const int x = column * 8 / 2, y = row * 8;  // the same place in pixels
     chosen = y / 10 + 8 * (x / 10);
     ASSERT_GT(ws.BasePal[chosen].Red, 0) << "the arrow must be able to change the value";
     backend.DoubleClickPixel(x, y);
   });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Text);
     ASSERT_TRUE(Showing("RGBSelect")) << Screen();
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[chosen].Red);
     // A fresh click there is taken as usual.
@@ -82,7 +82,7 @@ TEST_F(ScreensSession, TheRepeatsOfEscHeldInThePickerDoNotCancelTheSelector) {
   Then([&] { Click("Colour2", "PickUpCol"); });
   Then([&] { Click("RGBSelect", "Pick"); });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics);
     Key(keys::kEsc);
     for (int k = 0; k < 20; ++k) {
       backend.AdvanceClock(0.05);
@@ -90,7 +90,7 @@ TEST_F(ScreensSession, TheRepeatsOfEscHeldInThePickerDoNotCancelTheSelector) {
     }
   });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Text);
     ASSERT_TRUE(Showing("RGBSelect")) << Screen();
     // Esc before the pointer reached the grid hands over colour 0.
     EXPECT_EQ(FormNamed("RGBSelect").ScrollBar("ScrollBars", 0).Value(), ws.BasePal[0].Red);
@@ -115,12 +115,12 @@ TEST_F(ScreensSession, ClicksDuringAPreviewOrTheViewerAreNotDeliveredAfterIt) {
       Click("Colour2", screen);
     });
     Then([&] {
-      ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+      ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics);
       backend.ClickCell(row, column);  // where option 2 will be once the panel is back
       Key(keys::kEsc);
     });
     Then([&, screen] {
-      ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+      ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Text);
       EXPECT_EQ(MessageBox(), nullptr) << screen;
       EXPECT_EQ(ws.DamageMode, 0) << screen;
     });

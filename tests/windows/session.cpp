@@ -79,13 +79,13 @@ bool Session::Showing(std::string_view name) const {
 
 std::string Session::Row(int row) {
   kit.Refresh();
-  return machine.RowText(row);
+  return machine.Video().RowText(row);
 }
 
 std::string Session::Screen() {
   kit.Refresh();
   std::string all;
-  for (int r = 0; r < platform::kTextRows; ++r) all += machine.RowText(r) + "\n";
+  for (int r = 0; r < platform::kTextRows; ++r) all += machine.Video().RowText(r) + "\n";
   return all;
 }
 

@@ -15,13 +15,13 @@ namespace {
 class SettingsPanel : public Session {
  protected:
   toolkit::Form& Panel() const { return FormNamed("Colour2"); }
-  platform::DacEntry Dac(int index) const { return machine.Dac(index); }
+  platform::DacEntry Dac(int index) const { return machine.Video().Dac(index); }
   static platform::DacEntry DacOf(const ColourRec& c) { return {DacValue(c.Red), DacValue(c.Green), DacValue(c.Blue)}; }
   // The cell under a control's first character.
   platform::TextCell CellOf(std::string_view control) {
     kit.Refresh();
     const toolkit::Rect r = Panel().Get(control).ScreenRect();
-    return machine.Cell(r.top, r.left);
+    return machine.Video().Cell(r.top, r.left);
   }
   // The workspace as the builders make it from the data file, for comparing tables.
   Workspace Built(const std::function<void(Workspace&)>& build) const {
@@ -218,11 +218,11 @@ TEST_F(SettingsPanel, PickUpColourPickedFromTheBasePalette) {
     Click("RGBSelect", "Pick");
   });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics);
     backend.ClickPixel(5 * 10 + 4, 3 * 10 + 4);  // the square of colour 43
   });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Text);
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Text);
     EXPECT_TRUE(Showing("Colour"));
     ASSERT_TRUE(Showing("RGBSelect"));
     EXPECT_EQ(kit.Stack().back()->Name(), "RGBSelect");  // above the main window again
@@ -271,12 +271,12 @@ TEST_F(SettingsPanel, EveryGraphicsScreenReturnsToThePanel) {
   for (const char* button : {"PreviewMisc", "PreviewDamage", "PreviewInv", "ViewTables"}) {
     Then([this, button] { Click("Colour2", button); });
     Then([this, button] {
-      EXPECT_EQ(machine.Mode(), platform::VideoMode::Graphics) << button;
+      EXPECT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics) << button;
       EXPECT_FALSE(Showing("Colour")) << button;
       Key(keys::kEsc);
     });
     Then([this, button] {
-      EXPECT_EQ(machine.Mode(), platform::VideoMode::Text) << button;
+      EXPECT_EQ(machine.Video().Mode(), platform::VideoMode::Text) << button;
       EXPECT_TRUE(Showing("Colour")) << button;
       EXPECT_NE(Row(3).find("Distance Fade"), std::string::npos) << button << "\n" << Screen();
     });
@@ -311,7 +311,7 @@ TEST_F(SettingsPanel, APictureNamedInCapitalsIsShownByThePreviews) {
   CloseNotes();
   Then([&] { Click("Colour2", "PreviewDamage"); });
   Then([&] {
-    ASSERT_EQ(machine.Mode(), platform::VideoMode::Graphics) << Screen();
+    ASSERT_EQ(machine.Video().Mode(), platform::VideoMode::Graphics) << Screen();
     Key(keys::kEsc);
   });
   Then([&] {

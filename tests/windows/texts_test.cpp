@@ -82,7 +82,7 @@ class Tour : public Session, public ::testing::WithParamInterface<Look> {
     kit.Refresh();
     std::string text;
     for (int c = 0; c < platform::kTextColumns; ++c) {
-      const platform::TextCell& cell = machine.Cell(row, c);
+      const platform::TextCell& cell = machine.Video().Cell(row, c);
       text += (cell.attr & 0x0F) == (cell.attr >> 4) ? ' ' : static_cast<char>(cell.ch);
     }
     return text;
@@ -486,7 +486,7 @@ TEST(Farewell, ExitLeavesTheLineOnTheTextScreen) {
       CloseNotes();
       Then([this] { ExitByMenu(); });
       Run();
-      EXPECT_EQ(machine.RowText(0), "Thanks for using Tintmill." + std::string(54, ' '));
+      EXPECT_EQ(machine.Video().RowText(0), "Thanks for using Tintmill." + std::string(54, ' '));
       EXPECT_EQ(out.str().substr(out.str().size() - 27), "Thanks for using Tintmill.\n");
       EXPECT_TRUE(MatchesGolden(machine, GoldenFile("farewell")));
     }

@@ -24,7 +24,7 @@ void HeadlessBackend::Rest(Machine& machine, double seconds) {
     TakeEvent(machine, false);
     return;
   }
-  if (machine.KeyWaiting()) return;
+  if (machine.Keyboard().Waiting()) return;
   if (std::isinf(seconds)) Starve();
   if (seconds > 0) {
     restsOfNoTime_ = 0;
@@ -53,15 +53,15 @@ void HeadlessBackend::Starve() const {
 
 void HeadlessBackend::Deliver(Machine& machine, const Event& event) {
   if (const auto* key = std::get_if<KeyEvent>(&event)) {
-    machine.PushKey(key->key, key->repeat);
+    machine.Keyboard().Push(key->key, key->repeat);
   } else if (const auto* wheel = std::get_if<WheelEvent>(&event)) {
-    machine.TurnWheel(wheel->steps);
+    machine.Mouse().TurnWheel(wheel->steps);
   } else if (const auto* move = std::get_if<MoveEvent>(&event)) {
-    machine.MoveMouse(move->x, move->y);
+    machine.Mouse().Move(move->x, move->y);
   } else if (const auto* button = std::get_if<ButtonEvent>(&event)) {
-    const int buttons = button->down ? machine.MouseButtons() | button->button
-                                     : machine.MouseButtons() & ~button->button;
-    machine.SetMouseButtons(buttons, button->doubleClick);
+    const int buttons = button->down ? machine.Mouse().Buttons() | button->button
+                                     : machine.Mouse().Buttons() & ~button->button;
+    machine.Mouse().SetButtons(buttons, button->doubleClick);
   } else if (const auto* clock = std::get_if<ClockEvent>(&event)) {
     now_ += clock->seconds;
   } else if (std::holds_alternative<CloseEvent>(event)) {

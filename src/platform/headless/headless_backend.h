@@ -27,7 +27,7 @@ class HeadlessBackend : public Backend {
   // starves a wait or a poll): a test looks at the machine here and may queue what the
   // user does next. Idle() tells whether anything is still to be delivered.
   std::function<void(Machine& machine, Pumping how)> OnIdle;
-  bool Idle(const Machine& machine) const { return queue_.empty() && !machine.KeyWaiting(); }
+  bool Idle(const Machine& machine) const { return queue_.empty() && !machine.Keyboard().Waiting(); }
 
   // One queued event is delivered per call. With wait set and nothing queued, throws
   // InputStarved naming the waiter; without wait an empty queue does nothing.

@@ -173,13 +173,13 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
         break;
       }
       // The text of a held key's repeat is a repeat too.
-      for (char c : TextInputBytes(event.text.text)) machine.PushKey(std::string(1, c), textRepeats_);
+      for (char c : TextInputBytes(event.text.text)) machine.Keyboard().Push(std::string(1, c), textRepeats_);
       break;
     case SDL_MOUSEMOTION: MoveMouse(machine, event.motion.x, event.motion.y); break;
     case SDL_MOUSEWHEEL: {
       // SDL counts away from the user as positive; the driver counts towards the user.
       const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
-      machine.TurnWheel(steps);
+      machine.Mouse().TurnWheel(steps);
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -188,9 +188,9 @@ bool SdlBackend::Handle(Machine& machine, const SDL_Event& event) {
       const int bit = MouseBit(event.button.button);
       if (bit == 0) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      const int buttons = down ? machine.MouseButtons() | bit : machine.MouseButtons() & ~bit;
-      if (buttons == machine.MouseButtons()) break;
-      machine.SetMouseButtons(buttons, down && event.button.clicks >= 2);
+      const int buttons = down ? machine.Mouse().Buttons() | bit : machine.Mouse().Buttons() & ~bit;
+      if (buttons == machine.Mouse().Buttons()) break;
+      machine.Mouse().SetButtons(buttons, down && event.button.clicks >= 2);
       return true;
     }
     default: break;
@@ -213,7 +213,7 @@ void SdlBackend::HandleKey(Machine& machine, const SDL_KeyboardEvent& key) {
   }
   const std::string s = KeyDownString(sym, mod);
   swallowText_ = !s.empty() && (mod & (KMOD_CTRL | KMOD_ALT));
-  if (!s.empty()) machine.PushKey(s, key.repeat != 0);
+  if (!s.empty()) machine.Keyboard().Push(s, key.repeat != 0);
 }
 
 void SdlBackend::MoveMouse(Machine& machine, int windowX, int windowY) {
@@ -221,7 +221,7 @@ void SdlBackend::MoveMouse(Machine& machine, int windowX, int windowY) {
   SDL_GetWindowSize(window_, &w, &h);
   int x = 0, y = 0;
   WindowToDriver(Letterbox(w, h), windowX, windowY, x, y);
-  machine.MoveMouse(x, y);
+  machine.Mouse().Move(x, y);
 }
 
 // --- Presenting --------------------------------------------------------------------
