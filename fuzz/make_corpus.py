@@ -156,6 +156,54 @@ def base_palette_seeds():
         put("fuzz_base_palette", name, bytes([selector]) + data)
 
 
+def mod_rewrite_seeds():
+    """First byte: even a WAD, odd a PK3 (zip archives as Python writes them: stored, deflated,
+    with data descriptors, with ZIP64 extra fields)."""
+    import io
+    import zipfile
+
+    put("fuzz_mod_rewrite", "wad", bytes([0]) + wad([(b"MAP01", b""), (b"THINGS", b"\1" * 20), (b"S_START", b""),
+                                                       (b"TROOA1", b"\2" * 30), (b"S_END", b""), (b"PLAYPAL", b"\3" * 768)]))
+    put("fuzz_mod_rewrite", "iwad", bytes([2]) + wad([(b"A", b"xy"), (b"B", b"")], b"IWAD"))
+
+    def archive(write):
+        buffer = io.BytesIO()
+        with zipfile.ZipFile(buffer, "w") as archive:
+            write(archive)
+        return buffer.getvalue()
+
+    def plain(archive):
+        archive.comment = b"seed"
+        archive.writestr("maps/", b"")
+        archive.writestr(zipfile.ZipInfo("sprites/TROOA1.lmp", (1994, 1, 1, 0, 0, 0)), b"\2" * 300,
+                         zipfile.ZIP_DEFLATED)
+        archive.writestr(zipfile.ZipInfo("PLAYPAL.lmp", (1994, 1, 1, 0, 0, 0)), b"\3" * 768, zipfile.ZIP_STORED)
+
+    def zip64(archive):
+        info = zipfile.ZipInfo("colormaps/FOGMAP.lmp", (1994, 1, 1, 0, 0, 0))
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with archive.open(info, "w", force_zip64=True) as entry:
+            entry.write(b"\4" * 512)
+
+    class Unseekable(io.RawIOBase):
+        def __init__(self):
+            self.data = bytearray()
+
+        def writable(self):
+            return True
+
+        def write(self, b):
+            self.data += b
+            return len(b)
+
+    stream = Unseekable()
+    with zipfile.ZipFile(stream, "w", zipfile.ZIP_DEFLATED) as described:  # sizes after the data
+        described.writestr(zipfile.ZipInfo("flats/FLOOR0_1.lmp", (1994, 1, 1, 0, 0, 0)), b"\5" * 4096)
+    put("fuzz_mod_rewrite", "pk3", bytes([1]) + archive(plain))
+    put("fuzz_mod_rewrite", "pk3-zip64", bytes([1]) + archive(zip64))
+    put("fuzz_mod_rewrite", "pk3-descriptor", bytes([1]) + bytes(stream.data))
+
+
 def text_seeds():
     """First byte: how many input events follow (the viewer's keys and clicks); then the file."""
     lines = "".join("Line %d of the notes, with some words to wrap.\r\n" % i for i in range(40)).encode()
@@ -199,5 +247,6 @@ if __name__ == "__main__":
     doom_picture_seeds()
     cli_seeds()
     base_palette_seeds()
+    mod_rewrite_seeds()
     text_seeds()
     settings_seeds()
