@@ -271,14 +271,14 @@ const OptionRow kRows[] = {
      "add the translucency table TRANMAP, the foreground's share P % (export: to OUT; render: to the sheet)",
      KeyType::Number,
      [](const GivenValue& v, CommandLine& c) -> Result {
-       TranMapOf(c).Percent = *Decimal(Text(v), 0, 100);
+       TranMapOf(c).Percent = *PercentValue(Text(v));
        return {};
      },
      SavePercent},
     {"--percent", kTranMap, ValueKind::Percent, "P", "the foreground's share of the mix, 0..100 (default 66)",
      KeyType::Number,
      [](const GivenValue& v, CommandLine& c) -> Result {
-       TranMapOf(c).Percent = *Decimal(Text(v), 0, 100);
+       TranMapOf(c).Percent = *PercentValue(Text(v));
        return {};
      },
      SavePercent},
@@ -323,7 +323,7 @@ const OptionRow kRows[] = {
     {"--palette", kPalette, ValueKind::PaletteNumber, "N",
      "which palette of PLAYPAL, 0..13 (default 0, the base palette)", KeyType::Number,
      [](const GivenValue& v, CommandLine& c) -> Result {
-       c.palette = *Decimal(Text(v), 0, 13);
+       c.palette = *PaletteNumber(Text(v));
        return {};
      },
      [](const SavedState& s) -> std::optional<SavedValue> { return s.command.palette; }},
@@ -389,10 +389,10 @@ std::optional<std::string> ValueProblem(ValueKind kind, const std::string& text)
       if (ParseEntryList(text)) return std::nullopt;
       return "expected palette entries 0..255 and ranges such as 176-191,208, " + got;
     case ValueKind::Percent:
-      if (Decimal(text, 0, 100)) return std::nullopt;
+      if (PercentValue(text)) return std::nullopt;
       return "expected a percentage 0..100, " + got;
     case ValueKind::PaletteNumber:
-      if (Decimal(text, 0, 13)) return std::nullopt;
+      if (PaletteNumber(text)) return std::nullopt;
       return "expected an integer 0..13, " + got;
     case ValueKind::Blend:
       if (BlendNamed(text)) return std::nullopt;

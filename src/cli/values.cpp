@@ -34,9 +34,7 @@ std::optional<MapColour> HexColour(std::string_view text) {
   return MapColour{channels->Red, channels->Green, channels->Blue};
 }
 
-std::optional<int> Entry(std::string_view text) { return Decimal(text, 0, kColours - 1); }
-
-std::optional<int> Percent(std::string_view text) { return Decimal(text, 0, 100); }
+std::optional<int> Entry(std::string_view text) { return Decimal(text, kColours - 1, 3); }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -57,17 +55,9 @@ bool IsNamespaceMarker(std::string_view name) {
 
 }  // namespace
 
-std::optional<int> Decimal(std::string_view text, int lowest, int highest) {
-  if (text.empty()) return std::nullopt;
-  long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-    if (value > highest) return std::nullopt;
-  }
-  if (value < lowest) return std::nullopt;
-  return static_cast<int>(value);
-}
+std::optional<int> PercentValue(std::string_view text) { return Decimal(text, 100, 3); }
+
+std::optional<int> PaletteNumber(std::string_view text) { return Decimal(text, 13, 6); }
 
 std::optional<Channels> ParseColour(std::string_view text) {
   if (!text.empty() && text[0] == '#') return ParseHexColour(text);
@@ -75,7 +65,7 @@ std::optional<Channels> ParseColour(std::string_view text) {
   for (int i = 0; i < 3; ++i) {
     const std::size_t comma = i < 2 ? text.find(',') : text.size();
     if (comma == std::string_view::npos) return std::nullopt;
-    parts[i] = Decimal(text.substr(0, comma), 0, 255);
+    parts[i] = Decimal(text.substr(0, comma), 255, 6);
     if (!parts[i]) return std::nullopt;
     text = i < 2 ? text.substr(comma + 1) : std::string_view();
   }
@@ -125,7 +115,7 @@ std::string EntryListText(const EntrySet& entries) {
 }
 
 std::optional<int> NumberOrName(std::string_view text, const NamedValue* names, int count) {
-  if (const auto number = Decimal(text, 0, count - 1)) return number;
+  if (const auto number = Decimal(text, count - 1)) return number;
   if (!text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return std::nullopt;
   for (int i = 0; i < count; ++i) {
@@ -207,7 +197,7 @@ Expected<NamedColourMap> ParseColourMapOption(std::string_view text) {
       if (at == std::string_view::npos) return Failure{where + "a tint needs its strength: tint:#RRGGBB@PERCENT"};
       const auto colour = HexColour(value.substr(0, at));
       if (!colour) return Failure{where + "expected tint:#RRGGBB@PERCENT"};
-      const auto strength = Percent(value.substr(at + 1));
+      const auto strength = PercentValue(value.substr(at + 1));
       if (!strength) return Failure{where + "the tint's strength is a percentage 0..100"};
       map.Settings.Tint = MapTint{*colour, *strength};
     } else {

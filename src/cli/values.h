@@ -7,15 +7,18 @@
 #include <string>
 #include <string_view>
 
+#include "formats/decimal.h"
 #include "formats/result.h"
 #include "matching/palette_search.h"
 #include "tables/extra_map.h"
 
 namespace tintmill::cli {
 
-// A decimal integer in lowest..highest (lowest >= 0): digits only, no sign, base prefix or
-// blanks; nothing for any other text, however long.
-std::optional<int> Decimal(std::string_view text, int lowest, int highest);
+// A percentage 0..100, in at most three digits.
+std::optional<int> PercentValue(std::string_view text);
+
+// Which palette of PLAYPAL, 0..13, in at most six digits.
+std::optional<int> PaletteNumber(std::string_view text);
 
 struct Channels {
   int Red = 0, Green = 0, Blue = 0;

@@ -1,6 +1,6 @@
 #include "formats/text_lines.h"
 
-#include <charconv>
+#include "formats/decimal.h"
 
 namespace tintmill {
 namespace {
@@ -47,20 +47,9 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
-std::optional<int> CountValue(std::string_view word) {
-  if (word.empty() || word.size() > 6) return std::nullopt;
-  for (char c : word)
-    if (c < '0' || c > '9') return std::nullopt;
-  int value = 0;
-  std::from_chars(word.data(), word.data() + word.size(), value);
-  return value;
-}
+std::optional<int> CountValue(std::string_view word) { return Decimal(word, 999999, 6); }
 
-std::optional<int> ChannelValue(std::string_view word) {
-  const std::optional<int> value = word.size() <= 3 ? CountValue(word) : std::nullopt;
-  if (!value || *value > 255) return std::nullopt;
-  return value;
-}
+std::optional<int> ChannelValue(std::string_view word) { return Decimal(word, 255, 3); }
 
 std::string Quoted(std::string_view line) {
   constexpr std::size_t kShown = 40;

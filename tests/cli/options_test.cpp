@@ -66,7 +66,22 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"export", "a.wad", "--data", ""}, "--data"},
         UsageCase{{"export", "a.wad", "--base-bmp", ""}, "--base-bmp"},
         UsageCase{{"render", "a.png", "--base-wad", ""}, "--base-wad"},
-        UsageCase{{"export", "a.wad", "--lumps", ""}, "--lumps"}));
+        UsageCase{{"export", "a.wad", "--lumps", ""}, "--lumps"},
+        // A number has at most as many digits as its option allows, leading zeros too.
+        UsageCase{{"export", "a.wad", "--tranmap", "0050"}, "--tranmap"},
+        UsageCase{{"export", "a.wad", "--fullbright", "0001"}, "--fullbright"},
+        UsageCase{{"export", "a.wad", "--distance", "0000001,0,0"}, "--distance"},
+        UsageCase{{"palette", "a.pal", "--palette", "0000013"}, "--palette"}));
+
+TEST(ParseCommandLine, TakesNumbersWithLeadingZerosWithinTheirDigits) {
+  const CommandLine command = ParseCommandLine({"palette", "a.pal", "--palette", "000013", "--distance", "000001,0,255",
+                                                "--damage", "0000000003", "--fullbright", "007"});
+  ASSERT_EQ(command.action, Action::Palette) << command.text;
+  EXPECT_EQ(command.palette, 13);
+  EXPECT_EQ(command.options.Distance, (Channels{1, 0, 255}));
+  EXPECT_EQ(command.options.Damage, 3);
+  EXPECT_TRUE(command.options.Fullbright[7]);
+}
 
 TEST(ParseCommandLine, ReadsEveryExportOption) {
   const CommandLine command =
