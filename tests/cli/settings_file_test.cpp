@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 
 #include "cli/export.h"
 #include "cli/option_table.h"
@@ -223,6 +225,32 @@ INSTANTIATE_TEST_SUITE_P(Commands, EveryOption,
                                            std::pair<unsigned, Args>{kPaletteBit, {"palette", "a.pal"}},
                                            std::pair<unsigned, Args>{kTranMapBit, {"tranmap", "a.wad"}}),
                          [](const auto& info) { return info.param.second[0]; });
+
+// Every option but those naming the command's own files has a settings-file key, and the
+// README's table of keys lists each key and no other.
+TEST(SettingsKeys, EveryOptionHasOneAndTheReadmeListsThem) {
+  std::set<std::string> keys;
+  for (const OptionRow& row : OptionRows()) {
+    if (row.key != KeyType::None) keys.emplace(KeyOf(row));
+    else EXPECT_TRUE(row.name == "--settings" || row.name == "--save-settings" || row.name == "--into") << row.name;
+  }
+  const auto bytes = test::ReadBytes(std::filesystem::path(TINTMILL_SOURCE_DATA_DIR) / ".." / "README.md");
+  const std::string readme(bytes.begin(), bytes.end());
+  const std::size_t section = readme.find("\n## Settings files\n");
+  ASSERT_NE(section, std::string::npos);
+  std::istringstream lines(readme.substr(section, readme.find("\n## ", section + 1) - section));
+  std::set<std::string> listed;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("| `")) continue;
+    const std::string cell = line.substr(0, line.find('|', 1));  // the keys, each in backquotes
+    for (std::size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+      const std::size_t close = cell.find('`', open + 1);
+      listed.insert(cell.substr(open + 1, close - open - 1));
+      open = close;
+    }
+  }
+  EXPECT_EQ(listed, keys);
+}
 
 // A saved file replays whatever the command's OUT, and the rules of what goes with what
 // are checked on the options of the file and the command line together.
