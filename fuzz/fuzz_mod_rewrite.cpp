@@ -99,9 +99,7 @@ void Pk3(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::span<const std::uint8_t> bytes(data + 1, size - 1);
-  if (data[0] % 2 == 0)
-    Wad(bytes);
-  else
-    Pk3(bytes);
+  if (data[0] % 2 == 0) Wad(bytes);
+  else Pk3(bytes);
   return 0;
 }

@@ -228,10 +228,8 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
       auto old = source_->Read(planned.Entry.RecordOffset, planned.Entry.RecordSize);
       if (!old) return readFailure();
       record = std::move(*old);
-      if (planned.Entry.Zip64Offset)
-        Set64(record, planned.Entry.Zip64OffsetAt, packed[i].Offset);
-      else
-        Set32(record, 42, packed[i].Offset);
+      if (planned.Entry.Zip64Offset) Set64(record, planned.Entry.Zip64OffsetAt, packed[i].Offset);
+      else Set32(record, 42, packed[i].Offset);
     }
     if (!sink(record)) return unwritten;
     at += record.size();

@@ -29,7 +29,7 @@ struct Pk3EntryInfo {
   std::size_t Index = 0;   // its place in the central directory, from 0
   std::uint64_t Size = 0;  // unpacked length in bytes
   bool Folder = false;
-  bool Readable = false;   // stored or deflated and not encrypted: ReadAll and Transform can unpack it
+  bool Readable = false;  // stored or deflated and not encrypted: ReadAll and Transform can unpack it
 };
 
 // How the rewrite treats one entry.

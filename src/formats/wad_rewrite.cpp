@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::uint64_t kHeaderSize = 12;
 constexpr std::uint64_t kEntrySize = 16;
-constexpr std::uint64_t kCopyPiece = 1 << 20;       // kept lumps are copied this much at a time
-constexpr std::size_t kEntriesPerWrite = 4096;      // the directory is written this many at a time
+constexpr std::uint64_t kCopyPiece = 1 << 20;   // kept lumps are copied this much at a time
+constexpr std::size_t kEntriesPerWrite = 4096;  // the directory is written this many at a time
 // Engines read offsets and sizes as signed 32-bit numbers.
 constexpr std::uint64_t kLargestOffset = std::numeric_limits<std::int32_t>::max();
 
@@ -197,7 +197,9 @@ Result WadRewrite::Write(const ByteSink& sink) const {
   if (!sink(header)) return unwritten;
 
   for (const Planned& planned : lumps_) {
-    if (planned.Shared || planned.Size == 0) continue;
+    const bool transformed =
+        planned.Edit >= 0 && edits_[static_cast<std::size_t>(planned.Edit)].What == WadEdit::Kind::Transform;
+    if (planned.Shared || (planned.Size == 0 && !transformed)) continue;  // an empty lump is transformed too
     if (planned.Added >= 0) {
       if (!sink(added_[static_cast<std::size_t>(planned.Added)].Data)) return unwritten;
     } else if (planned.Edit < 0) {

@@ -27,15 +27,15 @@ using ByteSink = std::function<bool(std::span<const std::uint8_t>)>;
 
 // What an editor sees of one lump of the old WAD.
 struct WadLumpInfo {
-  std::string Name;         // as the directory holds it (up to 8 characters, cut at a zero byte; case kept)
-  std::string UpperName;    // Name in upper case, for comparing names as the engines do
-  std::string Namespace;    // the marker pair it lies between: "S" (S_START/SS_START .. S_END/SS_END),
-                            // "P" (P_, PP_, P1_ .. P3_), "F" (F_, FF_, F1_ .. F3_), "C", or another
-                            // prefix such as "TX"; "" outside every pair. A marker itself reports
-                            // the namespace around its pair.
-  bool Marker = false;      // a *_START or *_END of a namespace
-  std::size_t Index = 0;    // its place in the directory, from 0
-  std::uint64_t Size = 0;   // its length in bytes
+  std::string Name;        // as the directory holds it (up to 8 characters, cut at a zero byte; case kept)
+  std::string UpperName;   // Name in upper case, for comparing names as the engines do
+  std::string Namespace;   // the marker pair it lies between: "S" (S_START/SS_START .. S_END/SS_END),
+                           // "P" (P_, PP_, P1_ .. P3_), "F" (F_, FF_, F1_ .. F3_), "C", or another
+                           // prefix such as "TX"; "" outside every pair. A marker itself reports
+                           // the namespace around its pair.
+  bool Marker = false;     // a *_START or *_END of a namespace
+  std::size_t Index = 0;   // its place in the directory, from 0
+  std::uint64_t Size = 0;  // its length in bytes
 };
 
 // How the rewrite treats one lump.
@@ -95,12 +95,12 @@ class WadRewrite {
   // One lump of the new WAD, small so that a directory of millions stays small.
   struct Planned {
     std::array<std::uint8_t, 8> Name{};
-    std::uint32_t From = 0;     // offset in the old WAD (kept and transformed lumps)
-    std::uint32_t Size = 0;     // length in the new WAD
-    std::uint32_t At = 0;       // offset in the new WAD
-    std::int32_t Edit = -1;     // into edits_ (replaced and transformed), or -1
-    std::int32_t Added = -1;    // into added_ (a new lump), or -1
-    bool Shared = false;        // kept bytes already written for an earlier lump
+    std::uint32_t From = 0;   // offset in the old WAD (kept and transformed lumps)
+    std::uint32_t Size = 0;   // length in the new WAD
+    std::uint32_t At = 0;     // offset in the new WAD
+    std::int32_t Edit = -1;   // into edits_ (replaced and transformed), or -1
+    std::int32_t Added = -1;  // into added_ (a new lump), or -1
+    bool Shared = false;      // kept bytes already written for an earlier lump
   };
   WadRewrite(std::string name, ByteSource& source) : name_(std::move(name)), source_(&source) {}
 

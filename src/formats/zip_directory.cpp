@@ -108,8 +108,7 @@ Expected<ZipDirectory> ZipDirectory::Open(std::string_view name, ByteSource& sou
     if (!locator) return Failed(zip.name_, "could not be read: " + source.error());
     if (U32(*locator, 0) == kLocator64Signature) {
       const std::uint64_t end64At = U64(*locator, 8);
-      const auto end64 =
-          Inside(end64At, kEnd64Size, endOffset) ? source.Read(end64At, kEnd64Size) : std::nullopt;
+      const auto end64 = Inside(end64At, kEnd64Size, endOffset) ? source.Read(end64At, kEnd64Size) : std::nullopt;
       if (!end64 || U32(*end64, 0) != kEnd64Signature)
         return Failed(zip.name_, "damaged zip archive: its ZIP64 end record lies outside the file");
       if (U32(*end64, 16) != 0 || U32(*end64, 20) != 0 || U64(*end64, 24) != U64(*end64, 32))
@@ -120,8 +119,7 @@ Expected<ZipDirectory> ZipDirectory::Open(std::string_view name, ByteSource& sou
       directoryEnd = end64At;
     }
   }
-  if (!Inside(zip.directory_, zip.directorySize_, directoryEnd) ||
-      zip.entries_ > zip.directorySize_ / kRecordSize)
+  if (!Inside(zip.directory_, zip.directorySize_, directoryEnd) || zip.entries_ > zip.directorySize_ / kRecordSize)
     return Failed(zip.name_, "damaged zip archive: its directory of " + std::to_string(zip.entries_) +
                                  " entries lies outside the file");
   return zip;
@@ -250,7 +248,8 @@ Expected<std::vector<std::uint8_t>> ZipDirectory::Unpack(const ZipEntry& entry) 
     inflateEnd(&stream);
     if (status != Z_STREAM_END || written != entry.Size) return damaged();
   }
-  if (ZipCrc(bytes) != entry.Crc) return Failed(name_, "damaged zip archive: entry " + entry.Path + " fails its CRC check");
+  if (ZipCrc(bytes) != entry.Crc)
+    return Failed(name_, "damaged zip archive: entry " + entry.Path + " fails its CRC check");
   return bytes;
 }
 

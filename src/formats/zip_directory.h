@@ -20,18 +20,18 @@ inline constexpr std::uint16_t kZipDeflated = 8;
 
 // One central-directory record, as the archive gives it (ZIP64 sizes and offsets resolved).
 struct ZipEntry {
-  std::string Path;                 // inside the archive, '/' between folders; a folder ends with '/'
-  std::uint16_t Flags = 0;          // bit 0: encrypted, bit 3: sizes follow the data, bit 11: UTF-8 name
+  std::string Path;         // inside the archive, '/' between folders; a folder ends with '/'
+  std::uint16_t Flags = 0;  // bit 0: encrypted, bit 3: sizes follow the data, bit 11: UTF-8 name
   std::uint16_t Method = 0;
   std::uint16_t Time = 0, Date = 0;  // MS-DOS form
   std::uint32_t Crc = 0;
   std::uint64_t CompressedSize = 0;
-  std::uint64_t Size = 0;            // unpacked
-  std::uint64_t LocalOffset = 0;     // of its local header
-  std::uint64_t RecordOffset = 0;    // of this central record
-  std::uint32_t RecordSize = 0;      // the record's length: 46 bytes, name, extra field, comment
-  bool Zip64Offset = false;          // the record gives LocalOffset in its ZIP64 extra field
-  std::uint32_t Zip64OffsetAt = 0;   // there, from the start of the record
+  std::uint64_t Size = 0;           // unpacked
+  std::uint64_t LocalOffset = 0;    // of its local header
+  std::uint64_t RecordOffset = 0;   // of this central record
+  std::uint32_t RecordSize = 0;     // the record's length: 46 bytes, name, extra field, comment
+  bool Zip64Offset = false;         // the record gives LocalOffset in its ZIP64 extra field
+  std::uint32_t Zip64OffsetAt = 0;  // there, from the start of the record
 };
 
 // Where an entry's bytes lie, from its local header.

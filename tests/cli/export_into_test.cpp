@@ -36,11 +36,12 @@ std::vector<Lump> ReadWad(const std::vector<std::uint8_t>& wad) {
     ADD_FAILURE() << directory.error();
     return lumps;
   }
-  EXPECT_TRUE(directory->Walk([&](const WadEntry& entry) {
-                         std::string name(entry.Name.begin(), entry.Name.end());
-                         lumps.push_back({name.substr(0, name.find('\0')),
-                                          *directory->Read(entry, static_cast<std::uint64_t>(entry.Size))});
-                       })
+  EXPECT_TRUE(directory
+                  ->Walk([&](const WadEntry& entry) {
+                    std::string name(entry.Name.begin(), entry.Name.end());
+                    lumps.push_back({name.substr(0, name.find('\0')),
+                                     *directory->Read(entry, static_cast<std::uint64_t>(entry.Size))});
+                  })
                   .ok());
   return lumps;
 }
@@ -70,9 +71,15 @@ std::vector<PackedFile> ReadPk3(const std::vector<std::uint8_t>& bytes) {
   return files;
 }
 
-const std::vector<std::string> kTableOptions = {"--data",     "data",         "--tranmap", "50", "--quiet",
-                                                "--colormap", "WATERMAP=fade:#102040",
-                                                "--colormap", "FOGMAP=fade:#808080,tint:#204060@30"};
+const std::vector<std::string> kTableOptions = {"--data",
+                                                "data",
+                                                "--tranmap",
+                                                "50",
+                                                "--quiet",
+                                                "--colormap",
+                                                "WATERMAP=fade:#102040",
+                                                "--colormap",
+                                                "FOGMAP=fade:#808080,tint:#204060@30"};
 
 class ExportInto : public test::DataFolderTest {
  protected:
@@ -114,10 +121,17 @@ TEST_F(ExportInto, AWadKeepsEveryLumpAndGetsTheTablesWhereEnginesLook) {
   // A mod with a map, sprites, flats, a sound and a demo; one with its own palette and
   // colour-map pair, one with neither (the tables then go after its last lump as export
   // lays them out).
-  const std::vector<Lump> common = {{"MAP01", {}},          {"THINGS", Bytes(40, 1)}, {"LINEDEFS", Bytes(56, 2)},
-                                    {"S_START", {}},        {"TROOA1", Bytes(300, 3)}, {"S_END", {}},
-                                    {"FF_START", {}},       {"FLOOR0_1", Bytes(4096, 4)}, {"FF_END", {}},
-                                    {"DSPISTOL", Bytes(900, 5)}, {"DEMO1", Bytes(77, 6)}};
+  const std::vector<Lump> common = {{"MAP01", {}},
+                                    {"THINGS", Bytes(40, 1)},
+                                    {"LINEDEFS", Bytes(56, 2)},
+                                    {"S_START", {}},
+                                    {"TROOA1", Bytes(300, 3)},
+                                    {"S_END", {}},
+                                    {"FF_START", {}},
+                                    {"FLOOR0_1", Bytes(4096, 4)},
+                                    {"FF_END", {}},
+                                    {"DSPISTOL", Bytes(900, 5)},
+                                    {"DEMO1", Bytes(77, 6)}};
   std::vector<Lump> own = common;
   own.insert(own.begin() + 6, {"PLAYPAL", Bytes(10752, 7)});
   own.insert(own.end() - 1, {{"C_START", {}}, {"WATERMAP", Bytes(8704, 8)}, {"C_END", {}}});
@@ -171,15 +185,15 @@ TEST_F(ExportInto, APk3KeepsEveryEntryAndGetsTheTablesWhereEnginesLook) {
   Export({"--into", "mod.pk3"});
   const auto first = ReadBytes(dir / "mod.pk3");
   const std::vector<PackedFile> files = ReadPk3(first);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"maps/MAP01.wad", ""},
-      {"sprites/TROOA1.lmp", ""},
-      {"filter/doom.id/playpal.lmp", "PLAYPAL.lmp"},
-      {"colormaps/WATERMAP.lmp", "colormaps/WATERMAP.lmp"},
-      {"sounds/DSPISTOL.lmp", ""},
-      {"COLORMAP.lmp", "COLORMAP.lmp"},
-      {"colormaps/FOGMAP.lmp", "colormaps/FOGMAP.lmp"},
-      {"TRANMAP.lmp", "TRANMAP.lmp"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"maps/MAP01.wad", ""},
+                                                                     {"sprites/TROOA1.lmp", ""},
+                                                                     {"filter/doom.id/playpal.lmp", "PLAYPAL.lmp"},
+                                                                     {"colormaps/WATERMAP.lmp",
+                                                                      "colormaps/WATERMAP.lmp"},
+                                                                     {"sounds/DSPISTOL.lmp", ""},
+                                                                     {"COLORMAP.lmp", "COLORMAP.lmp"},
+                                                                     {"colormaps/FOGMAP.lmp", "colormaps/FOGMAP.lmp"},
+                                                                     {"TRANMAP.lmp", "TRANMAP.lmp"}};
   ASSERT_EQ(files.size(), expected.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
     EXPECT_EQ(files[i].Path, expected[i].first);
@@ -206,7 +220,8 @@ TEST_F(ExportInto, MayReadItsBasePaletteFromTheModAndWritesTheOtherFilesWithIt) 
 }
 
 TEST_F(ExportInto, WhatCannotBeRewrittenIsRefusedAndLeftAsItWas) {
-  const std::vector<std::uint8_t> wad = BuildPwad(std::vector<Lump>{{"THINGS", Bytes(40, 1)}, {"DSPISTOL", Bytes(9, 2)}}, "");
+  const std::vector<std::uint8_t> wad =
+      BuildPwad(std::vector<Lump>{{"THINGS", Bytes(40, 1)}, {"DSPISTOL", Bytes(9, 2)}}, "");
   std::vector<std::uint8_t> iwad = wad;
   iwad[0] = 'I';
   std::vector<std::uint8_t> outside = wad;
@@ -226,16 +241,25 @@ TEST_F(ExportInto, WhatCannotBeRewrittenIsRefusedAndLeftAsItWas) {
     std::string line;
   } cases[] = {
       {"mod.wad", iwad, {}, 1, "mod.wad: is an IWAD, which is not rewritten: write a PWAD to load beside it"},
-      {"mod.wad", {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'a', 'd', '!', '\n'}, {}, 1,
+      {"mod.wad",
+       {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'a', 'd', '!', '\n'},
+       {},
+       1,
        "mod.wad: not a WAD file (no IWAD or PWAD header)"},
       {"mod.wad", outside, {}, 1, "mod.wad: damaged WAD: lump 1 (DSPISTOL) lies outside the file"},
       {"mod.wad", directory, {}, 1, "mod.wad: damaged WAD: its directory of 200 lumps lies outside the file"},
       {"mod.pk3", wad, {}, 1, "mod.pk3: not a PK3 (no zip directory at its end)"},
       {"mod.pk3", pk3Outside, {}, 1, "mod.pk3: damaged zip archive: entry A.lmp lies outside the file"},
       {"mod.wad", wad, {"OUT.wad"}, 2, "--into MOD takes the place of OUT: give one of them (see tintmill-cli --help)"},
-      {"mod.wad", wad, {"--save-settings", "mod.wad"}, 2,
+      {"mod.wad",
+       wad,
+       {"--save-settings", "mod.wad"},
+       2,
        "--save-settings mod.wad is the same file as --into mod.wad; nothing was written (see tintmill-cli --help)"},
-      {"mod.wad", wad, {"--base-wad", "data/tintmill.dat"}, 1,
+      {"mod.wad",
+       wad,
+       {"--base-wad", "data/tintmill.dat"},
+       1,
        "data/tintmill.dat: not a WAD file (no IWAD or PWAD header)"},
   };
   for (const auto& c : cases) {

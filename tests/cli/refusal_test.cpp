@@ -57,6 +57,9 @@ TEST_F(Refusal, OutputsThatAreTheProgramsFilesOrTheInputExitTwoNamingTheOption) 
       {{"export", "o.wad", "--save-settings", "link.wad"},
        "--save-settings link.wad would replace ./tintmill.dat, one of the program's files"},
       {{"export", "o.wad", "--save-settings", "o.wad"}, "--save-settings o.wad is the same file as OUT o.wad"},
+      {{"export", "--into", "link.wad"}, "--into link.wad would replace ./tintmill.dat, one of the program's files"},
+      {{"export", "--into", "base.wad", "--save-settings", "hard.wad"},
+       "--save-settings hard.wad is the same file as --into base.wad"},
   };
   const auto data = ReadBytes(dir / "tintmill.dat");
   const auto base = ReadBytes(dir / "base.wad");

@@ -18,12 +18,24 @@ std::vector<std::uint8_t> Bytes(std::size_t size, int seed) {
 
 // A small mod: a map, sprites, flats, a sound, its own colour maps and palette.
 std::vector<Lump> ModLumps() {
-  return {{"PLAYPAL", Bytes(10752, 1)}, {"MAP01", {}},           {"THINGS", Bytes(50, 2)},
-          {"LINEDEFS", Bytes(70, 3)},   {"SS_START", {}},        {"TROOA1", Bytes(300, 4)},
-          {"S_END", {}},                {"P_START", {}},         {"P1_START", {}},
-          {"WALL00_1", Bytes(200, 5)},  {"P1_END", {}},          {"P_END", {}},
-          {"FF_START", {}},             {"FLOOR0_1", Bytes(4096, 6)}, {"F_END", {}},
-          {"C_START", {}},              {"WATERMAP", Bytes(8704, 7)}, {"C_END", {}},
+  return {{"PLAYPAL", Bytes(10752, 1)},
+          {"MAP01", {}},
+          {"THINGS", Bytes(50, 2)},
+          {"LINEDEFS", Bytes(70, 3)},
+          {"SS_START", {}},
+          {"TROOA1", Bytes(300, 4)},
+          {"S_END", {}},
+          {"P_START", {}},
+          {"P1_START", {}},
+          {"WALL00_1", Bytes(200, 5)},
+          {"P1_END", {}},
+          {"P_END", {}},
+          {"FF_START", {}},
+          {"FLOOR0_1", Bytes(4096, 6)},
+          {"F_END", {}},
+          {"C_START", {}},
+          {"WATERMAP", Bytes(8704, 7)},
+          {"C_END", {}},
           {"DSPISTOL", Bytes(900, 8)}};
 }
 
@@ -39,13 +51,14 @@ std::vector<Lump> ReadBack(const std::vector<std::uint8_t>& wad) {
   EXPECT_TRUE(directory.ok()) << directory.error();
   std::vector<Lump> lumps;
   if (!directory.ok()) return lumps;
-  EXPECT_TRUE(directory->Walk([&](const WadEntry& entry) {
-                         std::string name(entry.Name.begin(), entry.Name.end());
-                         name = name.substr(0, name.find('\0'));
-                         EXPECT_TRUE(directory->LiesInside(entry)) << name;
-                         auto bytes = directory->Read(entry, static_cast<std::uint64_t>(entry.Size));
-                         lumps.push_back({name, bytes.ok() ? *bytes : std::vector<std::uint8_t>{}});
-                       })
+  EXPECT_TRUE(directory
+                  ->Walk([&](const WadEntry& entry) {
+                    std::string name(entry.Name.begin(), entry.Name.end());
+                    name = name.substr(0, name.find('\0'));
+                    EXPECT_TRUE(directory->LiesInside(entry)) << name;
+                    auto bytes = directory->Read(entry, static_cast<std::uint64_t>(entry.Size));
+                    lumps.push_back({name, bytes.ok() ? *bytes : std::vector<std::uint8_t>{}});
+                  })
                   .ok());
   return lumps;
 }
@@ -81,17 +94,17 @@ TEST(WadRewriteTest, KeepingEveryLumpGivesTheSameBytesAndTheEditorSeesEachNamesp
   });
   ASSERT_TRUE(out.ok()) << out.error();
   EXPECT_EQ(*out, mod);
-  const std::vector<std::pair<std::string, std::string>> namespaces = {
-      {"PLAYPAL", ""}, {"MAP01", ""},   {"THINGS", ""},  {"LINEDEFS", ""}, {"SS_START", ""}, {"TROOA1", "S"},
-      {"S_END", ""},   {"P_START", ""}, {"P1_START", "P"}, {"WALL00_1", "P"}, {"P1_END", "P"}, {"P_END", ""},
-      {"FF_START", ""}, {"FLOOR0_1", "F"}, {"F_END", ""}, {"C_START", ""}, {"WATERMAP", "C"}, {"C_END", ""},
-      {"DSPISTOL", ""}};
+  const std::vector<std::pair<std::string, std::string>> namespaces =
+      {{"PLAYPAL", ""}, {"MAP01", ""},     {"THINGS", ""},   {"LINEDEFS", ""},  {"SS_START", ""},
+       {"TROOA1", "S"}, {"S_END", ""},     {"P_START", ""},  {"P1_START", "P"}, {"WALL00_1", "P"},
+       {"P1_END", "P"}, {"P_END", ""},     {"FF_START", ""}, {"FLOOR0_1", "F"}, {"F_END", ""},
+       {"C_START", ""}, {"WATERMAP", "C"}, {"C_END", ""},    {"DSPISTOL", ""}};
   ASSERT_EQ(seen.size(), namespaces.size());
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].name, namespaces[i].first);
     EXPECT_EQ(seen[i].ns, namespaces[i].second) << seen[i].name;
-    EXPECT_EQ(seen[i].marker, seen[i].name.find("_START") != std::string::npos ||
-                                  seen[i].name.find("_END") != std::string::npos)
+    EXPECT_EQ(seen[i].marker,
+              seen[i].name.find("_START") != std::string::npos || seen[i].name.find("_END") != std::string::npos)
         << seen[i].name;
   }
 }
@@ -101,8 +114,8 @@ TEST(WadRewriteTest, MarkerNamesAndTheNamespacesTheyOpen) {
     const char* name;
     bool marker, starts;
     const char* ns;
-  } cases[] = {{"S_START", true, true, "S"},  {"SS_END", true, false, "S"}, {"P3_START", true, true, "P"},
-               {"FF_START", true, true, "F"}, {"F2_END", true, false, "F"}, {"TX_START", true, true, "TX"},
+  } cases[] = {{"S_START", true, true, "S"},  {"SS_END", true, false, "S"},  {"P3_START", true, true, "P"},
+               {"FF_START", true, true, "F"}, {"F2_END", true, false, "F"},  {"TX_START", true, true, "TX"},
                {"C_END", true, false, "C"},   {"PLAYPAL", false, false, ""}, {"_START", false, false, ""},
                {"ABC_END", false, false, ""}, {"S9X_END", false, false, ""}, {"1_START", false, false, ""}};
   for (const auto& c : cases) {
@@ -115,25 +128,24 @@ TEST(WadRewriteTest, MarkerNamesAndTheNamespacesTheyOpen) {
 
 TEST(WadRewriteTest, EditsStayWhereTheyStandAndNewLumpsGoWherePlaced) {
   const std::vector<std::uint8_t> mod = BuildPwad(ModLumps(), "");
-  const auto out = Rewritten(
-      mod,
-      [](const WadLumpInfo& lump, WadLumpReader&) -> Expected<WadEdit> {
-        WadEdit edit;
-        if (lump.UpperName == "PLAYPAL") {
-          edit.What = WadEdit::Kind::Replace;
-          edit.Bytes = Bytes(20, 9);  // another length: every later offset moves
-        } else if (lump.Namespace == "S") {
-          edit.What = WadEdit::Kind::Transform;
-          edit.Change = [](std::span<std::uint8_t> bytes) -> Result {
-            for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(255 - b);
-            return {};
-          };
-        } else if (lump.UpperName == "C_END") {
-          edit.Before = {{"FOGMAP", Bytes(8704, 10)}};
-        }
-        return edit;
-      },
-      {{"TRANMAP", Bytes(65536, 11)}});
+  const auto out = Rewritten(mod,
+                             [](const WadLumpInfo& lump, WadLumpReader&) -> Expected<WadEdit> {
+                               WadEdit edit;
+                               if (lump.UpperName == "PLAYPAL") {
+                                 edit.What = WadEdit::Kind::Replace;
+                                 edit.Bytes = Bytes(20, 9);  // another length: every later offset moves
+                               } else if (lump.Namespace == "S") {
+                                 edit.What = WadEdit::Kind::Transform;
+                                 edit.Change = [](std::span<std::uint8_t> bytes) -> Result {
+                                   for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(255 - b);
+                                   return {};
+                                 };
+                               } else if (lump.UpperName == "C_END") {
+                                 edit.Before = {{"FOGMAP", Bytes(8704, 10)}};
+                               }
+                               return edit;
+                             },
+                             {{"TRANMAP", Bytes(65536, 11)}});
   ASSERT_TRUE(out.ok()) << out.error();
   std::vector<Lump> expected = ModLumps();
   expected[0].Data = Bytes(20, 9);
@@ -165,6 +177,22 @@ TEST(WadRewriteTest, AnIwadStaysAnIwadAndSharedBytesStayShared) {
   const std::vector<Lump> lumps = ReadBack(*out);
   ASSERT_EQ(lumps.size(), 2u);
   EXPECT_EQ(lumps[1].Data, Bytes(100, 1));
+}
+
+TEST(WadRewriteTest, EveryTransformedLumpIsGivenToItsChangeEvenAnEmptyOne) {
+  const std::vector<Lump> lumps = {{"EMPTY", {}}, {"FULL", Bytes(10, 1)}};
+  std::vector<std::size_t> sizes;
+  const auto out = Rewritten(BuildPwad(lumps, ""), [&](const WadLumpInfo&, WadLumpReader&) -> Expected<WadEdit> {
+    WadEdit edit;
+    edit.What = WadEdit::Kind::Transform;
+    edit.Change = [&](std::span<std::uint8_t> bytes) -> Result {
+      sizes.push_back(bytes.size());
+      return {};
+    };
+    return edit;
+  });
+  ASSERT_TRUE(out.ok()) << out.error();
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{0, 10}));
 }
 
 TEST(WadRewriteTest, DamageAndFailuresStopWithOneLine) {
