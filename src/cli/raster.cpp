@@ -6,24 +6,24 @@
 
 namespace tintmill::cli {
 
-Raster::Raster(int w, int h, Rgb background) : width(w), height(h) {
+Raster::Raster(int w, int h, Rgb background, int firstRow) : width(w), height(h), top(firstRow) {
   rgb.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
   for (std::size_t i = 0; i < rgb.size(); i += 3) std::copy(background.begin(), background.end(), rgb.begin() + i);
 }
 
 Rgb Raster::At(int x, int y) const {
   const std::size_t at =
-      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+      (static_cast<std::size_t>(y - top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   return {rgb[at], rgb[at + 1], rgb[at + 2]};
 }
 
 void Raster::Fill(int x, int y, int w, int h, Rgb colour) {
-  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+  const int x0 = std::max(x, 0), y0 = std::max(y, top);
+  const int x1 = std::min(x + w, width), y1 = std::min(y + h, top + height);
   for (int py = y0; py < y1; ++py) {
     for (int px = x0; px < x1; ++px) {
       const std::size_t at =
-          (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 3;
+          (static_cast<std::size_t>(py - top) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px)) * 3;
       std::copy(colour.begin(), colour.end(), rgb.begin() + static_cast<std::ptrdiff_t>(at));
     }
   }

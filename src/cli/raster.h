@@ -9,12 +9,15 @@
 
 namespace tintmill::cli {
 
+// Rows top to top + height - 1 of a larger picture (all of it when top is 0): drawing is in
+// the whole picture's coordinates, so a tall picture can be drawn one strip at a time.
 struct Raster {
   int width = 0;
   int height = 0;
   std::vector<std::uint8_t> rgb;  // width * height pixels, rows top to bottom, 3 bytes each
+  int top = 0;
 
-  Raster(int w, int h, Rgb background);
+  Raster(int w, int h, Rgb background, int firstRow = 0);
   Rgb At(int x, int y) const;
   // Rectangles and text are clipped to the picture.
   void Fill(int x, int y, int w, int h, Rgb colour);

@@ -54,12 +54,29 @@ ExportResult RunRender(const ExportOptions& options, const std::vector<std::file
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
 
+  // A sheet taller than PNG readers take is refused before the maps are built.
+  const std::vector<std::string> settings = SettingsLines(options, *ws);
+  const bool tranMap = options.TranMap.has_value();
+  const int maps = static_cast<int>(options.ColourMaps.size());
+  const int height = LayoutFor(settings, maps, tranMap).Height();
+  if (height > kPngMostRows) {
+    const int fixed = LayoutFor(settings, 0, tranMap).Height();
+    const int each = LayoutFor(settings, 1, tranMap).Height() - fixed;
+    return Failure{OutName(options.Out) + ": a sheet of " + std::to_string(maps) + " --colormap maps would be " +
+                   std::to_string(height) + " rows tall, more than a PNG may have (" + std::to_string(kPngMostRows) +
+                   "): render at most " + std::to_string((kPngMostRows - fixed) / each) + " at a time"};
+  }
+
   const ExtraTables extras = BuildExtraTables(options, *ws);
-  const Raster sheet =
-      RenderSheet(*ws, SettingsLines(options, *ws), extras.ColourMaps, extras.TranMap ? &*extras.TranMap : nullptr);
-  const auto png = EncodePng(sheet.width, sheet.height, sheet.rgb);
-  if (!png.ok()) return Failure{OutName(options.Out) + ": " + png.error()};
-  const Result written = WriteOut(options.Out, *png, alongside);
+  // Drawn strip by strip and encoded as it goes, so the sheet is never whole in memory.
+  const auto write = [&](const ContentSink& sink) -> Result {
+    PngRowEncoder png(SheetLayout::kWidth, height, sink);
+    const Result drawn = DrawSheet(*ws, settings, extras.ColourMaps, extras.TranMap ? &*extras.TranMap : nullptr,
+                                   [&png](const Raster& strip) { return png.Rows(strip.rgb); });
+    if (!drawn.ok()) return drawn;
+    return png.Finish();
+  };
+  const Result written = WriteOutBy(options.Out, write, alongside);
   if (!written.ok()) return Failure{written.error()};
   return WithFogWarning(built, *ws, options.Fullbright);
 }

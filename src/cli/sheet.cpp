@@ -101,12 +101,11 @@ SheetLayout LayoutFor(const std::vector<std::string>& settings, int extraMaps, b
   return layout;
 }
 
-Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps,
-                   const Lump* tranMap) {
-  const SheetLayout layout = LayoutFor(settings, static_cast<int>(extraMaps.size()), tranMap != nullptr);
-  Raster sheet(SheetLayout::kWidth, layout.Height(), kBackground);
-  const int m = SheetLayout::kMargin;
+namespace {
 
+// The part above the extra tables: the title and settings, the palettes, the colour maps.
+void DrawHead(Raster& sheet, const SheetLayout& layout, const Workspace& ws, const std::vector<std::string>& settings) {
+  const int m = SheetLayout::kMargin;
   DrawText(sheet, m, m, ProgramTitle, kHeading);
   std::size_t widest = 0;
   for (const std::string& line : settings) widest = std::max(widest, CutToFit(line).size());
@@ -148,31 +147,65 @@ Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings
     }
   }
   DrawText(sheet, m, layout.NoteY(), "Map 33 is not used by the engine: DOOM draws with maps 0 to 32 only.", kText);
+}
 
+void DrawExtraMap(Raster& sheet, const SheetLayout& layout, const Workspace& ws, int index, const Lump& extra) {
+  const int m = SheetLayout::kMargin;
+  DrawText(sheet, m, layout.ExtraMapY(index, 0) - kHeadingGap, extra.Name + " (drawn in palette 0)", kHeading);
+  for (int map = 0; map < kColourMaps; ++map) {
+    const int y = layout.ExtraMapY(index, map);
+    DrawText(sheet, m, y, Numbered(map, MapLabel(map)), kText);
+    for (int c = 0; c < kColours; ++c)
+      sheet.Fill(layout.MapX() + c * SheetLayout::kMapSwatchWidth, y, SheetLayout::kMapSwatchWidth,
+                 SheetLayout::kMapRowHeight - 2, ws.PalTable[0][extra.Data[static_cast<std::size_t>(map * kColours + c)]]);
+  }
+}
+
+void DrawTranMap(Raster& sheet, const SheetLayout& layout, const Workspace& ws, const Lump& tranMap) {
+  const int m = SheetLayout::kMargin;
+  const int top = layout.TranMapY();
+  DrawText(sheet, m, top - kHeadingGap, tranMap.Name + " (drawn in palette 0)", kHeading);
+  DrawText(sheet, m, top, "foreground", kText);
+  DrawText(sheet, m, top + SheetLayout::kLineHeight, "across,", kText);
+  DrawText(sheet, m, top + 2 * SheetLayout::kLineHeight, "background", kText);
+  DrawText(sheet, m, top + 3 * SheetLayout::kLineHeight, "down", kText);
+  for (int bg = 0; bg < kColours; ++bg)
+    for (int fg = 0; fg < kColours; ++fg)
+      sheet.Fill(layout.MapX() + fg, top + bg, 1, 1, ws.PalTable[0][tranMap.Data[static_cast<std::size_t>(bg * kColours + fg)]]);
+}
+
+}  // namespace
+
+Result DrawSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps,
+                 const Lump* tranMap, const std::function<Result(const Raster&)>& strip) {
+  const SheetLayout layout = LayoutFor(settings, static_cast<int>(extraMaps.size()), tranMap != nullptr);
+  const int extrasTop = ExtrasTop(layout);
+  {
+    Raster head(SheetLayout::kWidth, extrasTop, kBackground);
+    DrawHead(head, layout, ws, settings);
+    if (const Result given = strip(head); !given.ok()) return given;
+  }
   for (int index = 0; index < layout.extraMaps; ++index) {
-    const Lump& extra = extraMaps[static_cast<std::size_t>(index)];
-    DrawText(sheet, m, layout.ExtraMapY(index, 0) - kHeadingGap, extra.Name + " (drawn in palette 0)", kHeading);
-    for (int map = 0; map < kColourMaps; ++map) {
-      const int y = layout.ExtraMapY(index, map);
-      DrawText(sheet, m, y, Numbered(map, MapLabel(map)), kText);
-      for (int c = 0; c < kColours; ++c)
-        sheet.Fill(layout.MapX() + c * SheetLayout::kMapSwatchWidth, y, SheetLayout::kMapSwatchWidth,
-                   SheetLayout::kMapRowHeight - 2,
-                   ws.PalTable[0][extra.Data[static_cast<std::size_t>(map * kColours + c)]]);
-    }
+    Raster section(SheetLayout::kWidth, kExtraMapSection, kBackground, extrasTop + index * kExtraMapSection);
+    DrawExtraMap(section, layout, ws, index, extraMaps[static_cast<std::size_t>(index)]);
+    if (const Result given = strip(section); !given.ok()) return given;
   }
-  if (layout.tranMap) {
-    const int top = layout.TranMapY();
-    DrawText(sheet, m, top - kHeadingGap, tranMap->Name + " (drawn in palette 0)", kHeading);
-    DrawText(sheet, m, top, "foreground", kText);
-    DrawText(sheet, m, top + SheetLayout::kLineHeight, "across,", kText);
-    DrawText(sheet, m, top + 2 * SheetLayout::kLineHeight, "background", kText);
-    DrawText(sheet, m, top + 3 * SheetLayout::kLineHeight, "down", kText);
-    for (int bg = 0; bg < kColours; ++bg)
-      for (int fg = 0; fg < kColours; ++fg)
-        sheet.Fill(layout.MapX() + fg, top + bg, 1, 1,
-                   ws.PalTable[0][tranMap->Data[static_cast<std::size_t>(bg * kColours + fg)]]);
-  }
+  const int rest = extrasTop + layout.extraMaps * kExtraMapSection;
+  Raster end(SheetLayout::kWidth, layout.Height() - rest, kBackground, rest);
+  if (tranMap != nullptr) DrawTranMap(end, layout, ws, *tranMap);
+  return strip(end);
+}
+
+Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps,
+                   const Lump* tranMap) {
+  const SheetLayout layout = LayoutFor(settings, static_cast<int>(extraMaps.size()), tranMap != nullptr);
+  Raster sheet(SheetLayout::kWidth, layout.Height(), kBackground);
+  const Result drawn = DrawSheet(ws, settings, extraMaps, tranMap, [&sheet](const Raster& strip) {
+    std::copy(strip.rgb.begin(), strip.rgb.end(),
+              sheet.rgb.begin() + static_cast<std::ptrdiff_t>(strip.top) * sheet.width * 3);
+    return Result{};
+  });
+  (void)drawn;  // the strips above always take their rows
   return sheet;
 }
 

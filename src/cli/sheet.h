@@ -6,12 +6,14 @@
 // a 256 x 256 picture (foreground across, background down), drawn in the base palette.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "cli/raster.h"
 #include "formats/pwad.h"
+#include "formats/result.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
@@ -56,8 +58,16 @@ inline constexpr std::size_t kSettingsColumns = 72;  // longer settings lines ar
 
 SheetLayout LayoutFor(const std::vector<std::string>& settings, int extraMaps = 0, bool tranMap = false);
 
+// The sheet drawn strip by strip from the top, each strip (a Raster of the full width whose
+// `top` says where it lies) given to `strip` in turn: the part above the extra tables, one
+// strip for each extra map, then the rest. No strip takes more than a few megabytes, so a
+// sheet of any height is drawn in little memory. Stops at the first failure `strip` gives.
 // `extraMaps` are lumps of 34 colour maps of 256 entries, `tranMap` (if any) a lump of 256
 // rows of 256, each headed by its lump's name.
+Result DrawSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps,
+                 const Lump* tranMap, const std::function<Result(const Raster&)>& strip);
+
+// The same sheet whole, in memory.
 Raster RenderSheet(const Workspace& ws, const std::vector<std::string>& settings, std::span<const Lump> extraMaps = {},
                    const Lump* tranMap = nullptr);
 

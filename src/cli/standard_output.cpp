@@ -36,16 +36,26 @@ Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes) {
 
 Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes,
                 std::span<const PlannedFile> alongside) {
+  return WriteOutBy(
+      out, [bytes](const ContentSink& sink) { return sink(bytes) ? Result{} : Failure{"not written"}; }, alongside);
+}
+
+Result WriteOutBy(const std::filesystem::path& out, const std::function<Result(const ContentSink&)>& write,
+                  std::span<const PlannedFile> alongside) {
   std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   const bool toStandardOutput = IsStandardOutput(out);
-  if (!toStandardOutput)
-    files.push_back(
-        {out, {}, [bytes](const ContentSink& sink) { return sink(bytes) ? Result{} : Failure{"not written"}; }});
+  if (!toStandardOutput) files.push_back({out, {}, write});
   if (!files.empty()) {
     const Result written = WriteAllOrNothing(files);
     if (!written.ok() || !toStandardOutput) return written;
   }
-  const Result sent = WriteToDescriptor(STDOUT_FILENO, bytes);
+  std::string reason;  // why standard output took no more
+  const Result sent = write([&reason](std::span<const std::uint8_t> piece) {
+    const Result piecewise = WriteToDescriptor(STDOUT_FILENO, piece);
+    if (!piecewise.ok()) reason = piecewise.error();
+    return piecewise.ok();
+  });
+  if (!reason.empty()) return Failure{OutName(out) + ": " + reason};
   if (!sent.ok()) return Failure{OutName(out) + ": " + sent.error()};
   return {};
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,5 +30,10 @@ Result WriteToDescriptor(int fd, std::span<const std::uint8_t> bytes);
 // names the file that failed ("standard output" for "-").
 Result WriteOut(const std::filesystem::path& out, std::span<const std::uint8_t> bytes,
                 std::span<const PlannedFile> alongside = {});
+
+// The same with OUT's contents given piece by piece by `write` (as PlannedFile::Write), so
+// that they never need to be whole in memory.
+Result WriteOutBy(const std::filesystem::path& out, const std::function<Result(const ContentSink&)>& write,
+                  std::span<const PlannedFile> alongside = {});
 
 }  // namespace tintmill::cli

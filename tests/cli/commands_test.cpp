@@ -189,6 +189,19 @@ TEST_F(Commands, RenderWritesTheSheetOfTheBuiltTables) {
   EXPECT_EQ(lines[2], "Distance colour: 10,20,30");
 }
 
+// A sheet taller than a PNG may have is refused before any map is built, naming --colormap
+// and how many fit; nothing is written.
+TEST_F(Commands, RenderRefusesASheetTooTallForPngUpFront) {
+  ExportOptions options = Options("tall.png");
+  options.ColourMaps.assign(2700, NamedColourMap{"FOGMAP", {{128, 128, 128}, std::nullopt}});
+  const ExportResult result = RunRender(options, {});
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.error().find("--colormap"), std::string::npos) << result.error();
+  EXPECT_NE(result.error().find("more than a PNG may have (1000000): render at most 2601"), std::string::npos)
+      << result.error();
+  EXPECT_FALSE(std::filesystem::exists(dir / "tall.png"));
+}
+
 TEST_F(Commands, FailuresWriteNothingAndKeepAnOldFile) {
   test::WriteBytes(dir / "old.png", {1, 2, 3});
   test::WriteBytes(dir / "old.gpl", {4, 5, 6});

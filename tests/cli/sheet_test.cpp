@@ -170,6 +170,28 @@ TEST(SheetTest, ExtraMapsAndTranMapBelowTheColourMaps) {
       EXPECT_EQ(sheet.At(layout.MapX() + fg, layout.TranMapY() + bg), ws->PalTable[0][tranMap.Data[bg * 256 + fg]]);
 }
 
+// A sheet of many maps is drawn in strips of bounded size, top to bottom without a gap, so
+// it never has to be whole in memory; together they are the whole sheet.
+TEST(SheetTest, ASheetOfManyMapsIsDrawnInSmallStrips) {
+  const auto ws = PatternWorkspace();
+  const std::vector<Lump> maps(60, Lump{"M", std::vector<std::uint8_t>(kColourMaps * kColours, 7)});
+  const Lump tranMap{"TRANMAP", std::vector<std::uint8_t>(kColours * kColours, 9)};
+  const Raster whole = RenderSheet(*ws, kSettings, maps, &tranMap);
+  int next = 0;
+  std::size_t largest = 0;
+  const Result drawn = DrawSheet(*ws, kSettings, maps, &tranMap, [&](const Raster& strip) {
+    EXPECT_EQ(strip.top, next);
+    EXPECT_EQ(strip.width, whole.width);
+    EXPECT_TRUE(std::equal(strip.rgb.begin(), strip.rgb.end(), whole.rgb.begin() + 3 * whole.width * strip.top));
+    largest = std::max(largest, strip.rgb.size());
+    next += strip.height;
+    return Result{};
+  });
+  ASSERT_TRUE(drawn.ok());
+  EXPECT_EQ(next, whole.height);
+  EXPECT_LE(largest, std::size_t{3 * 1284 * 1100});  // the part above the extra tables
+}
+
 // The golden sheet: this render was looked at by eye when the layout was made (set
 // TINTMILL_SHEET_OUT to a file name to see it again). A change of layout, colours or font
 // changes the checksum; look at the new picture before taking its value.
