@@ -156,12 +156,12 @@ ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::
 }
 
 ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
-                       std::span<const PlannedFile> alongside) {
+                       std::span<const PlannedFile> alongside, ProgressLine* progress) {
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, OutputsOf(options), *ws);
   if (!built.ok()) return built;
 
-  const ExtraTables extras = BuildExtraTables(options, *ws);
+  const ExtraTables extras = BuildExtraTables(options, *ws, progress);
   std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   if (options.LumpsDir) {
     // Every table raw, under its lump name.

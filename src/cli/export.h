@@ -10,6 +10,7 @@
 #include "builders/build_ui.h"
 #include "cli/options.h"
 #include "cli/output_check.h"
+#include "cli/progress_line.h"
 #include "formats/result.h"
 #include "files/safe_write.h"
 #include "workspace/workspace.h"
@@ -61,8 +62,9 @@ ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<std:
 
 // The whole export. Every output is checked before any is written; on failure none of the
 // outputs (OUT, and the --lumps files) is created or changed.
-// `alongside` (a saved settings file) is written in the same set.
+// `alongside` (a saved settings file) is written in the same set. `progress`, if given,
+// hears of the extra maps built.
 ExportResult RunExport(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
-                       std::span<const PlannedFile> alongside = {});
+                       std::span<const PlannedFile> alongside = {}, ProgressLine* progress = nullptr);
 
 }  // namespace tintmill::cli

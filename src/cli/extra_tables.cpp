@@ -16,7 +16,7 @@ Lump TranMapLump(const ExportOptions& options, const Workspace& ws) {
   return {options.TranMapLump, BuildTranMap(ws.BasePal, *options.TranMap, TableMatcher(options, ws))};
 }
 
-ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws) {
+ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws, ProgressLine* progress) {
   ExtraTables extras;
   if (!options.ColourMaps.empty()) {
     const Matcher matcher = TableMatcher(options, ws);
@@ -26,6 +26,7 @@ ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws) 
       auto table = BuildExtraMap(ws.BasePal, ws.ColourMaps[32], map.Settings, matcher, keepHue ? &*keepHue : nullptr);
       KeepFullbright(table, options.Fullbright);
       extras.ColourMaps.push_back({map.Name, std::move(table)});
+      if (progress) progress->Step("building colour maps", extras.ColourMaps.size(), options.ColourMaps.size());
     }
   }
   if (options.TranMap) extras.TranMap = TranMapLump(options, ws);

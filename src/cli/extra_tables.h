@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "formats/pk3.h"
 #include "formats/pwad.h"
 #include "matching/matcher.h"
@@ -25,7 +26,8 @@ Matcher TableMatcher(const ExportOptions& options, const Workspace& ws);
 // The translucency table of options.TranMap (which must be set) under options.TranMapLump.
 Lump TranMapLump(const ExportOptions& options, const Workspace& ws);
 
-ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws);
+// `progress`, if given, hears of each extra map as it is built.
+ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws, ProgressLine* progress = nullptr);
 
 // A PWAD's lumps: PLAYPAL and COLORMAP, each followed by `signature` as the window
 // program writes them, then the extra maps between C_START and C_END (no markers when

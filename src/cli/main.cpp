@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli/export.h"
 #include "cli/options.h"
 #include "cli/palette_command.h"
+#include "cli/progress_line.h"
 #include "cli/render_command.h"
 #include "cli/settings_file.h"
 #include "cli/standard_output.h"
@@ -94,12 +96,15 @@ int Run(int argc, char** argv) {
       alongside.push_back(
           {*command.saveSettings, std::vector<std::uint8_t>(settingsText.begin(), settingsText.end()), {}});
   }
+  // Long work shows how far it has gone, on a terminal only.
+  ProgressLine progress(std::cerr, isatty(STDERR_FILENO) == 1 && !command.options.Quiet);
   const ExportResult result =
-      command.action == Action::Render ? RunRender(command.options, dataDirs, alongside)
+      command.action == Action::Render ? RunRender(command.options, dataDirs, alongside, &progress)
       : command.action == Action::Palette
           ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat, alongside)
       : command.action == Action::TranMap ? RunTranMap(command.options, dataDirs, alongside)
-                                          : RunExport(command.options, dataDirs, alongside);
+                                          : RunExport(command.options, dataDirs, alongside, &progress);
+  progress.Clear();
   if (!result.ok()) {
     std::fprintf(stderr, "tintmill-cli: %s\n", result.error().c_str());
     return kExitFailed;

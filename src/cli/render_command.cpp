@@ -49,7 +49,7 @@ std::vector<std::string> SettingsLines(const ExportOptions& options, const Works
 }
 
 ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
-                       std::span<const PlannedFile> alongside) {
+                       std::span<const PlannedFile> alongside, ProgressLine* progress) {
   auto ws = std::make_unique<Workspace>();
   const ExportResult built = BuildTablesFor(options, defaultDataDirs, {{"OUT", options.Out}}, *ws);
   if (!built.ok()) return built;
@@ -67,12 +67,15 @@ ExportResult RunRender(const ExportOptions& options, const std::vector<std::file
                    "): render at most " + std::to_string((kPngMostRows - fixed) / each) + " at a time"};
   }
 
-  const ExtraTables extras = BuildExtraTables(options, *ws);
+  const ExtraTables extras = BuildExtraTables(options, *ws, progress);
   // Drawn strip by strip and encoded as it goes, so the sheet is never whole in memory.
   const auto write = [&](const ContentSink& sink) -> Result {
     PngRowEncoder png(SheetLayout::kWidth, height, sink);
     const Result drawn = DrawSheet(*ws, settings, extras.ColourMaps, extras.TranMap ? &*extras.TranMap : nullptr,
-                                   [&png](const Raster& strip) { return png.Rows(strip.rgb); });
+                                   [&](const Raster& strip) {
+                                     if (progress) progress->Step("drawing the sheet", strip.top + strip.height, height);
+                                     return png.Rows(strip.rgb);
+                                   });
     if (!drawn.ok()) return drawn;
     return png.Finish();
   };

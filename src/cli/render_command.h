@@ -7,6 +7,7 @@
 
 #include "cli/export.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 #include "workspace/workspace.h"
 
 namespace tintmill::cli {
@@ -15,8 +16,9 @@ namespace tintmill::cli {
 std::vector<std::string> SettingsLines(const ExportOptions& options, const Workspace& ws);
 
 // Builds the tables as `export` does and writes the sheet as options.Out (temporary file,
-// then rename): on failure no file is created or changed.
+// then rename): on failure no file is created or changed. `progress`, if given, hears of
+// the extra maps built and the sheet's strips drawn.
 ExportResult RunRender(const ExportOptions& options, const std::vector<std::filesystem::path>& defaultDataDirs,
-                       std::span<const PlannedFile> alongside = {});
+                       std::span<const PlannedFile> alongside = {}, ProgressLine* progress = nullptr);
 
 }  // namespace tintmill::cli

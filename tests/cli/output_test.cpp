@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <sstream>
 
 #include "cli/export.h"
 #include "cli/fog_check.h"
 #include "cli/options.h"
 #include "cli/output_name.h"
+#include "cli/progress_line.h"
 #include "cli/standard_output.h"
 #include "files/wad_export.h"
 #include "support/run_cli.h"
@@ -34,6 +37,33 @@ TEST(OutputName, TheExtensionDecidesWhateverTheRestOfTheName) {
     EXPECT_EQ(OutputExtension(name), extension) << name;
   EXPECT_EQ(ParseCommandLine({"render", ".png"}).action, Action::Render);
   EXPECT_EQ(ParseCommandLine({"palette", ".gpl"}).paletteFormat, PaletteFileFormat::Gimp);
+}
+
+// The progress line: nothing for work under a second, nothing when not shown (a pipe, or
+// --quiet), redrawn in place at most ten times a second, and taken away at the end.
+TEST(ProgressLine, OnlyForLongWorkAndOnlyWhereShown) {
+  using namespace std::chrono_literals;
+  std::chrono::steady_clock::time_point now{};
+  const auto clock = [&now] { return now; };
+  for (const bool shown : {false, true}) {
+    std::ostringstream out;
+    {
+      ProgressLine progress(out, shown, clock);
+      now += 900ms;
+      progress.Step("building colour maps", 1, 4);
+      EXPECT_EQ(out.str(), "");  // under a second: nothing
+      now += 200ms;
+      progress.Step("building colour maps", 2, 4);
+      now += 50ms;
+      progress.Step("building colour maps", 3, 4);  // too soon after the last
+      now += 50ms;
+      progress.Step("drawing the sheet", 10, 90);  // a new stage is drawn at once
+    }
+    EXPECT_EQ(out.str(), shown ? "\rtintmill-cli: building colour maps 2/4\x1b[K"
+                                 "\rtintmill-cli: drawing the sheet 10/90\x1b[K\r\x1b[K"
+                               : "");
+    now = {};
+  }
 }
 
 TEST(StandardOutput, AcceptedAsOutForEveryCommand) {
