@@ -1,6 +1,7 @@
 #include "matching/colour_spaces.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tintmill {
@@ -58,8 +59,30 @@ double EncodedFromLinear(double linear) {
   return linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
 }
 
+namespace {
+
+// LinearFromEncoded(v / 255.0) of each integer channel: the doubles pow gives, once.
+const std::array<double, 256>& LinearOfIntegers() {
+  static const std::array<double, 256> table = [] {
+    std::array<double, 256> linear{};
+    for (int v = 0; v < 256; ++v) linear[v] = LinearFromEncoded(v / 255.0);
+    return linear;
+  }();
+  return table;
+}
+
+}  // namespace
+
 LinearRgb LinearFromSrgb(double red, double green, double blue) {
-  auto channel = [](double v) { return LinearFromEncoded(std::clamp(v, 0.0, 255.0) / 255.0); };
+  const std::array<double, 256>& table = LinearOfIntegers();
+  auto channel = [&table](double v) {
+    v = std::clamp(v, 0.0, 255.0);
+    if (v >= 0 && v <= 255 && !std::signbit(v)) {  // not NaN, nor -0 (whose sign pow keeps)
+      const int whole = static_cast<int>(v);
+      if (whole == v) return table[whole];
+    }
+    return LinearFromEncoded(v / 255.0);
+  };
   return {channel(red), channel(green), channel(blue)};
 }
 

@@ -15,7 +15,7 @@ std::uint8_t Matcher::NearestPerceptual(float red, float green, float blue, int 
 // The nearest entry by RGB is usually near by the perceptual metrics too, and the RGB
 // search is quick: a good first bound for their search.
 int Matcher::RgbSeed(float red, float green, float blue, int hint) const {
-  if (options_.metric != Metric::Ciede2000) return -1;
+  if (options_.metric != Metric::Ciede2000 || (hint >= 0 && hint < kColours)) return -1;
   return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
 }
 

@@ -79,7 +79,10 @@ double MetricDistance(Metric metric, const Coords& target, const Coords& entry) 
 }
 
 double Ciede2000(const Coords& first, const Coords& second) {
-  const double c1 = std::hypot(first.a, first.b), c2 = std::hypot(second.a, second.b);
+  return Ciede2000(first, std::hypot(first.a, first.b), second, std::hypot(second.a, second.b));
+}
+
+double Ciede2000(const Coords& first, double c1, const Coords& second, double c2) {
   const double meanC7 = Pow7((c1 + c2) / 2);
   const double g = 0.5 * (1 - std::sqrt(meanC7 / (meanC7 + kPow25To7)));
   const double a1 = (1 + g) * first.a, a2 = (1 + g) * second.a;

@@ -33,5 +33,8 @@ double MetricDistance(Metric metric, const Coords& target, const Coords& entry);
 
 // CIEDE2000 (Sharma, Wu and Dalal 2005) between two CIELAB colours, kL = kC = kH = 1.
 double Ciede2000(const Coords& first, const Coords& second);
+// The same with each colour's chroma std::hypot(a, b) given, as a search that keeps them
+// per entry passes them: the same value to the last bit.
+double Ciede2000(const Coords& first, double firstChroma, const Coords& second, double secondChroma);
 
 }  // namespace tintmill

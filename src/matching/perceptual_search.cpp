@@ -1,6 +1,7 @@
 #include "matching/perceptual_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,17 +17,39 @@ double Pow7(double x) {
 
 constexpr double kNone = std::numeric_limits<double>::infinity();  // a side with no entry left
 
-// S_L for a mean lightness.
-double Sl(double meanL) {
-  const double l50 = (meanL - 50) * (meanL - 50);
-  return 1 + 0.015 * l50 / std::sqrt(20 + l50);
+// A lower bound of CIEDE2000's squared lightness term without square roots:
+// S_L <= 1 + 0.015 |mean L - 50|, as l50 / sqrt(20 + l50) <= sqrt(l50). It grows with the
+// lightness difference on either side of the target (S_L grows too slowly to undo it).
+double LightnessBound(double targetL, double entryL) {
+  const double dl = entryL - targetL;
+  const double sl = 1 + 0.015 * std::fabs((entryL + targetL) / 2 - 50);
+  return dl * dl / (sl * sl);
+}
+
+// A first lower bound of the rest of the squared sum (the chroma and hue terms), without
+// square roots, from the chromas C of both. dC'^2 + dH'^2 is the squared distance in the
+// (a', b) plane, at least that in (a, b) as a' = (1 + G) a with G >= 0; S_H <= S_C (as
+// T <= 1.5725), and S_C <= 1 + 0.045 * 0.75 (C1 + C2) as C' <= 1.5 C. The rotation term takes
+// at most |R_T| / 2 of that away: almost nothing where both colours have b >= 0 (their
+// mean hue lies within 0..180 degrees, far from 275), else at most R_C sin(60) / 2, R_C
+// bounded through the mean chroma: 0.176 up to 12.5, 0.833 up to 20, 2 above.
+template <typename Entry>
+double FirstChromaBound(const Coords& t, double tChroma, const Entry& e) {
+  const double da = t.a - e.a, db = t.b - e.b;
+  const double meanUpper = 0.75 * (tChroma + e.chroma);
+  const double sc = 1 + 0.045 * meanUpper;
+  double kept = 0.13;
+  if (t.b >= 0 && e.b >= 0) kept = 1 - 0.0034;
+  else if (meanUpper <= 12.5) kept = 0.92;
+  else if (meanUpper <= 20) kept = 0.63;
+  return kept * (da * da + db * db) / (sc * sc);
 }
 
 // A lower bound of the square of CIEDE2000 without its lightness term, cheaper than the
 // formula. With x = dC'/S_C and y = dH'/S_H the rest of the sum is x^2 + y^2 + R_T x y,
 // at least (1 - |R_T| / 2)(x^2 + y^2) since |x y| <= (x^2 + y^2) / 2. dH'^2 is the
-// squared distance in the (a', b) plane less dC'^2, and S_H <= 1 + 0.015 * 1.93 C' as
-// T < 1.93. |R_T| = R_C sin(2 dTheta) <= R_C sin(60 deg); but where the mean hue lies
+// squared distance in the (a', b) plane less dC'^2, and S_H <= 1 + 0.015 * 1.58 C' as
+// T <= 1.5725 (its maximum over all hues). |R_T| = R_C sin(2 dTheta) <= R_C sin(60 deg); but where the mean hue lies
 // more than 60 degrees from 275 (the hue arc between the two colours keeps that far from
 // it), dTheta < 0.0946 degrees and sin(2 dTheta) < 0.0034.
 double SquaredChromaBound(const Coords& t, double tChroma, double a, double b, double chroma) {
@@ -36,7 +59,7 @@ double SquaredChromaBound(const Coords& t, double tChroma, double a, double b, d
   const double tc = std::sqrt(ta * ta + t.b * t.b), ec = std::sqrt(ea * ea + b * b);
   const double meanCp = (tc + ec) / 2;
   const double sc = 1 + 0.045 * meanCp;
-  const double shMax = 1 + 0.015 * 1.93 * meanCp;
+  const double shMax = 1 + 0.015 * 1.58 * meanCp;
   const double da = ta - ea, db = t.b - b;
   const double dc = ec - tc;
   const double dh2 = std::max(0.0, da * da + db * db - dc * dc);
@@ -85,10 +108,11 @@ std::uint8_t PlainNearest(const PaletteCoords& palette, Metric metric, const Ent
 PerceptualSearch::PerceptualSearch(const BasePalette& base, Metric metric, const EntrySet& excluded)
     : metric_(metric), excluded_(excluded.all() ? EntrySet() : excluded), coords_(PaletteCoordsOf(base, metric)) {
   if (metric_ != Metric::Ciede2000) return;
+  for (int j = 0; j < kColours; ++j) chroma_[j] = std::hypot(coords_[j].a, coords_[j].b);
   for (int j = 0; j < kColours; ++j) {
     if (excluded_[j]) continue;
     const Coords& c = coords_[j];
-    byLightness_.push_back({c.L, c.a, c.b, std::hypot(c.a, c.b), j});
+    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], j});
   }
   std::stable_sort(byLightness_.begin(), byLightness_.end(), [](const Entry& p, const Entry& q) { return p.L < q.L; });
 }
@@ -100,36 +124,36 @@ std::uint8_t PerceptualSearch::Nearest(double red, double green, double blue, in
 }
 
 // From the target's lightness outward in both directions, nearer lightness first; a side
-// ends where even the lightness term alone passes the best distance found.
+// ends where even the lightness term alone passes the best distance of the hint or seed.
+// Each entry on the way must pass two bounds, the first without square roots; those that
+// pass are measured in the order of their bounds, until the next bound passes the best.
 std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, int seed) const {
+  const double tChroma = std::hypot(target.a, target.b);
   double best = std::numeric_limits<double>::infinity();
   int result = kColours;
-  if (hint >= 0 && hint < kColours && !excluded_[hint]) {
-    best = Ciede2000(target, coords_[hint]);
-    result = hint;
-  }
-  if (seed >= 0 && seed < kColours && seed != result && !excluded_[seed]) {
-    const double d = Ciede2000(target, coords_[seed]);
-    if (d < best || (d == best && seed < result)) best = d, result = seed;
-  }
-  const double tChroma = std::hypot(target.a, target.b);
+  auto measure = [&](int index) {
+    const double d = Ciede2000(target, tChroma, coords_[index], chroma_[index]);
+    if (d < best || (d == best && index < result)) best = d, result = index;
+  };
+  if (hint >= 0 && hint < kColours && !excluded_[hint]) measure(hint);
+  if (result == kColours && seed >= 0 && seed < kColours && !excluded_[seed]) measure(seed);
+  const double limit = best + Slack(best);
+  const double limit2 = limit * limit;
+
   const int count = static_cast<int>(byLightness_.size());
   int up = static_cast<int>(std::lower_bound(byLightness_.begin(), byLightness_.end(), target.L,
                                              [](const Entry& e, double l) { return e.L < l; }) -
                             byLightness_.begin());
   int down = up - 1;
-  // The lightness term grows with the lightness difference on either side of the target
-  // (S_L changes too slowly to undo it), so a side is done at its first entry whose
-  // lightness term alone passes the best distance.
-  auto lightnessTerm = [&](const Entry& e) {
-    const double term = (e.L - target.L) / Sl((e.L + target.L) / 2);
-    return term * term;
+  double upTerm = up < count ? LightnessBound(target.L, byLightness_[up].L) : kNone;
+  double downTerm = down >= 0 ? LightnessBound(target.L, byLightness_[down].L) : kNone;
+  struct Candidate {
+    double bound;
+    int index;
   };
-  double upTerm = up < count ? lightnessTerm(byLightness_[up]) : kNone;
-  double downTerm = down >= 0 ? lightnessTerm(byLightness_[down]) : kNone;
+  std::array<Candidate, kColours> candidates;
+  int found = 0;
   while (true) {
-    const double limit = best + Slack(best);
-    const double limit2 = limit * limit;
     if (upTerm > limit2) upTerm = kNone;
     if (downTerm > limit2) downTerm = kNone;
     if (upTerm == kNone && downTerm == kNone) break;
@@ -138,18 +162,21 @@ std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, 
     const double lightness2 = takeUp ? upTerm : downTerm;
     if (takeUp) {
       ++up;
-      upTerm = up < count ? lightnessTerm(byLightness_[up]) : kNone;
+      upTerm = up < count ? LightnessBound(target.L, byLightness_[up].L) : kNone;
     } else {
       --down;
-      downTerm = down >= 0 ? lightnessTerm(byLightness_[down]) : kNone;
+      downTerm = down >= 0 ? LightnessBound(target.L, byLightness_[down].L) : kNone;
     }
-    if (e.index == result) continue;
-    if (lightness2 + SquaredChromaBound(target, tChroma, e.a, e.b, e.chroma) > limit2) continue;
-    const double d = Ciede2000(target, coords_[e.index]);
-    if (d < best || (d == best && e.index < result)) {
-      best = d;
-      result = e.index;
-    }
+    if (e.index == result || lightness2 + FirstChromaBound(target, tChroma, e) > limit2) continue;
+    const double bound = lightness2 + SquaredChromaBound(target, tChroma, e.a, e.b, e.chroma);
+    if (bound <= limit2) candidates[found++] = {bound, e.index};
+  }
+  std::sort(candidates.begin(), candidates.begin() + found,
+            [](const Candidate& p, const Candidate& q) { return p.bound < q.bound; });
+  for (int k = 0; k < found; ++k) {
+    const double reach = best + Slack(best);
+    if (candidates[k].bound > reach * reach) break;
+    measure(candidates[k].index);
   }
   return static_cast<std::uint8_t>(result);
 }

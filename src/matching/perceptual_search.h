@@ -34,6 +34,7 @@ class PerceptualSearch {
   Metric metric_;
   EntrySet excluded_;
   PaletteCoords coords_;
+  std::array<double, kColours> chroma_{};  // for CIEDE2000: std::hypot(a, b) of each entry
   // For CIEDE2000: the entries that may be chosen, sorted by lightness, with chroma.
   struct Entry {
     double L, a, b, chroma;
