@@ -203,7 +203,11 @@ Expected<std::vector<std::uint8_t>> ZipDirectory::Unpack(const ZipEntry& entry) 
   const auto data = Locate(entry);
   if (!data.ok()) return Failure{data.error()};
   const auto damaged = [&] { return Failed(name_, "damaged zip archive: entry " + entry.Path + " does not unpack"); };
-  if (entry.Size > std::numeric_limits<std::size_t>::max() / 2) return damaged();
+  // Deflate packs at most about 1032 to 1: a larger size is a lie, never room to make.
+  constexpr std::uint64_t kMostDeflated = 1032;
+  if (entry.Size > std::numeric_limits<std::size_t>::max() / 2 ||
+      (entry.Method == kZipDeflated && entry.Size / kMostDeflated > entry.CompressedSize))
+    return damaged();
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(entry.Size));
   if (entry.Method == kZipStored) {
     if (entry.CompressedSize != entry.Size) return damaged();

@@ -3,6 +3,7 @@
 #include "formats/pk3_rewrite.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <string>
@@ -178,6 +179,9 @@ TEST(Pk3RewriteTest, DamageAndFailuresStopWithOneLine) {
   outside[directory + 42 + 46 + 5 + 3] = 0x40;  // the second record (after "maps/") points past the end
   std::vector<std::uint8_t> crc = mod;
   crc[directory + 46 + 5 + 16] ^= 1;  // the second entry's recorded CRC
+  std::vector<std::uint8_t> huge = mod;  // the third entry (deflated) says it unpacks to almost 4 GiB
+  const std::size_t third = directory + 46 + 5 + 46 + 14;
+  for (int i = 0; i < 4; ++i) huge[third + 24 + i] = i == 0 ? 0 : 0xFF;
   std::vector<std::uint8_t> noLocal = mod;
   noLocal[0] = 'X';
   const auto reading = [](const Pk3EntryInfo&, Pk3EntryReader& reader) -> Expected<Pk3Edit> {
@@ -196,12 +200,18 @@ TEST(Pk3RewriteTest, DamageAndFailuresStopWithOneLine) {
       {outside, kKeepAll, "mod.pk3: damaged zip archive: entry maps/MAP01.wad lies outside the file"},
       {noLocal, kKeepAll, "mod.pk3: damaged zip archive: entry maps/ has no local header where it should"},
       {crc, reading, "mod.pk3: damaged zip archive: entry maps/MAP01.wad fails its CRC check"},
+      {huge, reading, "mod.pk3: damaged zip archive: entry sprites/TROOA1.lmp does not unpack"},
   };
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
   for (const auto& c : cases) {
     const auto out = Rewritten(c.pk3, c.editor);
     ASSERT_FALSE(out.ok()) << c.error;
     EXPECT_EQ(out.error(), c.error);
   }
+  // No room was made for the 4 GiB that the archive only claims (peaks in KiB).
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
 }
 
 }  // namespace
