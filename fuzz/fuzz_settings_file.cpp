@@ -1,5 +1,5 @@
 // tintmill-cli's settings files on any bytes. The first byte picks the command (export,
-// render, palette, tranmap), the rest is the file. A file it takes gives that command; a
+// render, palette, tranmap, remap), the rest is the file. A file it takes gives that command; a
 // refusal is one line, naming the file, with no control character taken from it.
 #include <algorithm>
 #include <cstddef>
@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const Command commands[] = {{{"export", "o.wad"}, Action::Export},
                                      {{"render", "o.png"}, Action::Render},
                                      {{"palette", "o.pal"}, Action::Palette},
-                                     {{"tranmap", "o.lmp"}, Action::TranMap}};
+                                     {{"tranmap", "o.lmp"}, Action::TranMap},
+                                     {{"remap", "i.wad", "o.wad"}, Action::Remap}};
   const Command& command = commands[data[0] % std::size(commands)];
   content.assign(data + 1, data + size);
   const std::string path = "s.json";

@@ -15,6 +15,7 @@
 #include "cli/options.h"
 #include "cli/palette_command.h"
 #include "cli/progress_line.h"
+#include "cli/remap_command.h"
 #include "cli/render_command.h"
 #include "cli/settings_file.h"
 #include "cli/standard_output.h"
@@ -64,7 +65,8 @@ int Run(int argc, char** argv) {
     case Action::Export:
     case Action::Render:
     case Action::Palette:
-    case Action::TranMap: break;
+    case Action::TranMap:
+    case Action::Remap: break;
   }
   // The current folder first, then the shipped data: installed beside this program or where
   // this build installs it, else the source tree's.
@@ -78,7 +80,9 @@ int Run(int argc, char** argv) {
   auto outputs = command.action == Action::Export ? OutputsOf(command.options)
                                                   : std::vector<NamedOutput>{{"OUT", command.options.Out}};
   if (command.saveSettings) outputs.push_back({"--save-settings", *command.saveSettings});
-  if (const auto refusal = RefusedOutputs(command.options, dataDirs, outputs, settingsInput)) {
+  auto refusal = RefusedOutputs(command.options, dataDirs, outputs, settingsInput);
+  if (!refusal && command.action == Action::Remap) refusal = RemapRefusal(command.options);
+  if (refusal) {
     std::fprintf(stderr, "tintmill-cli: %s%s\n", refusal->c_str(), kUsageHint);
     return kExitUsage;
   }
@@ -103,6 +107,7 @@ int Run(int argc, char** argv) {
       : command.action == Action::Palette
           ? RunPaletteExport(command.options, command.palette, dataDirs, command.paletteFormat, alongside)
       : command.action == Action::TranMap ? RunTranMap(command.options, dataDirs, alongside)
+      : command.action == Action::Remap   ? RunRemap(command.options, dataDirs, alongside)
                                           : RunExport(command.options, dataDirs, alongside, &progress);
   progress.Clear();
   if (!result.ok()) {
@@ -119,6 +124,9 @@ int Run(int argc, char** argv) {
   if (!command.options.Quiet) {
     if (!result->note.empty()) std::fprintf(stderr, "tintmill-cli: note: %s\n", result->note.c_str());
     if (!result->warning.empty()) std::fprintf(stderr, "tintmill-cli: warning: %s\n", result->warning.c_str());
+    for (const std::string& warning : result->leftWarnings)
+      std::fprintf(stderr, "tintmill-cli: warning: %s\n", warning.c_str());
+    if (!result->summary.empty()) std::fprintf(stderr, "tintmill-cli: %s\n", result->summary.c_str());
   }
   return kExitOk;
 }

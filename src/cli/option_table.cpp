@@ -9,7 +9,8 @@
 namespace tintmill::cli {
 namespace {
 
-constexpr unsigned kExport = kExportBit, kRender = kRenderBit, kPalette = kPaletteBit, kTranMap = kTranMapBit;
+constexpr unsigned kExport = kExportBit, kRender = kRenderBit, kPalette = kPaletteBit, kTranMap = kTranMapBit,
+                   kRemap = kRemapBit;
 
 using Apply = Result (*)(const GivenValue&, CommandLine&);
 using Save = std::optional<SavedValue> (*)(const SavedState&);
@@ -263,11 +264,11 @@ const OptionRow kRows[] = {
        if (!s.command.options.LumpsDir) return std::nullopt;
        return s.command.options.LumpsDir->string();
      }},
-    {"--no-signature", kExport, ValueKind::Flag, "",
+    {"--no-signature", kExport | kRemap, ValueKind::Flag, "",
      "write PLAYPAL and COLORMAP at their standard sizes (10752 and 8704 bytes), without the text naming this "
      "program after each (every other table is always at its standard size)",
      KeyType::Flag, ApplyNoSignature, SaveNoSignature},
-    {"--tranmap", kExport | kRender, ValueKind::Percent, "P",
+    {"--tranmap", kExport | kRender | kRemap, ValueKind::Percent, "P",
      "add the translucency table TRANMAP, the foreground's share P % (export: to OUT; render: to the sheet)",
      KeyType::Number,
      [](const GivenValue& v, CommandLine& c) -> Result {
@@ -282,7 +283,7 @@ const OptionRow kRows[] = {
        return {};
      },
      SavePercent},
-    {"--blend", kExport | kRender | kTranMap, ValueKind::Blend, "boom|alpha|additive",
+    {"--blend", kExport | kRender | kTranMap | kRemap, ValueKind::Blend, "boom|alpha|additive",
      "boom (default): the table Boom-family engines build, byte for byte (their own fit: --match does not apply; "
      "--exclude entries are never chosen); alpha: foreground x P + background x (100 - P), over 100; additive: "
      "background + foreground x P / 100, clamped at 255",
@@ -292,7 +293,7 @@ const OptionRow kRows[] = {
        return {};
      },
      SaveBlend},
-    {"--linear", kExport | kRender | kTranMap, ValueKind::Flag, "",
+    {"--linear", kExport | kRender | kTranMap | kRemap, ValueKind::Flag, "",
      "mix alpha or additive in linear light (sRGB decoded, mixed, encoded)", KeyType::Flag,
      [](const GivenValue& v, CommandLine& c) -> Result {
        if (v.flag) TranMapOf(c).Linear = true;
@@ -304,7 +305,7 @@ const OptionRow kRows[] = {
      "sprites read it transposed (foreground x 256 + background), so for them give 100 - P",
      KeyType::Text, ApplyLumpName,
      [](const SavedState& s) -> std::optional<SavedValue> { return s.command.options.TranMapLump; }},
-    {"--colormap", kExport | kRender, ValueKind::ColourMap, "NAME=SPEC",
+    {"--colormap", kExport | kRender | kRemap, ValueKind::ColourMap, "NAME=SPEC",
      "add the 34-map colour map NAME (1 to 8 of A-Z 0-9 _ -), like Boom's WATERMAP: between C_START and C_END in a "
      "PWAD, colormaps/NAME.lmp in a PK3, rows on a sheet; repeatable. SPEC is fade:#RRGGBB (the colour maps 1 to 31 "
      "fade toward; default #000000) and/or tint:#RRGGBB@PERCENT (every colour first moved PERCENT % of the way "
@@ -320,6 +321,29 @@ const OptionRow kRows[] = {
                                  }},
     {"--no-signature", kTranMap, ValueKind::Flag, "", kNoSignatureHelpTranMap, KeyType::Flag, ApplyNoSignature,
      SaveNoSignature},
+    {"--from", kRemap, ValueKind::Path, "FILE",
+     "the palette IN's graphics were drawn for, read as its extension says: .wad (its PLAYPAL), .lmp (a PLAYPAL "
+     "lump), .pal, .gpl, .act, .bmp or .png (default: IN's own PLAYPAL, else palette 0 of the data file)",
+     KeyType::Text,
+     [](const GivenValue& v, CommandLine& c) -> Result {
+       c.options.From = Text(v);
+       return {};
+     },
+     [](const SavedState& s) -> std::optional<SavedValue> {
+       if (!s.command.options.From) return std::nullopt;
+       return s.command.options.From->string();
+     }},
+    {"--keep", kRemap, ValueKind::EntryList, "LIST",
+     "indices the remap leaves as they are whatever the palettes (colour-cycling or fullbright ranges), e.g. 176-191",
+     KeyType::Text,
+     [](const GivenValue& v, CommandLine& c) -> Result {
+       c.options.Keep = *ParseEntryList(Text(v));
+       return {};
+     },
+     [](const SavedState& s) -> std::optional<SavedValue> {
+       if (s.command.options.Keep.none()) return std::nullopt;
+       return EntryListText(s.command.options.Keep);
+     }},
     {"--palette", kPalette, ValueKind::PaletteNumber, "N",
      "which palette of PLAYPAL, 0..13 (default 0, the base palette)", KeyType::Number,
      [](const GivenValue& v, CommandLine& c) -> Result {
@@ -349,6 +373,7 @@ unsigned CommandBitOf(Action action) {
     case Action::Render: return kRenderBit;
     case Action::Palette: return kPaletteBit;
     case Action::TranMap: return kTranMapBit;
+    case Action::Remap: return kRemapBit;
     default: return 0;
   }
 }

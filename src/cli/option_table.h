@@ -18,10 +18,10 @@
 namespace tintmill::cli {
 
 // The commands, as bits of a row's set.
-enum CommandBit : unsigned { kExportBit = 1, kRenderBit = 2, kPaletteBit = 4, kTranMapBit = 8 };
-inline constexpr unsigned kEveryCommand = kExportBit | kRenderBit | kPaletteBit | kTranMapBit;
+enum CommandBit : unsigned { kExportBit = 1, kRenderBit = 2, kPaletteBit = 4, kTranMapBit = 8, kRemapBit = 16 };
+inline constexpr unsigned kEveryCommand = kExportBit | kRenderBit | kPaletteBit | kTranMapBit | kRemapBit;
 
-// The bit of a command (Export, Render, Palette or TranMap); 0 for any other action.
+// The bit of a command (Export, Render, Palette, TranMap or Remap); 0 for any other action.
 unsigned CommandBitOf(Action action);
 
 // What an option takes, which decides how its text is checked.

@@ -8,6 +8,7 @@
 #include "cli/export_into.h"
 #include "cli/option_table.h"
 #include "cli/output_name.h"
+#include "cli/remap_command.h"
 #include "cli/settings_file.h"
 #include "files/message_text.h"
 
@@ -36,6 +37,7 @@ OutArgument OutOf(unsigned command) {
               "writes it to standard output in the format --format names"};
     case kTranMapBit:
       return {"OUT.lmp|wad", "the table to write: .lmp the raw 65536 bytes, .wad a PWAD holding the lump"};
+    case kRemapBit: return {"OUT.wad|pk3", "the remapped WAD or PK3 to write, of IN's kind"};
     default:
       return {"OUT.wad", "the PWAD file to write (a name ending in .pk3: a PK3, a zip of PLAYPAL.lmp, COLORMAP.lmp, "
                          "colormaps/NAME.lmp and TRANMAP.lmp); - writes a PWAD to standard output"};
@@ -52,7 +54,13 @@ CLI::Validator ValueValidator(ValueKind kind) {
 }
 
 // The command's OUT and every row it takes, in the rows' order.
-void Describe(CLI::App& command, unsigned bit, std::string& out, std::vector<RawValue>& raw) {
+void Describe(CLI::App& command, unsigned bit, std::string& out, std::vector<RawValue>& raw,
+              std::string* in = nullptr) {
+  if (in != nullptr)
+    command.add_option("IN", *in, "the WAD (IWAD or PWAD) or PK3 whose graphics are remapped")
+        ->required()
+        ->check(ValueValidator(ValueKind::Path))
+        ->type_name("IN.wad|pk3");
   const OutArgument argument = OutOf(bit);
   CLI::Option* outOption = command.add_option("OUT", out, argument.help);
   if (bit != kExportBit) outOption->required();  // export may take --into MOD in its place
@@ -105,7 +113,7 @@ std::string Footer() {
          NameTable(kRangeNames, std::size(kRangeNames));
 }
 
-// The subcommands' names: "export, render, palette or tranmap".
+// The subcommands' names: "export, render, palette, tranmap or remap".
 std::string CommandNames(const CLI::App& app) {
   std::vector<std::string> names;
   for (const CLI::App* command : app.get_subcommands({})) names.push_back(command->get_name());
@@ -130,8 +138,9 @@ std::optional<std::string> MisplacedOption(const CLI::App& app, const std::vecto
   });
   for (const CLI::App* command : commands) {
     if (command->get_option_no_throw(name) != nullptr)
-      return Escaped(name) + " comes after the command and its OUT (tintmill-cli " + command->get_name() + " OUT " +
-             Escaped(name) + " ...); the commands are " + CommandNames(app);
+      return Escaped(name) + " comes after the command and its OUT (tintmill-cli " + command->get_name() +
+             (command->get_name() == "remap" ? " IN OUT " : " OUT ") + Escaped(name) + " ...); the commands are " +
+             CommandNames(app);
   }
   return "unknown option '" + Escaped(name) + "'; the commands are " + CommandNames(app) +
          ", each followed by its OUT and options";
@@ -268,6 +277,14 @@ std::optional<std::string> Settle(const Merged& merged, unsigned bit, CommandLin
     if (!toStandardOutput) result.paletteFormat = PaletteFormatOf(options.Out);
     if (!result.paletteFormat) return EscapedPath(options.Out) + ": a palette file must end in .pal, .gpl or .act";
   }
+  if (bit == kRemapBit) {
+    if (!IsWadOrPk3(options.In)) return "IN " + EscapedPath(options.In) + ": a mod to remap is a .wad or .pk3 file";
+    if (!SameKindOfMod(options.In, options.Out))
+      return "OUT " + EscapedPath(options.Out) + ": OUT must be a " + OutputExtension(options.In) + " file like IN";
+    if (options.From && !FromSource(*options.From))
+      return "--from " + EscapedPath(*options.From) +
+             ": a palette is read as its extension says: .wad, .lmp, .pal, .gpl, .act, .bmp or .png";
+  }
   if (bit == kExportBit) {
     // OUT, or --into MOD in its place.
     if (options.Into) {
@@ -299,12 +316,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, SettingsReade
       "tranmap", "build the lumps and write the translucency table of the base palette as OUT: for each background "
                  "and foreground colour (entry background x 256 + foreground, as the engines read it) the entry "
                  "that shows the foreground drawn over the background");
-  std::string out;
+  CLI::App& remapCommand = *app.add_subcommand(
+      "remap", "rewrite the WAD or PK3 IN as OUT with every picture and flat remapped from the palette it was drawn "
+               "for (--from) to the base palette, each pixel to the entry nearest its old colour, and the tables "
+               "built from the base palette in it; every other byte is copied");
+  std::string out, in;
   std::vector<RawValue> raw(OptionRows().size());
   Describe(exportCommand, kExportBit, out, raw);
   Describe(renderCommand, kRenderBit, out, raw);
   Describe(paletteCommand, kPaletteBit, out, raw);
   Describe(tranMapCommand, kTranMapBit, out, raw);
+  Describe(remapCommand, kRemapBit, out, raw, &in);
   app.require_subcommand(1, 1);
 
   if (args.empty()) return UsageError("a command is required: " + CommandNames(app));
@@ -337,10 +359,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, SettingsReade
   const unsigned bit = renderCommand.parsed()    ? kRenderBit
                        : paletteCommand.parsed() ? kPaletteBit
                        : tranMapCommand.parsed() ? kTranMapBit
+                       : remapCommand.parsed()   ? kRemapBit
                                                  : kExportBit;
   const CLI::App& command = bit == kRenderBit    ? renderCommand
                             : bit == kPaletteBit ? paletteCommand
                             : bit == kTranMapBit ? tranMapCommand
+                            : bit == kRemapBit   ? remapCommand
                                                  : exportCommand;
   // The command line's options, then a settings file's.
   const auto rows = OptionRows();
@@ -371,10 +395,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, SettingsReade
     if (!added.ok()) return UsageError(added.error());
   }
   result.options.Out = out;
+  result.options.In = in;
   if (const auto problem = Settle(merged, bit, result)) return UsageError(*problem);
   result.action = bit == kRenderBit    ? Action::Render
                   : bit == kPaletteBit ? Action::Palette
                   : bit == kTranMapBit ? Action::TranMap
+                  : bit == kRemapBit   ? Action::Remap
                                        : Action::Export;
   return result;
 }

@@ -52,7 +52,7 @@ struct ExportOptions {
 };
 
 // Failed: the --settings file could not be read, which fails the work (text says why).
-enum class Action { Export, Render, Palette, TranMap, Help, Version, UsageError, Failed };
+enum class Action { Export, Render, Palette, TranMap, Remap, Help, Version, UsageError, Failed };
 
 struct CommandLine {
   Action action = Action::UsageError;

@@ -100,8 +100,8 @@ std::string Summary(const RemapCounts& counts, bool pk3) {
   const char* items = pk3 ? "entries" : "lumps";
   std::string line =
       "translated " + Plural(counts.Pictures, "picture", "pictures") + " and " + Plural(counts.Flats, "flat", "flats") +
-      "; left as they were: " +
-      Plural(counts.Damaged, "damaged graphic (named above)", "damaged graphics (named above)") + ", " +
+      "; left as they were: " + Plural(counts.Damaged, "damaged graphic", "damaged graphics") +
+      (counts.Damaged > 0 ? " (named above), " : ", ") +
       Plural(counts.Images, "PNG or JPEG image (its own colours)", "PNG or JPEG images (their own colours)") + ", " +
       Plural(counts.NotPictures, item, items) + " named like engine graphics but no picture, " +
       Plural(counts.Other, item, items) + " of other kinds (maps, sounds, music, text, markers ...)";
@@ -127,6 +127,17 @@ std::optional<BaseSource> FromSource(const fs::path& from) {
   const std::string extension = LowerExtension(from);
   for (const auto& [name, format] : kExtensions)
     if (extension == name) return BaseSource{format, from};
+  return std::nullopt;
+}
+
+std::optional<std::string> RemapRefusal(const ExportOptions& options) {
+  const std::pair<const char*, std::optional<fs::path>> inputs[] = {{"the IN input", options.In},
+                                                                    {"the --from input", options.From}};
+  for (const auto& [what, input] : inputs) {
+    if (input && SameFile(options.Out, *input))
+      return "OUT " + EscapedPath(options.Out) + " would replace " + EscapedPath(*input) + ", " + what +
+             "; nothing was written";
+  }
   return std::nullopt;
 }
 

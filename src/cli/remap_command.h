@@ -20,6 +20,9 @@ bool SameKindOfMod(const std::filesystem::path& in, const std::filesystem::path&
 // .wad .lmp .pal .gpl .act .bmp .png.
 std::optional<BaseSource> FromSource(const std::filesystem::path& from);
 
+// One line when OUT would replace IN or the --from palette, which the remap reads; else nothing.
+std::optional<std::string> RemapRefusal(const ExportOptions& options);
+
 // IN rewritten as OUT: every picture and flat translated from the old palette (--from, else
 // IN's own PLAYPAL, else the data file's palette 0) to the base palette, the tables of the
 // options placed as `export --into` places them, every other byte copied. OUT (with

@@ -32,9 +32,11 @@ TEST_P(UsageErrors, GiveOneLineNamingTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, UsageErrors,
     ::testing::Values(
-        UsageCase{{}, "command is required: export, render, palette or tranmap"},
-        UsageCase{{"bogus", "a.wad"}, "unknown command 'bogus'; the commands are export, render, palette or tranmap"},
-        UsageCase{{"--versio"}, "unknown option '--versio'; the commands are export, render, palette or tranmap"},
+        UsageCase{{}, "command is required: export, render, palette, tranmap or remap"},
+        UsageCase{{"bogus", "a.wad"},
+                  "unknown command 'bogus'; the commands are export, render, palette, tranmap or remap"},
+        UsageCase{{"--versio"},
+                  "unknown option '--versio'; the commands are export, render, palette, tranmap or remap"},
         UsageCase{{"-x", "export", "a.wad"}, "unknown option '-x'"},
         UsageCase{{"--damage=1", "export", "a.wad"}, "--damage comes after the command and its OUT"},
         UsageCase{{"--percent", "50", "tranmap", "t.lmp"}, "(tintmill-cli tranmap OUT --percent ...)"},

@@ -14,6 +14,7 @@
 #include "formats/pwad.h"
 #include "formats/wad_directory.h"
 #include "support/picture_bytes.h"
+#include "support/run_cli.h"
 
 namespace tintmill::cli {
 namespace {
@@ -283,6 +284,64 @@ TEST_F(Remap, TranslatesAPk3sGraphicsFolders) {
   EXPECT_EQ(out.at("COLORMAP.lmp").data, ColormapLump(*ws));
   ASSERT_EQ(result->leftWarnings.size(), 1u);
   EXPECT_NE(result->leftWarnings[0].find("patches/BROKEN.lmp left as it was"), std::string::npos);
+}
+
+// What cannot be remapped is one line, and no OUT; what would replace an input is refused
+// before any work.
+TEST_F(Remap, RefusalsWriteNothing) {
+  test::WriteBytes(dir / "mod.wad", BuildPwad(std::vector<Lump>{{"TITLEPIC", PictureBytes(5, {{{0, {1}}}})}}, ""));
+  test::WriteBytes(dir / "text.wad", Text("this is no WAD at all"));
+  test::WriteBytes(dir / "cut.wad", [] {
+    std::vector<std::uint8_t> wad = BuildPwad(std::vector<Lump>{{"TITLEPIC", PictureBytes(5, {{{0, {1}}}})}}, "");
+    wad.resize(wad.size() - 4);
+    return wad;
+  }());
+  test::WriteBytes(dir / "old.wad", test::ReadBytes(dir / "mod.wad"));
+  const std::string data = "--data=" + DataDir().string();
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"remap", "text.wad", "out.wad", data}, 1, "text.wad: "},
+      {{"remap", "cut.wad", "out.wad", data}, 1, "cut.wad: "},
+      {{"remap", "missing.wad", "out.wad", data}, 1, "missing.wad: No such file or directory"},
+      {{"remap", "mod.wad", "mod.wad", data}, 2, "OUT mod.wad would replace mod.wad, the IN input"},
+      {{"remap", "mod.wad", "out.pk3", data}, 2, "OUT must be a .wad file like IN"},
+      {{"remap", "mod.txt", "out.txt", data}, 2, "IN mod.txt: a mod to remap is a .wad or .pk3 file"},
+      {{"remap", "mod.wad", "out.wad", "--from", "pal.txt", data}, 2, "--from"},
+      {{"remap", "mod.wad", "old.wad", "--from", "old.wad", data},
+       2,
+       "OUT old.wad would replace old.wad, the --from input"},
+  };
+  for (const auto& c : cases) {
+    const testing::Outcome outcome = testing::RunCli(dir, c.args);
+    EXPECT_EQ(outcome.status, c.status) << c.args[1] << " " << c.args[2];
+    EXPECT_NE(outcome.err.find(c.says), std::string::npos) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.wad"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pk3"));
+  }
+}
+
+// The command line: a warning for each graphic left, then the summary, on standard error.
+TEST_F(Remap, ReportsOnStandardError) {
+  test::WriteBytes(dir / "mod.wad",
+                   BuildPwad(std::vector<Lump>{{"S_START", {}}, {"BAD\x1b", Text("no picture")}, {"S_END", {}}}, ""));
+  const testing::Outcome outcome = testing::RunCli(dir, {"remap", "mod.wad", "out.wad", "--data", DataDir().string()});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  // After the data file's fog warning: the graphic left, then the summary as the last line.
+  EXPECT_NE(outcome.err.find("tintmill-cli: warning: mod.wad: BAD\\x1b left as it was: "), std::string::npos)
+      << outcome.err;
+  const std::size_t last = outcome.err.rfind('\n', outcome.err.size() - 2) + 1;
+  EXPECT_EQ(outcome.err.substr(last)
+                .rfind("tintmill-cli: translated 0 pictures and 0 flats; left as they were: 1 damaged", 0),
+            0u)
+      << outcome.err;
+  const testing::Outcome quiet =
+      testing::RunCli(dir, {"remap", "mod.wad", "out.wad", "--data", DataDir().string(), "--quiet"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
 }
 
 }  // namespace

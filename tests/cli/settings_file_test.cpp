@@ -179,6 +179,8 @@ const std::map<std::string, Args>& SampleValues() {
       {"--colormap", {"--colormap", "FOGMAP=fade:#505060,tint:#102030@20", "--colormap", "DARKMAP=fade:#000000"}},
       {"--palette", {"--palette", "9"}},
       {"--format", {"--format", "gpl"}},
+      {"--from", {"--from", "b.gpl"}},
+      {"--keep", {"--keep", "0-7"}},
   };
   return samples;
 }
@@ -193,7 +195,11 @@ TEST_P(EveryOption, ReplaysFromTheFileItSaved) {
   std::filesystem::create_directory(dir / "d");
   test::WriteBytes(dir / "d" / "tintmill.dat", testing::DataFileBytes(5));
   std::filesystem::create_directory(dir / "L");
-  ASSERT_EQ(RunCli(dir, {command[0], command[1], "--save-settings", "plain.json"}).status, 0);
+  // OUT is the command's last argument (remap reads IN before it).
+  const std::size_t out = command.size() - 1;
+  Args plain = command;
+  plain.insert(plain.end(), {"--save-settings", "plain.json"});
+  ASSERT_EQ(RunCli(dir, plain).status, 0);
   for (const OptionRow& row : OptionRows()) {
     if ((row.commands & bit) == 0 || row.key == KeyType::None) continue;
     const std::string name(row.name);
@@ -201,7 +207,7 @@ TEST_P(EveryOption, ReplaysFromTheFileItSaved) {
     const auto sample = SampleValues().find(name);
     ASSERT_NE(sample, SampleValues().end()) << "no sample value for " << name;
     Args args = command;
-    if (name == "--format") args[1] = "-";
+    if (name == "--format") args[out] = "-";
     args.insert(args.end(), sample->second.begin(), sample->second.end());
     if ((bit == kExportBit || bit == kRenderBit) && (name == "--blend" || name == "--linear"))
       args.insert(args.end(), {"--tranmap", "40"});
@@ -209,11 +215,13 @@ TEST_P(EveryOption, ReplaysFromTheFileItSaved) {
     saving.insert(saving.end(), {"--save-settings", "s.json"});
     const Outcome first = RunCli(dir, saving);
     ASSERT_EQ(first.status, 0) << first.err;
-    const auto expected = args[1] == "-" ? testing::TextBytes(first.out) : Bytes(args[1]);
-    std::filesystem::remove(dir / args[1]);
-    const Outcome replay = RunCli(dir, {args[0], args[1], "--settings", "s.json", "--save-settings", "t.json"});
+    const auto expected = args[out] == "-" ? testing::TextBytes(first.out) : Bytes(args[out]);
+    std::filesystem::remove(dir / args[out]);
+    Args replaying(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(out) + 1);
+    replaying.insert(replaying.end(), {"--settings", "s.json", "--save-settings", "t.json"});
+    const Outcome replay = RunCli(dir, replaying);
     ASSERT_EQ(replay.status, 0) << replay.err;
-    EXPECT_EQ(args[1] == "-" ? testing::TextBytes(replay.out) : Bytes(args[1]), expected);
+    EXPECT_EQ(args[out] == "-" ? testing::TextBytes(replay.out) : Bytes(args[out]), expected);
     EXPECT_EQ(Bytes("t.json"), Bytes("s.json"));
     EXPECT_NE(Bytes("s.json"), Bytes("plain.json"));
   }
@@ -223,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Commands, EveryOption,
                          ::testing::Values(std::pair<unsigned, Args>{kExportBit, {"export", "a.wad"}},
                                            std::pair<unsigned, Args>{kRenderBit, {"render", "a.png"}},
                                            std::pair<unsigned, Args>{kPaletteBit, {"palette", "a.pal"}},
-                                           std::pair<unsigned, Args>{kTranMapBit, {"tranmap", "a.wad"}}),
+                                           std::pair<unsigned, Args>{kTranMapBit, {"tranmap", "a.wad"}},
+                                           std::pair<unsigned, Args>{kRemapBit, {"remap", "b.wad", "a.wad"}}),
                          [](const auto& info) { return info.param.second[0]; });
 
 // Every option but those naming the command's own files has a settings-file key, and the
