@@ -22,6 +22,7 @@
 #include "matching/search_kernels.h"
 #include "plain_rebuild.h"
 #include "plain_tranmap.h"
+#include "tables/keep_hue_fade.h"
 #include "tables/tranmap.h"
 #include "tables/translation.h"
 
@@ -264,6 +265,22 @@ bool KernelsAgree(const std::vector<NamedPalette>& palettes, const std::vector<F
   return true;
 }
 
+// Colour maps 1..31 in the keep-hue style, each fit by the plain loop.
+void PlainKeepHueFadeMaps(Workspace& ws, Metric metric) {
+  const KeepHueFit fit(ws.BasePal, metric, {});
+  for (int level = 1; level <= kFadeLevels; ++level) {
+    for (int c = 0; c < kColours; ++c) ws.ColourMaps[level][c] = fit.FitPlain(ws.BasePal[c], ws.DistanceColour, level);
+  }
+}
+
+bool KeepHueAgrees(const Workspace& ws) {
+  Workspace fast = ws, plain = ws;
+  CalcKeepHueFadeMaps(fast, Metric::Ciede2000, {});
+  PlainKeepHueFadeMaps(plain, Metric::Ciede2000);
+  if (fast.ColourMaps != plain.ColourMaps) std::fprintf(stderr, "the keep-hue fade maps differ\n");
+  return fast.ColourMaps == plain.ColourMaps;
+}
+
 constexpr int kRepetitions = 7;
 
 template <typename Function>
@@ -342,6 +359,15 @@ int main(int argc, char** argv) {
   Register("fade/plain", [&parts](benchmark::State& state) {
     for (auto _ : state) plain::PlainFadeMaps(parts);
   });
+  // The hue-keeping fade by CIEDE2000, against the plain loop that measures every entry.
+  Workspace keepHue = parts;
+  if (!KeepHueAgrees(keepHue)) return 1;
+  Register("keep-hue/fast", [&keepHue](benchmark::State& state) {
+    for (auto _ : state) CalcKeepHueFadeMaps(keepHue, Metric::Ciede2000, {});
+  });
+  Register("keep-hue/plain", [&keepHue](benchmark::State& state) {
+    for (auto _ : state) PlainKeepHueFadeMaps(keepHue, Metric::Ciede2000);
+  });
   Register("invul/fast", [&parts](benchmark::State& state) {
     SilentProgress progress;
     for (auto _ : state) CalcInvulMap(parts, progress, nullptr);
@@ -387,6 +413,8 @@ int main(int argc, char** argv) {
   }
   if (const double fade = reporter.Ratio("fade/plain", "fade/fast"); fade > 0)
     std::printf("fade maps speedup over plain loop: %.1f\n", fade);
+  if (const double keep = reporter.Ratio("keep-hue/plain", "keep-hue/fast"); keep > 0)
+    std::printf("keep-hue ciede2000 fade speedup over plain loop: %.1f\n", keep);
   if (const double invul = reporter.Ratio("invul/plain", "invul/fast"); invul > 0)
     std::printf("invulnerability map speedup over plain loop: %.1f\n", invul);
   if (!ratios.empty()) {

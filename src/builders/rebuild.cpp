@@ -8,7 +8,7 @@
 
 namespace tintmill {
 
-void Rebuild(Workspace& ws, const BasePalette& palette, BuildUi& ui, const MatchOptions& match) {
+void Rebuild(Workspace& ws, const BasePalette& palette, BuildUi& ui, const MatchOptions& match, bool fadeMaps) {
   RangeNotBuilt(ws, ui.range);
   const BasePalette colours = palette;  // palette may be ws.BasePal itself
   for (int c = 0; c < kColours; ++c) {
@@ -19,7 +19,7 @@ void Rebuild(Workspace& ws, const BasePalette& palette, BuildUi& ui, const Match
                          static_cast<std::uint8_t>(colours[c].Blue)};
   }
   CalcDamage(ws, ws.DamageMode, ui.errors);
-  CalcFadeMaps(ws, ui.progress, match);
+  if (fadeMaps) CalcFadeMaps(ws, ui.progress, match);
   CalcInvulMap(ws, ui.progress, ui.range, match);
   CalcPickUp(ws);
   CalcRadSuit(ws);

@@ -113,8 +113,10 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   ApplyOptions(options, ws, errors);
   SilentProgress progress;
   BuildUi ui{progress, errors, nullptr};
-  Rebuild(ws, palette, ui, MatchOptions{options.Match, options.Exclude});
-  if (options.Fade == FadeStyle::KeepHue) CalcKeepHueFadeMaps(ws, options.Match, options.Exclude);
+  // The keep-hue style makes colour maps 1..31 itself: the doom fade is not fitted first.
+  const bool keepHue = options.Fade == FadeStyle::KeepHue;
+  Rebuild(ws, palette, ui, MatchOptions{options.Match, options.Exclude}, !keepHue);
+  if (keepHue) CalcKeepHueFadeMaps(ws, options.Match, options.Exclude);
   KeepFullbright(FadeMapsOf(ws), options.Fullbright);
   if (!errors.location().empty()) return Failure{"internal error in " + errors.location()};
   return chosen;

@@ -17,15 +17,6 @@ double Pow7(double x) {
 
 constexpr double kNone = std::numeric_limits<double>::infinity();  // a side with no entry left
 
-// A lower bound of CIEDE2000's squared lightness term without square roots:
-// S_L <= 1 + 0.015 |mean L - 50|, as l50 / sqrt(20 + l50) <= sqrt(l50). It grows with the
-// lightness difference on either side of the target (S_L grows too slowly to undo it).
-double LightnessBound(double targetL, double entryL) {
-  const double dl = entryL - targetL;
-  const double sl = 1 + 0.015 * std::fabs((entryL + targetL) / 2 - 50);
-  return dl * dl / (sl * sl);
-}
-
 // A first lower bound of the rest of the squared sum (the chroma and hue terms), without
 // square roots, from the chromas C of both. dC'^2 + dH'^2 is the squared distance in the
 // (a', b) plane, at least that in (a, b) as a' = (1 + G) a with G >= 0; S_H <= S_C (as
@@ -84,6 +75,29 @@ double Slack(double best) { return 1e-9 * (1 + best); }
 
 }  // namespace
 
+// A lower bound of CIEDE2000's squared lightness term without square roots:
+// S_L <= 1 + 0.015 |mean L - 50|, as l50 / sqrt(20 + l50) <= sqrt(l50). It grows with the
+// lightness difference on either side of the target (S_L grows too slowly to undo it).
+double PerceptualSearch::LightnessBound(double targetL, double entryL) {
+  const double dl = entryL - targetL;
+  const double sl = 1 + 0.015 * std::fabs((entryL + targetL) / 2 - 50);
+  return dl * dl / (sl * sl);
+}
+
+double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
+  return Ciede2000(target.lab, target.chroma, coords_[j], chroma_[j]);
+}
+
+double PerceptualSearch::FirstBound(const Ciede2000Target& target, int j) const {
+  const Entry& e = byLightness_[rank_[j]];
+  return LightnessBound(target.lab.L, e.L) + FirstChromaBound(target.lab, target.chroma, e);
+}
+
+double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
+  const Entry& e = byLightness_[rank_[j]];
+  return LightnessBound(target.lab.L, e.L) + SquaredChromaBound(target.lab, target.chroma, e.a, e.b, e.chroma);
+}
+
 PaletteCoords PaletteCoordsOf(const BasePalette& base, Metric metric) {
   PaletteCoords coords;
   for (int j = 0; j < kColours; ++j) coords[j] = MetricCoords(metric, base[j].Red, base[j].Green, base[j].Blue);
@@ -109,12 +123,33 @@ PerceptualSearch::PerceptualSearch(const BasePalette& base, Metric metric, const
     : metric_(metric), excluded_(excluded.all() ? EntrySet() : excluded), coords_(PaletteCoordsOf(base, metric)) {
   if (metric_ != Metric::Ciede2000) return;
   for (int j = 0; j < kColours; ++j) chroma_[j] = std::hypot(coords_[j].a, coords_[j].b);
+  // An entry of the same colour as one before it that stays is never the answer (it is
+  // exactly as near, at a higher index), so only the first of each colour is searched.
+  std::array<std::uint32_t, kColours> colours{};
   for (int j = 0; j < kColours; ++j) {
+    const auto channel = [](int v) { return static_cast<std::uint32_t>(v) & 0x3FFu; };
+    colours[j] = channel(base[j].Red) << 20 | channel(base[j].Green) << 10 | channel(base[j].Blue);
+  }
+  std::array<int, kColours> order{};
+  for (int j = 0; j < kColours; ++j) order[j] = j;
+  std::sort(order.begin(), order.end(),
+            [&](int p, int q) { return colours[p] != colours[q] ? colours[p] < colours[q] : p < q; });
+  EntrySet repeated;
+  int previous = -1;
+  for (int j : order) {
     if (excluded_[j]) continue;
+    if (previous >= 0 && base[previous].Red == base[j].Red && base[previous].Green == base[j].Green &&
+        base[previous].Blue == base[j].Blue)
+      repeated.set(j);
+    else previous = j;
+  }
+  for (int j = 0; j < kColours; ++j) {
+    if (excluded_[j] || repeated[j]) continue;
     const Coords& c = coords_[j];
     byLightness_.push_back({c.L, c.a, c.b, chroma_[j], j});
   }
   std::stable_sort(byLightness_.begin(), byLightness_.end(), [](const Entry& p, const Entry& q) { return p.L < q.L; });
+  for (int k = 0; k < static_cast<int>(byLightness_.size()); ++k) rank_[byLightness_[k].index] = k;
 }
 
 std::uint8_t PerceptualSearch::Nearest(double red, double green, double blue, int hint, int seed) const {

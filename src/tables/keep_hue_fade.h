@@ -10,6 +10,7 @@
 #include "matching/colour_spaces.h"
 #include "matching/metric.h"
 #include "matching/palette_search.h"
+#include "matching/perceptual_search.h"
 #include "workspace/workspace.h"
 
 namespace tintmill {
@@ -44,15 +45,31 @@ class KeepHueFit {
   KeepHueFit(const BasePalette& base, Metric metric, const EntrySet& excluded);
   // The entry for colour (any 0..255 channels) at level 0..32 of its fade toward distance.
   std::uint8_t Fit(const PalEntry& colour, const ColourRec& distance, int level) const;
+  // The plain loop that defines it: every entry measured by the metric, in index order.
+  std::uint8_t FitPlain(const PalEntry& colour, const ColourRec& distance, int level) const;
 
  private:
   struct Candidate {
     Coords oklab, inMetric;
     double chroma;
   };
+  // What a fit of one colour at one level measures from.
+  struct Aim {
+    Coords own;        // the colour in Oklab
+    double ownChroma;  // and its chroma there
+    double hueCounts;  // 0..1
+    Coords srgb;       // the target in sRGB, 0..255 channels
+    Coords inMetric;   // and in the metric's space
+  };
+  Aim AimOf(const PalEntry& colour, const ColourRec& distance, int level) const;
+  double Factor(const Aim& aim, int j) const;  // how much farther entry j seems for its hue
+  std::uint8_t FitCiede2000(const Aim& aim) const;
+
   Metric metric_;
   EntrySet excluded_;
   std::array<Candidate, kColours> palette_;
+  std::optional<PerceptualSearch> ciede2000_;  // the search behind FitCiede2000
+  PaletteSearch rgb_;                          // its first guess
 };
 
 // Colour maps 1..31 of ws in the keep-hue style, from BasePal and DistanceColour.

@@ -8,6 +8,7 @@
 #include "builders/fade_maps.h"
 #include "builders/silent_progress.h"
 #include "fade_measure.h"
+#include "test_palettes.h"
 
 namespace tintmill {
 namespace {
@@ -77,6 +78,36 @@ TEST(KeepHueFade, ExcludedEntriesAreNeverChosenAndTiesGoLow) {
   EXPECT_EQ(KeepHueFit(palette, Metric::Oklab, {}).Fit(palette[9], black, 0), 2);
   excluded.flip();  // everything but entry 2 excluded: every fit is 2
   EXPECT_EQ(KeepHueFit(palette, Metric::Cie76, excluded).Fit(palette[4], black, 3), 2);
+}
+
+// The fit that measures only what can win against the plain loop that measures every
+// entry: every metric, on DOOM's palette, a random one and one full of equal colours,
+// with and without exclusions, toward black and toward a fog colour.
+TEST(KeepHueFade, TheFitMatchesThePlainLoop) {
+  std::ifstream file(TINTMILL_SOURCE_DATA_DIR "/tintmill.dat", std::ios::binary);
+  unsigned char bytes[768];
+  ASSERT_TRUE(file.read(reinterpret_cast<char*>(bytes), sizeof bytes));
+  BasePalette doom;
+  for (int c = 0; c < kColours; ++c) doom[c] = Colour(bytes[3 * c], bytes[3 * c + 1], bytes[3 * c + 2]);
+  const BasePalette palettes[] = {doom, test::SeededPalette(5), test::CoarsePalette()};
+  EntrySet some;
+  for (int j = 0; j < kColours; j += 3) some.set(j);
+  const ColourRec distances[] = {{}, {120, 140, 160, 0}};
+  for (Metric metric : kMetrics) {
+    for (const BasePalette& palette : palettes) {
+      for (const EntrySet& excluded : {EntrySet(), some}) {
+        const KeepHueFit fit(palette, metric, excluded);
+        for (int c = 0; c < kColours; c += metric == Metric::Ciede2000 ? 2 : 5) {
+          for (const ColourRec& distance : distances) {
+            for (int level = c % 4; level <= 32; level += 4) {
+              ASSERT_EQ(fit.Fit(palette[c], distance, level), fit.FitPlain(palette[c], distance, level))
+                  << MetricName(metric) << " colour " << c << " level " << level;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(KeepHueFade, TargetKeepsTheMixLightnessAndTheColoursHue) {
