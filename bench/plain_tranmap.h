@@ -1,5 +1,6 @@
 // The translucency tables computed by their plain loops: every entry tried for every
-// foreground and background, as the engines' builder and the description say.
+// foreground and background, as the engines' builder (PlainEngineTranMap, beside the fast
+// one in tables/) and the description say.
 #pragma once
 
 #include <cstdint>

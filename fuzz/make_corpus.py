@@ -83,6 +83,30 @@ def doom_picture_seeds():
     put("fuzz_doom_picture", "cut-short.lmp", doom_picture([[(0, [1, 2, 3])]])[:-2])
 
 
+def tranmap(percent, colours, excluded=()):
+    """Percentage, 32 bytes of left-out entries, then the palette."""
+    bits = bytearray(32)
+    for c in excluded:
+        bits[c // 8] |= 1 << (c % 8)
+    return bytes([percent]) + bytes(bits) + bytes(channel for colour in colours for channel in colour)
+
+
+def tranmap_seeds():
+    x = 1994
+    random = []
+    for _ in range(768):
+        x = (x * 1103515245 + 12345) & 0x7FFFFFFF
+        random.append((x >> 16) & 255)
+    random = [tuple(random[3 * c:3 * c + 3]) for c in range(256)]
+    few = [(v[c % 7], v[c // 7 % 7], v[c // 49 % 7]) for v in [(0, 2, 4, 128, 130, 253, 255)] for c in range(256)]
+    greys = [(c & ~7,) * 3 for c in range(256)]
+    put("fuzz_engine_tranmap", "random-66.bin", tranmap(66, random))
+    put("fuzz_engine_tranmap", "few-50.bin", tranmap(50, few))
+    put("fuzz_engine_tranmap", "greys-without-highest.bin", tranmap(50, greys, range(248, 256)))
+    put("fuzz_engine_tranmap", "random-every-third-out.bin", tranmap(40, random, range(0, 256, 3)))
+    put("fuzz_engine_tranmap", "short.bin", tranmap(100, random[:10]))
+
+
 def command_line(*args):
     return b"\0".join(a.encode() for a in args)
 
@@ -245,6 +269,7 @@ if __name__ == "__main__":
     data_file_seeds()
     picture_seeds()
     doom_picture_seeds()
+    tranmap_seeds()
     cli_seeds()
     base_palette_seeds()
     mod_rewrite_seeds()

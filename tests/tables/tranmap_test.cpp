@@ -15,32 +15,6 @@ using test::CoarsePalette;
 using test::Nearest;
 using test::SeededPalette;
 
-// The engines' table, written from its definition: the nearest entry to the mix
-// (fg * w + bg * (4096 - w)) / 4096 by exact squared distance, the highest index on ties,
-// never an excluded entry.
-std::vector<std::uint8_t> BoomOracle(const BasePalette& base, int percent, const EntrySet& excluded = {}) {
-  const std::int64_t w = (percent * 4096) / 100;
-  std::vector<std::uint8_t> table(65536);
-  for (int bg = 0; bg < 256; ++bg) {
-    for (int fg = 0; fg < 256; ++fg) {
-      const std::int64_t t[3] = {base[fg].Red * w + base[bg].Red * (4096 - w),
-                                 base[fg].Green * w + base[bg].Green * (4096 - w),
-                                 base[fg].Blue * w + base[bg].Blue * (4096 - w)};
-      std::int64_t best = -1;
-      for (int c = 0; c < 256; ++c) {
-        if (excluded[c]) continue;
-        const std::int64_t d[3] = {4096 * base[c].Red - t[0], 4096 * base[c].Green - t[1], 4096 * base[c].Blue - t[2]};
-        const std::int64_t distance = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
-        if (best < 0 || distance <= best) {
-          best = distance;
-          table[bg * 256 + fg] = static_cast<std::uint8_t>(c);
-        }
-      }
-    }
-  }
-  return table;
-}
-
 // Round to nearest, ties to even, of an exact value given as a double that holds it.
 int HalfEven(double value) {
   const double floor = std::floor(value);
@@ -49,65 +23,20 @@ int HalfEven(double value) {
   return part < 0.5 ? down : part > 0.5 ? down + 1 : down + (down & 1);
 }
 
+// The engines' blend is their own table (engine_tranmap_test.cpp holds its tests), never
+// choosing the matcher's excluded entries.
 TEST(TranMapTest, BoomIsTheEnginesTable) {
-  const BasePalette palettes[] = {SeededPalette(1), SeededPalette(2), CoarsePalette()};
-  for (const BasePalette& base : palettes) {
-    const Matcher matcher(base);
-    for (int percent : {0, 1, 50, 66, 100}) {
-      SCOPED_TRACE(percent);
-      ASSERT_EQ(BuildTranMap(base, {Blend::Boom, percent, false}, matcher), BoomOracle(base, percent));
+  EntrySet everyThird;
+  for (int c = 0; c < 256; c += 3) everyThird.set(c);
+  for (const BasePalette& base : {SeededPalette(1), CoarsePalette()}) {
+    for (const EntrySet& excluded : {EntrySet{}, everyThird}) {
+      const Matcher matcher(base, MatchOptions{Metric::Rgb, excluded});
+      for (int percent : {0, 66}) {
+        SCOPED_TRACE(testing::Message() << percent << " %, " << excluded.count() << " excluded");
+        EXPECT_EQ(BuildTranMap(base, {Blend::Boom, percent, false}, matcher),
+                  PlainEngineTranMap(base, percent, excluded));
+      }
     }
-  }
-}
-
-// The loop that processors without AVX2 run gives the same table.
-TEST(TranMapTest, BoomWithoutVectorsIsTheSame) {
-  for (const BasePalette& base : {SeededPalette(4), CoarsePalette()}) {
-    for (int percent : {66, 10}) EXPECT_EQ(EngineTranMap(base, percent, false), BoomOracle(base, percent));
-  }
-}
-
-// Palettes full of ties: every entry black; few values, each repeated and two apart so
-// that mixes fall exactly halfway; greys eight times each, and a last entry left alone.
-// Both searches pick the engines' entry, the highest index among the equally near.
-TEST(TranMapTest, BoomTiesGoToTheHighestIndex) {
-  BasePalette black{}, few{}, greys{};
-  const std::int16_t values[] = {0, 2, 4, 128, 130, 253, 255};
-  for (int c = 0; c < 256; ++c) {
-    few[c] = {values[c % 7], values[c / 7 % 7], values[c / 49 % 7], 0};
-    const auto grey = static_cast<std::int16_t>(c & ~7);
-    greys[c] = {grey, grey, grey, 0};
-  }
-  greys[255] = {255, 0, 255, 0};
-  for (const BasePalette* base : {&black, &few, &greys}) {
-    for (int percent : {0, 1, 50, 66, 99, 100}) {
-      SCOPED_TRACE(testing::Message() << "palette " << (base - &black) << ", " << percent << " %");
-      const auto expected = BoomOracle(*base, percent);
-      EXPECT_EQ(EngineTranMap(*base, percent), expected);
-      EXPECT_EQ(EngineTranMap(*base, percent, false), expected);
-    }
-  }
-  // Leaving out the highest of equal entries gives the next one.
-  EntrySet excluded;
-  for (int c = 248; c < 256; ++c) excluded.set(c);
-  EXPECT_EQ(EngineTranMap(greys, 50, true, excluded), BoomOracle(greys, 50, excluded));
-}
-
-// Entries beyond 0..255 (a workspace can hold any 16-bit value) take the engines' loop.
-TEST(TranMapTest, BoomOutsideByteValuesIsTheEnginesLoop) {
-  BasePalette base = SeededPalette(9);
-  base[10] = {300, -5, 1000, 0};
-  EXPECT_EQ(EngineTranMap(base, 66), BoomOracle(base, 66));
-}
-
-TEST(TranMapTest, BoomNeverChoosesAnExcludedEntry) {
-  for (const BasePalette& base : {SeededPalette(5), CoarsePalette()}) {
-    EntrySet excluded;
-    for (int c = 0; c < 256; c += 3) excluded.set(c);  // the coarse palette's ties too
-    const Matcher matcher(base, MatchOptions{Metric::Rgb, excluded});
-    const auto expected = BoomOracle(base, 40, excluded);
-    EXPECT_EQ(BuildTranMap(base, {Blend::Boom, 40, false}, matcher), expected);
-    EXPECT_EQ(EngineTranMap(base, 40, false, excluded), expected);
   }
 }
 

@@ -1,0 +1,226 @@
+#include "tables/engine_tranmap_kernels.h"
+
+#include <algorithm>
+#include <array>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define TINTMILL_X86 1
+#endif
+
+namespace tintmill::tranmap {
+namespace {
+
+// The cube's number: its place in the tree, three bits a level.
+int CubeOf(const Mix& m) {
+  // Each bit of a 4-bit value moved three places up per place.
+  static constexpr std::array<int, 16> kSpread = [] {
+    std::array<int, 16> spread{};
+    for (int v = 0; v < 16; ++v)
+      for (int bit = 0; bit < kLevels; ++bit) spread[v] |= (v >> bit & 1) << 3 * bit;
+    return spread;
+  }();
+  return kSpread[m.Red >> (20 - kLevels)] << 2 | kSpread[m.Green >> (20 - kLevels)] << 1 |
+         kSpread[m.Blue >> (20 - kLevels)];
+}
+
+// The highest entry of the smallest error, one at a time.
+std::uint8_t NearestScalar(const List& list, const Mix& m) {
+  std::int32_t best = INT_MAX;
+  int result = 0;
+  for (int i = 0; i < list.Size; ++i) {
+    const std::int32_t error = list.Square[i] - list.Red[i] * m.Red - list.Green[i] * m.Green - list.Blue[i] * m.Blue;
+    if (error < best) best = error, result = list.Index[i];
+  }
+  return static_cast<std::uint8_t>(result);
+}
+
+}  // namespace
+
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes) {
+  for (int pair = 0; pair < kColours * kColours; ++pair)
+    cubes[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)));
+}
+
+// An entry whose least squared distance to the cube exceeds the greatest distance of
+// some entry to all of it never is nearest. Equal distances are kept, so every entry that
+// can tie stays.
+void NarrowScalar(const List& from, const Cube& cube, List& to) {
+  const int lo[3] = {cube.Red, cube.Green, cube.Blue};
+  const auto greatest = [&](const std::int32_t* v, int i, int lane) {
+    const int d = std::max(v[lane] - lo[i], lo[i] + cube.Size - v[lane]);
+    return d * d;
+  };
+  const auto least = [&](const std::int32_t* v, int i, int lane) {
+    const int d = std::max(std::max(lo[i] - v[lane], v[lane] - lo[i] - cube.Size), 0);
+    return d * d;
+  };
+  int bound = INT_MAX;
+  for (int i = 0; i < from.Size; ++i)
+    bound = std::min(bound, greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i));
+  to.Size = 0;
+  for (int i = 0; i < from.Size; ++i)
+    if (least(from.Red, 0, i) + least(from.Green, 1, i) + least(from.Blue, 2, i) <= bound) to.Append(from, i);
+  to.Seal();
+}
+
+void FitScalar(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
+               std::uint8_t* table) {
+  for (; first != last; ++first) table[*first] = NearestScalar(list, pairs.Of(*first));
+}
+
+#ifdef TINTMILL_X86
+
+namespace {
+
+#define AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+AVX2 __m256i Load(const std::int32_t* values) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(values)); }
+
+AVX2 __m256i Smallest(__m256i v) {
+  __m128i half = _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0x4E));
+  half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0xB1));
+  return _mm256_broadcastd_epi32(half);
+}
+
+AVX2 __m256i SumOfSquares(const __m256i d[3]) {
+  return _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(d[0], d[0]), _mm256_mullo_epi32(d[1], d[1])),
+                          _mm256_mullo_epi32(d[2], d[2]));
+}
+
+// NearestScalar, a block at a time: the smallest error first, then the first lane holding it.
+AVX2 std::uint8_t NearestAvx2(const List& list, const Mix& m) {
+  const __m256i red = _mm256_set1_epi32(m.Red), green = _mm256_set1_epi32(m.Green), blue = _mm256_set1_epi32(m.Blue);
+  const auto errors = [&](int k) __attribute__((target("avx2"), always_inline)) {
+    const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(Load(list.Red + k), red),
+                                                          _mm256_mullo_epi32(Load(list.Green + k), green)),
+                                         _mm256_mullo_epi32(Load(list.Blue + k), blue));
+    return _mm256_sub_epi32(Load(list.Square + k), dot);
+  };
+  const __m256i first = errors(0);
+  __m256i least = first;
+  for (int k = 8; k < 8 * list.Blocks(); k += 8) least = _mm256_min_epi32(least, errors(k));
+  const __m256i best = Smallest(least);
+  const auto hits = [&](__m256i e) __attribute__((target("avx2"), always_inline)) {
+    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(e, best))));
+  };
+  unsigned found = hits(first);
+  int k = 0;
+  while (found == 0) found = hits(errors(k += 8));
+  return static_cast<std::uint8_t>(list.Index[k + __builtin_ctz(found)]);
+}
+
+// The bits of 4-bit values moved to bits 0, 3, 6 and 9.
+AVX2 __m256i Spread(__m256i v) {
+  v = _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 4)), _mm256_set1_epi32(0x0C3));
+  return _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 2)), _mm256_set1_epi32(0x249));
+}
+
+}  // namespace
+
+// CubesScalar, eight foregrounds at a time.
+__attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes) {
+  for (int bg = 0; bg < kColours; ++bg) {
+    __m256i back[3];
+    for (int i = 0; i < 3; ++i) back[i] = _mm256_set1_epi32(pairs.Back[i][bg]);
+    for (int fg = 0; fg < kColours; fg += 8) {
+      __m256i key = _mm256_setzero_si256();
+      for (int i = 0; i < 3; ++i) {
+        const __m256i mix = _mm256_add_epi32(Load(pairs.Fore[i] + fg), back[i]);
+        key = _mm256_or_si256(_mm256_slli_epi32(key, 1), Spread(_mm256_srli_epi32(mix, 20 - kLevels)));
+      }
+      const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(key), _mm256_extracti128_si256(key, 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + bg * kColours + fg), packed);
+    }
+  }
+}
+
+// NarrowScalar, a block at a time.
+__attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cube, List& to) {
+  const __m256i lo[3] = {_mm256_set1_epi32(cube.Red), _mm256_set1_epi32(cube.Green), _mm256_set1_epi32(cube.Blue)};
+  const __m256i width = _mm256_set1_epi32(cube.Size), empty = _mm256_set1_epi32(INT_MAX), zero = _mm256_setzero_si256();
+  // For each set of lanes kept, where each lane goes to pack them to the front.
+  static constexpr std::array<std::uint64_t, 256> kPack = [] {
+    std::array<std::uint64_t, 256> pack{};
+    for (int kept = 0; kept < 256; ++kept)
+      for (int lane = 0, to = 0; lane < 8; ++lane)
+        if (kept >> lane & 1) pack[kept] |= std::uint64_t{static_cast<unsigned>(lane)} << 8 * to++;
+    return pack;
+  }();
+  __m256i bound = empty;
+  for (int k = 0; k < 8 * from.Blocks(); k += 8) {
+    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
+    __m256i d[3];
+    for (int i = 0; i < 3; ++i)
+      d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
+    bound = _mm256_min_epi32(bound, _mm256_blendv_epi8(SumOfSquares(d), empty,
+                                                       _mm256_cmpeq_epi32(Load(from.Square + k), empty)));
+  }
+  bound = Smallest(bound);
+  int size = 0;
+  for (int k = 0; k < 8 * from.Blocks(); k += 8) {
+    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
+    __m256i d[3];
+    for (int i = 0; i < 3; ++i)
+      d[i] = _mm256_max_epi32(_mm256_max_epi32(_mm256_sub_epi32(lo[i], v[i]),
+                                               _mm256_sub_epi32(v[i], _mm256_add_epi32(lo[i], width))),
+                              zero);
+    const __m256i dropped =
+        _mm256_or_si256(_mm256_cmpgt_epi32(SumOfSquares(d), bound), _mm256_cmpeq_epi32(Load(from.Square + k), empty));
+    const unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255;
+    const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[kept])));
+    const auto move = [&](const std::int32_t* source, std::int32_t* target)
+        __attribute__((target("avx2"), always_inline)) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + size),
+                          _mm256_permutevar8x32_epi32(Load(source + k), pack));
+    };
+    move(from.Red, to.Red), move(from.Green, to.Green), move(from.Blue, to.Blue);
+    move(from.Square, to.Square), move(from.Index, to.Index);
+    size += __builtin_popcount(kept);
+  }
+  to.Size = size;
+  // Empty lanes after the last entry (Seal, at once).
+  for (std::int32_t* lanes : {to.Red, to.Green, to.Blue, to.Index})
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + size), zero);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.Square + size), empty);
+}
+
+__attribute__((target("avx2"))) void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first,
+                                             const std::uint16_t* last, std::uint8_t* table) {
+  if (list.Size == 1) {
+    for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first)
+      table[*first] = only;
+    return;
+  }
+  if (list.Blocks() == 1) {  // the common case, with the entries held in registers
+    const __m256i red = Load(list.Red), green = Load(list.Green), blue = Load(list.Blue), square = Load(list.Square);
+    std::uint8_t index[8];
+    for (int lane = 0; lane < 8; ++lane) index[lane] = static_cast<std::uint8_t>(list.Index[lane]);
+    for (; first != last; ++first) {
+      const Mix m = pairs.Of(*first);
+      const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(red, _mm256_set1_epi32(m.Red)),
+                                                            _mm256_mullo_epi32(green, _mm256_set1_epi32(m.Green))),
+                                           _mm256_mullo_epi32(blue, _mm256_set1_epi32(m.Blue)));
+      const __m256i errors = _mm256_sub_epi32(square, dot);
+      const __m256i best = Smallest(errors);
+      table[*first] = index[__builtin_ctz(
+          static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors, best)))))];
+    }
+    return;
+  }
+  for (; first != last; ++first) table[*first] = NearestAvx2(list, pairs.Of(*first));
+}
+
+#else
+
+void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes) { CubesScalar(pairs, cubes); }
+void NarrowAvx2(const List& from, const Cube& cube, List& to) { NarrowScalar(from, cube, to); }
+void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
+             std::uint8_t* table) {
+  FitScalar(list, pairs, first, last, table);
+}
+
+#endif
+
+}  // namespace tintmill::tranmap

@@ -1,0 +1,75 @@
+// The loops behind EngineTranMap, one per instruction set: the scalar ones run everywhere,
+// the AVX2 ones only where the processor has it (fit::Avx2Available()).
+#pragma once
+
+#include <climits>
+#include <cstdint>
+
+#include "workspace/workspace.h"
+
+namespace tintmill::tranmap {
+
+// The engines compare, for the mix m = w1 fg + w2 bg (w1 + w2 = 4096), the error
+// 2048 |c|^2 - c . m of every entry c. That is 2048 (|c - t|^2 - |t|^2) for the point
+// t = m / 4096, so entries rank exactly as their distance to t does, and only the few
+// entries that can be nearest to some point near t need trying. Every error lies within
+// +-3 * 255 * 255 * 4096, inside 32 bits.
+struct Mix {
+  std::int32_t Red, Green, Blue;
+};
+
+// Up to 256 entries, highest index first, channel by channel, read eight at a time. The
+// lanes from Size up to the next multiple of eight are left empty, with the error
+// INT_MAX, which no entry's reaches.
+struct List {
+  static constexpr int kCapacity = kColours + 8;  // eight lanes are written at a time
+  alignas(32) std::int32_t Red[kCapacity], Green[kCapacity], Blue[kCapacity], Square[kCapacity], Index[kCapacity];
+  int Size = 0;
+
+  int Blocks() const { return (Size + 7) / 8; }
+  void Append(const List& from, int i) {
+    Red[Size] = from.Red[i], Green[Size] = from.Green[i], Blue[Size] = from.Blue[i];
+    Square[Size] = from.Square[i], Index[Size] = from.Index[i];
+    ++Size;
+  }
+  void Seal() {
+    for (int i = Size; i < Blocks() * 8; ++i) Red[i] = Green[i] = Blue[i] = Index[i] = 0, Square[i] = INT_MAX;
+  }
+};
+
+// A cube of target space: from (Red, Green, Blue) to Size more on each channel.
+struct Cube {
+  int Red, Green, Blue, Size;
+};
+
+// Target space is cut into cubes of 16 (a tree of cubes of 128, 64, 32 and 16, each
+// eight of the one before), numbered by their place in the tree, three bits a level.
+constexpr int kLevels = 4;
+constexpr int kCubes = 1 << (3 * kLevels);
+
+// The two parts of each pair's mix, channel by channel: w1 fg and w2 bg; pair is
+// background * 256 + foreground.
+struct Pairs {
+  alignas(32) std::int32_t Fore[3][kColours], Back[3][kColours];
+  Mix Of(int pair) const {
+    const int fg = pair & 255, bg = pair >> 8;
+    return {Fore[0][fg] + Back[0][bg], Fore[1][fg] + Back[1][bg], Fore[2][fg] + Back[2][bg]};
+  }
+};
+
+// The number of the cube of 16 each pair's mix falls in.
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes);
+void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes);
+
+// The entries of `from` that can be nearest to some point of `cube`, in their order.
+void NarrowScalar(const List& from, const Cube& cube, List& to);
+void NarrowAvx2(const List& from, const Cube& cube, List& to);
+
+// table[pair] for the pairs from `first` to `last`: the highest entry of `list` of the
+// smallest error.
+void FitScalar(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
+               std::uint8_t* table);
+void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
+             std::uint8_t* table);
+
+}  // namespace tintmill::tranmap
