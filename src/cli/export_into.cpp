@@ -28,7 +28,12 @@ template <typename Rewrite>
 Result WriteSet(const fs::path& mod, const Rewrite& rewrite, std::span<const PlannedFile> alongside) {
   std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   files.push_back({mod, {}, [&rewrite](const ContentSink& sink) { return rewrite.Write(sink); }});
-  return WriteAllOrNothing(files);
+  const Result written = WriteAllOrNothing(files);
+  // A failure to read MOD names it, and so does the writer of MOD: once is enough.
+  const std::string twice = EscapedPath(mod) + ": " + EscapedPath(mod) + ": ";
+  if (!written.ok() && written.error().starts_with(twice))
+    return Failure{written.error().substr(twice.size() - EscapedPath(mod).size() - 2)};
+  return written;
 }
 
 }  // namespace

@@ -71,11 +71,16 @@ std::vector<std::uint8_t> LocalHeader(const Packed& packed) {
   return header;
 }
 
+// ZIP 4.5, the version that reads ZIP64 fields.
+constexpr std::uint16_t kZip64Version = 45;
+constexpr std::uint16_t kZip64Extra = 0x0001;
+
 std::vector<std::uint8_t> CentralRecord(const Packed& packed) {
+  const bool wide = packed.Offset >= kAllOnes;  // the offset in a ZIP64 extra field
   std::vector<std::uint8_t> record;
   Put32(record, 0x02014b50);
   Put16(record, packed.MadeBy);
-  Put16(record, packed.Method == kZipStored ? 10 : 20);
+  Put16(record, wide ? kZip64Version : packed.Method == kZipStored ? 10 : 20);
   Put16(record, packed.Flags);
   Put16(record, packed.Method);
   Put16(record, packed.Time);
@@ -84,15 +89,58 @@ std::vector<std::uint8_t> CentralRecord(const Packed& packed) {
   Put32(record, packed.CompressedSize);
   Put32(record, packed.Size);
   Put16(record, packed.Path.size());
-  Put16(record, 0);
+  Put16(record, wide ? 12 : 0);
   Put16(record, packed.Comment.size());
   Put16(record, 0);
   Put16(record, packed.Internal);
   Put32(record, packed.External);
-  Put32(record, packed.Offset);
+  Put32(record, std::min<std::uint64_t>(packed.Offset, kAllOnes));
   PutText(record, packed.Path);
+  if (wide) {
+    Put16(record, kZip64Extra);
+    Put16(record, 8);
+    Put64(record, packed.Offset);
+  }
   PutBytes(record, packed.Comment);
   return record;
+}
+
+std::uint16_t Get16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
+}
+void Set16(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value) {
+  out[at] = static_cast<std::uint8_t>(value);
+  out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+// A kept central record with its entry's new offset: in place, or past 4 GiB in the record's
+// ZIP64 extra field (made, or given the offset, where the record has none).
+bool MoveRecord(std::vector<std::uint8_t>& record, const ZipEntry& entry, std::uint64_t offset) {
+  if (entry.Zip64Offset) {
+    Set64(record, entry.Zip64OffsetAt, offset);
+    return true;
+  }
+  if (offset < kAllOnes) {
+    Set32(record, 42, offset);
+    return true;
+  }
+  const std::size_t extraLength = Get16(record, 30);
+  const std::size_t grows = entry.Zip64At != 0 ? 8 : 12;
+  if (extraLength + grows > 0xFFFF) return false;
+  std::vector<std::uint8_t> field;
+  if (entry.Zip64At == 0) {
+    Put16(field, kZip64Extra);
+    Put16(field, 8);
+  } else {
+    Set16(record, entry.Zip64At + 2, Get16(record, entry.Zip64At + 2) + 8);
+  }
+  Put64(field, offset);
+  const std::size_t at = entry.Zip64At != 0 ? entry.Zip64OffsetAt : 46 + Get16(record, 28) + extraLength;
+  record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), field.begin(), field.end());
+  Set16(record, 30, extraLength + grows);
+  Set32(record, 42, kAllOnes);
+  Set16(record, 6, std::max(Get16(record, 6), kZip64Version));
+  return true;
 }
 
 }  // namespace
@@ -144,7 +192,10 @@ Expected<Pk3Rewrite> Pk3Rewrite::Plan(std::string_view name, ByteSource& source,
 Result Pk3Rewrite::Write(const ByteSink& sink) const {
   const std::string& name = zip_.name();
   const Failure unwritten{"could not be written"};
-  const Failure tooLarge{name + ": the new archive would pass 4 GiB, which this program does not write"};
+  // About the new archive, which the writer of the file names.
+  const Failure tooLarge{
+      "the new archive needs ZIP64 fields where they cannot go (an entry of 4 GiB or more packed anew, or a record "
+      "whose extra fields are full)"};
   const auto readFailure = [&] { return Failure{name + ": could not be read: " + source_->error()}; };
   std::uint64_t at = 0;
   std::vector<Packed> packed(entries_.size());  // for the entries packed here
@@ -159,7 +210,7 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
     const std::span<const std::uint8_t> data = p.Method == kZipStored ? bytes : deflated;
     p.CompressedSize = data.size();
     p.Offset = at;
-    if (p.Size >= kAllOnes || p.CompressedSize >= kAllOnes || p.Offset >= kAllOnes) return tooLarge;
+    if (p.Size >= kAllOnes || p.CompressedSize >= kAllOnes) return tooLarge;
     const std::vector<std::uint8_t> header = LocalHeader(p);
     if (!sink(header) || !sink(data)) return unwritten;
     at += header.size() + data.size();
@@ -177,7 +228,6 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
     }
     const ZipEntry& entry = planned.Entry;
     if (planned.Edit < 0) {
-      if (at >= kAllOnes && !entry.Zip64Offset) return tooLarge;
       packed[i].Offset = at;
       for (std::uint64_t done = 0; done < planned.StoredSize;) {
         const std::uint64_t piece = std::min(kCopyPiece, planned.StoredSize - done);
@@ -228,8 +278,7 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
       auto old = source_->Read(planned.Entry.RecordOffset, planned.Entry.RecordSize);
       if (!old) return readFailure();
       record = std::move(*old);
-      if (planned.Entry.Zip64Offset) Set64(record, planned.Entry.Zip64OffsetAt, packed[i].Offset);
-      else Set32(record, 42, packed[i].Offset);
+      if (!MoveRecord(record, planned.Entry, packed[i].Offset)) return tooLarge;
     }
     if (!sink(record)) return unwritten;
     at += record.size();

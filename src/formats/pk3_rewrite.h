@@ -68,8 +68,9 @@ class Pk3Rewrite {
                                    std::vector<PackedFile> appended = {});
 
   // Gives the new archive to `sink`: the entries in directory order, the central directory
-  // (each kept record as it was but for its offset), the end record with the old comment
-  // (and ZIP64 end records where the entry count or the directory's place needs them).
+  // (each kept record as it was but for its offset), the end record with the old comment.
+  // Past 4 GiB an entry's offset goes in a ZIP64 extra field of its record, and ZIP64 end
+  // records follow where the entry count or the directory's place needs them.
   // A replaced or transformed entry keeps its name, date and time, is packed the way it was
   // (stored stays stored, anything else becomes deflated at level 9) and loses its extra
   // fields; a new one is deflated at level 9 and dated 1 January 1994, as BuildPk3 writes.

@@ -49,6 +49,7 @@ bool ReadZip64(std::span<const std::uint8_t> extra, std::uint64_t recordExtraAt,
     const std::uint16_t length = U16(extra, at + 2);
     if (at + 4 + length > extra.size()) return false;
     if (id == kZip64Extra) {
+      entry.Zip64At = static_cast<std::uint32_t>(recordExtraAt + at);
       std::size_t field = at + 4;
       const std::size_t end = field + length;
       const auto take = [&](std::uint64_t& value) {
@@ -59,12 +60,9 @@ bool ReadZip64(std::span<const std::uint8_t> extra, std::uint64_t recordExtraAt,
       };
       if (wantSize && !take(entry.Size)) return false;
       if (wantCompressed && !take(entry.CompressedSize)) return false;
-      if (wantOffset) {
-        entry.Zip64Offset = true;
-        entry.Zip64OffsetAt = static_cast<std::uint32_t>(recordExtraAt + field);
-        if (!take(entry.LocalOffset)) return false;
-      }
-      return true;
+      entry.Zip64OffsetAt = static_cast<std::uint32_t>(recordExtraAt + field);
+      entry.Zip64Offset = wantOffset;
+      return !wantOffset || take(entry.LocalOffset);
     }
     at += 4 + length;
   }

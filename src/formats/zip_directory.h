@@ -31,7 +31,8 @@ struct ZipEntry {
   std::uint64_t RecordOffset = 0;   // of this central record
   std::uint32_t RecordSize = 0;     // the record's length: 46 bytes, name, extra field, comment
   bool Zip64Offset = false;         // the record gives LocalOffset in its ZIP64 extra field
-  std::uint32_t Zip64OffsetAt = 0;  // there, from the start of the record
+  std::uint32_t Zip64OffsetAt = 0;  // where that offset is, or would go (after the sizes there)
+  std::uint32_t Zip64At = 0;        // the record's ZIP64 extra field, or 0 for none; both from the record's start
 };
 
 // Where an entry's bytes lie, from its local header.

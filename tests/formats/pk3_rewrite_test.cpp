@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <zip.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,138 @@ TEST(Pk3RewriteTest, EditsStayWhereTheyStandPackedAsBeforeAndNewEntriesGoWherePl
   EXPECT_EQ(*Rewritten(*out, kKeepAll), *out);
 }
 
+// A source of `size` bytes, zero but for its pieces: an archive of 4 GiB without the memory.
+class Holes final : public ByteSource {
+ public:
+  Holes(std::uint64_t size, std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> pieces)
+      : size_(size), pieces_(std::move(pieces)) {}
+  std::uint64_t Size() const override { return size_; }
+  std::optional<std::vector<std::uint8_t>> Read(std::uint64_t offset, std::uint64_t length) override {
+    if (offset > size_ || length > size_ - offset) return std::nullopt;
+    std::vector<std::uint8_t> bytes(length);
+    for (const auto& [at, piece] : pieces_)
+      for (std::uint64_t i = std::max(at, offset); i < std::min(at + piece.size(), offset + length); ++i)
+        bytes[i - offset] = piece[i - at];
+    return bytes;
+  }
+  const std::string& error() const override { return error_; }
+
+ private:
+  std::uint64_t size_;
+  std::vector<std::pair<std::uint64_t, std::vector<std::uint8_t>>> pieces_;
+  std::string error_;
+};
+
+void Put(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A stored entry's local header and data, and its central record.
+std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> StoredEntry(const std::string& path, std::uint64_t size,
+                                                                            std::uint32_t crc, std::uint64_t offset) {
+  std::vector<std::uint8_t> local, record;
+  for (auto* out : {&local, &record}) {
+    Put(*out, out == &local ? 0x04034b50 : 0x02014b50, 4);
+    if (out == &record) Put(*out, 20, 2);
+    for (std::uint64_t v : {10, 0, 0, 0, 0}) Put(*out, v, 2);  // needed, flags, stored, time, date
+    Put(*out, crc, 4);
+    Put(*out, size, 4);
+    Put(*out, size, 4);
+    Put(*out, path.size(), 2);
+    Put(*out, 0, 2);
+    if (out == &record) {
+      for (int i = 0; i < 4; ++i) Put(*out, 0, 2);  // comment, disk, attributes
+      Put(*out, 0, 2);
+      Put(*out, offset, 4);
+    }
+    out->insert(out->end(), path.begin(), path.end());
+  }
+  return {local, record};
+}
+
+// Captures what a rewrite writes at its start and past 4 GiB less a little.
+struct Capture {
+  static constexpr std::uint64_t kHead = 1 << 16, kTail = 0xFFFF0000;
+  std::vector<std::uint8_t> head, tail;
+  std::uint64_t size = 0;
+  ByteSink Sink() {
+    return [this](std::span<const std::uint8_t> piece) {
+      const std::uint64_t end = size + piece.size();
+      if (size < kHead) head.insert(head.end(), piece.begin(), piece.begin() + (std::min(end, kHead) - size));
+      if (end > kTail) tail.insert(tail.end(), piece.end() - (end - std::max(size, kTail)), piece.end());
+      size = end;
+      return true;
+    };
+  }
+  Holes Source() const { return Holes(size, {{0, head}, {kTail, tail}}); }
+};
+
+TEST(Pk3RewriteTest, EntriesThatMovePast4GiBGetTheirOffsetsInZip64Fields) {
+  // A.lmp, BIG.lmp of nearly 4 GiB, then Z.lmp just below 4 GiB: an archive without ZIP64.
+  const std::vector<std::uint8_t> z(10, 'z');
+  constexpr std::uint64_t kZAt = 0xFFFFFFFFull - 1000;
+  const auto [aLocal, aRecord] = StoredEntry("A.lmp", 10, ZipCrc(std::vector<std::uint8_t>(10, 'a')), 0);
+  const std::uint64_t bigAt = aLocal.size() + 10;
+  const std::uint64_t bigSize = kZAt - bigAt - 37;
+  const auto [bigLocal, bigRecord] = StoredEntry("BIG.lmp", bigSize, 0, bigAt);
+  const auto [zLocal, zRecord] = StoredEntry("Z.lmp", z.size(), ZipCrc(z), kZAt);
+  std::vector<std::uint8_t> first = aLocal, last = zLocal;
+  first.insert(first.end(), 10, 'a');
+  first.insert(first.end(), bigLocal.begin(), bigLocal.end());
+  last.insert(last.end(), z.begin(), z.end());
+  const std::uint64_t directory = kZAt + last.size();
+  for (const auto* record : {&aRecord, &bigRecord, &zRecord}) last.insert(last.end(), record->begin(), record->end());
+  const std::uint64_t directorySize = kZAt + last.size() - directory;
+  Put(last, 0x06054b50, 4);
+  for (std::uint64_t v : {0, 0, 3, 3}) Put(last, v, 2);
+  Put(last, directorySize, 4);
+  Put(last, directory, 4);
+  Put(last, 0, 2);
+  Holes mod(kZAt + last.size(), {{0, first}, {kZAt, last}});
+
+  // A.lmp grows by 1990 bytes, which moves Z.lmp past 4 GiB; NEW.lmp is packed past it.
+  const std::vector<std::uint8_t> grown(2000, 'A');
+  const Pk3Editor editor = [&](const Pk3EntryInfo& entry, Pk3EntryReader&) -> Expected<Pk3Edit> {
+    Pk3Edit edit;
+    if (entry.Path == "A.lmp") {
+      edit.What = Pk3Edit::Kind::Replace;
+      edit.Bytes = grown;
+    }
+    return edit;
+  };
+  auto rewrite = Pk3Rewrite::Plan("big.pk3", mod, editor, {{"NEW.lmp", Bytes(5000, 3)}});
+  ASSERT_TRUE(rewrite.ok()) << rewrite.error();
+  Capture out;
+  ASSERT_TRUE(rewrite->Write(out.Sink()).ok());
+
+  Holes written = out.Source();
+  auto zip = ZipDirectory::Open("out.pk3", written);
+  ASSERT_TRUE(zip.ok()) << zip.error();
+  std::vector<ZipEntry> entries;
+  ASSERT_TRUE(zip->Walk([&](const ZipEntry& entry) -> Result {
+                   entries.push_back(entry);
+                   return {};
+                 })
+                  .ok());
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[2].Path, "Z.lmp");
+  EXPECT_EQ(entries[2].LocalOffset, kZAt + 1990);
+  EXPECT_TRUE(entries[2].Zip64Offset);
+  EXPECT_TRUE(entries[3].Zip64Offset);
+  EXPECT_EQ(*zip->Unpack(entries[0]), grown);
+  EXPECT_EQ(*zip->Unpack(entries[2]), z);
+  EXPECT_EQ(*zip->Unpack(entries[3]), Bytes(5000, 3));
+
+  // Kept whole, the ZIP64 archive comes back byte for byte.
+  auto again = Pk3Rewrite::Plan("out.pk3", written, kKeepAll);
+  ASSERT_TRUE(again.ok()) << again.error();
+  Capture copy;
+  ASSERT_TRUE(again->Write(copy.Sink()).ok());
+  EXPECT_EQ(copy.size, out.size);
+  EXPECT_EQ(copy.head, out.head);
+  EXPECT_EQ(copy.tail, out.tail);
+}
+
 TEST(Pk3RewriteTest, DamageAndFailuresStopWithOneLine) {
   const std::vector<std::uint8_t> mod = Pack(ModEntries(), "");
   // The central directory starts after the last entry's data; its first record's offset is at 42.
@@ -178,7 +311,7 @@ TEST(Pk3RewriteTest, DamageAndFailuresStopWithOneLine) {
   std::vector<std::uint8_t> outside = mod;
   outside[directory + 42 + 46 + 5 + 3] = 0x40;  // the second record (after "maps/") points past the end
   std::vector<std::uint8_t> crc = mod;
-  crc[directory + 46 + 5 + 16] ^= 1;  // the second entry's recorded CRC
+  crc[directory + 46 + 5 + 16] ^= 1;     // the second entry's recorded CRC
   std::vector<std::uint8_t> huge = mod;  // the third entry (deflated) says it unpacks to almost 4 GiB
   const std::size_t third = directory + 46 + 5 + 46 + 14;
   for (int i = 0; i < 4; ++i) huge[third + 24 + i] = i == 0 ? 0 : 0xFF;
