@@ -1,6 +1,5 @@
 #include "cli/option_table.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "cli/values.h"
