@@ -239,6 +239,9 @@ struct Capture {
 };
 
 TEST(Pk3RewriteTest, EntriesThatMovePast4GiBGetTheirOffsetsInZip64Fields) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "8 GiB of holes through AddressSanitizer's allocator take ten seconds; the ordinary build runs it";
+#endif
   // A.lmp, BIG.lmp of nearly 4 GiB, then Z.lmp just below 4 GiB: an archive without ZIP64.
   const std::vector<std::uint8_t> z(10, 'z');
   constexpr std::uint64_t kZAt = 0xFFFFFFFFull - 1000;
