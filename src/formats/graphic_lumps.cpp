@@ -75,6 +75,12 @@ GraphicKind WadLumpKind(std::string_view space, bool marker, std::string_view up
 }
 
 GraphicKind Pk3EntryKind(std::string_view path) {
+  // A filter folder (filter/doom.doom2/ ...) holds what the game it names loads, laid out as the root.
+  if (Upper(path.substr(0, 7)) == "FILTER/") {
+    const std::size_t game = path.find('/', 7);
+    if (game == std::string_view::npos) return GraphicKind::None;
+    path.remove_prefix(game + 1);
+  }
   const std::size_t slash = path.find('/');
   if (slash == std::string_view::npos || slash + 1 == path.size() || path.back() == '/') return GraphicKind::None;
   const std::string top = Upper(path.substr(0, slash));

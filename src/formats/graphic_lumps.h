@@ -37,7 +37,8 @@ GraphicKind WadLumpKind(std::string_view space, bool marker, std::string_view up
                         const std::set<std::string>& patchNames);
 
 // A PK3 entry by its path: sprites/, patches/ and graphics/ hold pictures, flats/ flats and
-// textures/ textures (the top folder in any letter case; folders below it too).
+// textures/ textures (the top folder in any letter case, or the top folder inside a filter
+// folder such as filter/doom.doom2/; folders below it too).
 GraphicKind Pk3EntryKind(std::string_view path);
 
 enum class GraphicOutcome {

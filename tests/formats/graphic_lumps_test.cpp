@@ -34,13 +34,23 @@ TEST(WadLumpKind, ComesFromTheNamespaceAndTheName) {
 
 TEST(Pk3EntryKind, ComesFromTheTopFolder) {
   const std::vector<std::pair<const char*, GraphicKind>> entries = {
-      {"sprites/trooa1.lmp", K::Picture}, {"Sprites/monsters/x.png", K::Picture},
-      {"patches/wall1", K::Picture},      {"GRAPHICS/TITLEPIC.lmp", K::Picture},
-      {"flats/floor1.lmp", K::Flat},      {"textures/bricks", K::Texture},
-      {"maps/map01.wad", K::None},        {"sprites/", K::None},
-      {"PLAYPAL.lmp", K::None},           {"sounds/dspistol.lmp", K::None},
-      {"music/d_runnin.mus", K::None},    {"titlepic.lmp", K::None},
+      {"sprites/trooa1.lmp", K::Picture},
+      {"Sprites/monsters/x.png", K::Picture},
+      {"patches/wall1", K::Picture},
+      {"GRAPHICS/TITLEPIC.lmp", K::Picture},
+      {"flats/floor1.lmp", K::Flat},
+      {"textures/bricks", K::Texture},
+      {"maps/map01.wad", K::None},
+      {"sprites/", K::None},
+      {"PLAYPAL.lmp", K::None},
+      {"sounds/dspistol.lmp", K::None},
+      {"music/d_runnin.mus", K::None},
+      {"titlepic.lmp", K::None},
       {"mysprites/x.lmp", K::None},
+      {"filter/doom.doom2/sprites/x.lmp", K::Picture},
+      {"Filter/game-doom/flats/x.lmp", K::Flat},
+      {"filter/doom.id/PLAYPAL.lmp", K::None},
+      {"filter/sprites", K::None},
   };
   for (const auto& [path, kind] : entries) EXPECT_EQ(Pk3EntryKind(path), kind) << path;
 }
