@@ -15,22 +15,34 @@ double Pow7(double x) {
   return x2 * x2 * x2 * x;
 }
 
-constexpr double kNone = std::numeric_limits<double>::infinity();  // a side with no entry left
+// Half-planes of hue, 180 degrees each, that keep clear of 215..335 degrees (60 degrees
+// either side of the blue 275, where the rotation term lives) whatever G in 0..0.5 makes
+// of a' = (1 + G) a: bit 0 hues 0..180 (b >= 0); bit 1 hues 34..214; bit 2 hues 336..156,
+// strictly inside so that two of them are less than 180 degrees apart. Two colours that
+// share one have their mean hue in it, at least 61 degrees from 275.
+int HueSides(double a, double b) {
+  constexpr double kSin34 = 0.5591929035, kCos34 = 0.8290375726;
+  constexpr double kSin24 = 0.4067366431, kCos24 = 0.9135454576;
+  int sides = b >= 0 ? 1 : 0;
+  if ((a <= 0 ? -a : -1.5 * a) * kSin34 + b * kCos34 >= 0) sides |= 2;
+  if ((a >= 0 ? a : 1.5 * a) * kSin24 + b * kCos24 > 1e-6 * (std::fabs(a) + std::fabs(b))) sides |= 4;
+  return sides;
+}
 
 // A first lower bound of the rest of the squared sum (the chroma and hue terms), without
 // square roots, from the chromas C of both. dC'^2 + dH'^2 is the squared distance in the
 // (a', b) plane, at least that in (a, b) as a' = (1 + G) a with G >= 0; S_H <= S_C (as
-// T <= 1.5725), and S_C <= 1 + 0.045 * 0.75 (C1 + C2) as C' <= 1.5 C. The rotation term takes
-// at most |R_T| / 2 of that away: almost nothing where both colours have b >= 0 (their
-// mean hue lies within 0..180 degrees, far from 275), else at most R_C sin(60) / 2, R_C
-// bounded through the mean chroma: 0.176 up to 12.5, 0.833 up to 20, 2 above.
+// T <= 1.5725), and S_C <= 1 + 0.045 * 0.75 (C1 + C2) as C' <= 1.5 C. The rotation term
+// takes at most |R_T| / 2 of that away: almost nothing where the two share a hue side
+// (sin(2 dTheta) < 0.0034), else at most R_C sin(60) / 2, R_C bounded through the mean
+// chroma: 0.176 up to 12.5, 0.833 up to 20, 2 above.
 template <typename Entry>
-double FirstChromaBound(const Coords& t, double tChroma, const Entry& e) {
+double FirstChromaBound(const Coords& t, double tChroma, int tSides, const Entry& e) {
   const double da = t.a - e.a, db = t.b - e.b;
   const double meanUpper = 0.75 * (tChroma + e.chroma);
   const double sc = 1 + 0.045 * meanUpper;
   double kept = 0.13;
-  if (t.b >= 0 && e.b >= 0) kept = 1 - 0.0034;
+  if ((tSides & e.sides) != 0) kept = 1 - 0.0034;
   else if (meanUpper <= 12.5) kept = 0.92;
   else if (meanUpper <= 20) kept = 0.63;
   return kept * (da * da + db * db) / (sc * sc);
@@ -84,13 +96,17 @@ double PerceptualSearch::LightnessBound(double targetL, double entryL) {
   return dl * dl / (sl * sl);
 }
 
+PerceptualSearch::Ciede2000Target PerceptualSearch::TargetOf(const Coords& lab) {
+  return {lab, std::hypot(lab.a, lab.b), HueSides(lab.a, lab.b)};
+}
+
 double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
   return Ciede2000(target.lab, target.chroma, coords_[j], chroma_[j]);
 }
 
 double PerceptualSearch::FirstBound(const Ciede2000Target& target, int j) const {
   const Entry& e = byLightness_[rank_[j]];
-  return LightnessBound(target.lab.L, e.L) + FirstChromaBound(target.lab, target.chroma, e);
+  return LightnessBound(target.lab.L, e.L) + FirstChromaBound(target.lab, target.chroma, target.sides, e);
 }
 
 double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
@@ -146,7 +162,7 @@ PerceptualSearch::PerceptualSearch(const BasePalette& base, Metric metric, const
   for (int j = 0; j < kColours; ++j) {
     if (excluded_[j] || repeated[j]) continue;
     const Coords& c = coords_[j];
-    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], j});
+    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], j, HueSides(c.a, c.b)});
   }
   std::stable_sort(byLightness_.begin(), byLightness_.end(), [](const Entry& p, const Entry& q) { return p.L < q.L; });
   for (int k = 0; k < static_cast<int>(byLightness_.size()); ++k) rank_[byLightness_[k].index] = k;
@@ -158,12 +174,13 @@ std::uint8_t PerceptualSearch::Nearest(double red, double green, double blue, in
   return PlainNearest(coords_, metric_, excluded_, target);
 }
 
-// From the target's lightness outward in both directions, nearer lightness first; a side
-// ends where even the lightness term alone passes the best distance of the hint or seed.
+// From the target's lightness outward in both directions; a side ends where even the
+// lightness term alone passes the best distance of the hint or seed.
 // Each entry on the way must pass two bounds, the first without square roots; those that
 // pass are measured in the order of their bounds, until the next bound passes the best.
 std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, int seed) const {
   const double tChroma = std::hypot(target.a, target.b);
+  const int tSides = HueSides(target.a, target.b);
   double best = std::numeric_limits<double>::infinity();
   int result = kColours;
   auto measure = [&](int index) {
@@ -176,42 +193,43 @@ std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, 
   const double limit2 = limit * limit;
 
   const int count = static_cast<int>(byLightness_.size());
-  int up = static_cast<int>(std::lower_bound(byLightness_.begin(), byLightness_.end(), target.L,
-                                             [](const Entry& e, double l) { return e.L < l; }) -
-                            byLightness_.begin());
-  int down = up - 1;
-  double upTerm = up < count ? LightnessBound(target.L, byLightness_[up].L) : kNone;
-  double downTerm = down >= 0 ? LightnessBound(target.L, byLightness_[down].L) : kNone;
+  const int up = static_cast<int>(std::lower_bound(byLightness_.begin(), byLightness_.end(), target.L,
+                                                   [](const Entry& e, double l) { return e.L < l; }) -
+                                  byLightness_.begin());
   struct Candidate {
     double bound;
-    int index;
+    const Entry* entry;
   };
   std::array<Candidate, kColours> candidates;
   int found = 0;
-  while (true) {
-    if (upTerm > limit2) upTerm = kNone;
-    if (downTerm > limit2) downTerm = kNone;
-    if (upTerm == kNone && downTerm == kNone) break;
-    const bool takeUp = upTerm <= downTerm;
-    const Entry& e = byLightness_[takeUp ? up : down];
-    const double lightness2 = takeUp ? upTerm : downTerm;
-    if (takeUp) {
-      ++up;
-      upTerm = up < count ? LightnessBound(target.L, byLightness_[up].L) : kNone;
-    } else {
-      --down;
-      downTerm = down >= 0 ? LightnessBound(target.L, byLightness_[down].L) : kNone;
-    }
-    if (e.index == result || lightness2 + FirstChromaBound(target, tChroma, e) > limit2) continue;
-    const double bound = lightness2 + SquaredChromaBound(target, tChroma, e.a, e.b, e.chroma);
-    if (bound <= limit2) candidates[found++] = {bound, e.index};
+  auto consider = [&](const Entry& e, double lightness2) {
+    if (e.index != result && lightness2 + FirstChromaBound(target, tChroma, tSides, e) <= limit2)
+      candidates[found++] = {lightness2, &e};
+  };
+  for (int k = up; k < count; ++k) {
+    const double lightness2 = LightnessBound(target.L, byLightness_[k].L);
+    if (lightness2 > limit2) break;
+    consider(byLightness_[k], lightness2);
   }
+  for (int k = up - 1; k >= 0; --k) {
+    const double lightness2 = LightnessBound(target.L, byLightness_[k].L);
+    if (lightness2 > limit2) break;
+    consider(byLightness_[k], lightness2);
+  }
+  // The second bounds in a loop of their own, whose square roots overlap.
+  int kept = 0;
+  for (int k = 0; k < found; ++k) {
+    const Entry& e = *candidates[k].entry;
+    const double bound = candidates[k].bound + SquaredChromaBound(target, tChroma, e.a, e.b, e.chroma);
+    if (bound <= limit2) candidates[kept++] = {bound, &e};
+  }
+  found = kept;
   std::sort(candidates.begin(), candidates.begin() + found,
             [](const Candidate& p, const Candidate& q) { return p.bound < q.bound; });
   for (int k = 0; k < found; ++k) {
     const double reach = best + Slack(best);
     if (candidates[k].bound > reach * reach) break;
-    measure(candidates[k].index);
+    measure(candidates[k].entry->index);
   }
   return static_cast<std::uint8_t>(result);
 }

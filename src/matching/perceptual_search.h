@@ -35,7 +35,9 @@ class PerceptualSearch {
   struct Ciede2000Target {
     Coords lab;
     double chroma;
+    int sides;  // of hue, for the first bound
   };
+  static Ciede2000Target TargetOf(const Coords& lab);
   double Distance(const Ciede2000Target& target, int j) const;
   double FirstBound(const Ciede2000Target& target, int j) const;
   double SecondBound(const Ciede2000Target& target, int j) const;
@@ -55,6 +57,7 @@ class PerceptualSearch {
   struct Entry {
     double L, a, b, chroma;
     int index;
+    int sides;  // of hue, for the first bound
   };
   std::vector<Entry> byLightness_;
   std::array<int, kColours> rank_{};  // where entry j lies in byLightness_

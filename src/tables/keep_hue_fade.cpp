@@ -143,7 +143,7 @@ std::uint8_t KeepHueFit::Fit(const PalEntry& colour, const ColourRec& distance, 
 // rounding, so the answer is the plain loop's, ties to the lowest index included.
 std::uint8_t KeepHueFit::FitCiede2000(const Aim& aim) const {
   const PerceptualSearch& search = *ciede2000_;
-  const PerceptualSearch::Ciede2000Target target{aim.inMetric, std::hypot(aim.inMetric.a, aim.inMetric.b)};
+  const PerceptualSearch::Ciede2000Target target = PerceptualSearch::TargetOf(aim.inMetric);
   const int seed = rgb_.Nearest(
       RoundedTarget(static_cast<float>(aim.srgb.L), static_cast<float>(aim.srgb.a), static_cast<float>(aim.srgb.b)));
   const int first = search.Nearest(aim.srgb.L, aim.srgb.a, aim.srgb.b, -1, seed);
