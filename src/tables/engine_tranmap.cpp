@@ -136,11 +136,13 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
       order[next[cubeOf[pair]]++] = static_cast<std::uint16_t>(pair);
   }
 
-  // lists[l]: the entries for the cube of level l that made[l] names; the cubes of 128
-  // are left out, as they leave out few entries. A smaller cube's list only loses entries.
+  // at[l]: the entries for the cube of level l that made[l] names, made from its parent's
+  // (a smaller cube's list only loses entries), or the parent's own when that fills no
+  // more than one block of eight; the cubes of 128 are left out, as they leave out few.
   std::vector<List> lists(kLevels + 1);
-  List& all = lists[0];
-  Candidates(base, excluded, all);
+  Candidates(base, excluded, lists[1]);
+  std::array<const List*, kLevels + 1> at;
+  at[1] = &lists[1];
   std::array<int, kLevels + 1> made;
   made.fill(-1);
   std::vector<std::uint8_t> table(kColours * kColours);
@@ -151,10 +153,17 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
       if (made[level] == name) continue;
       made[level] = name;
       if (level < kLevels) made[level + 1] = -1;
-      (avx2 ? NarrowAvx2 : NarrowScalar)(level == 2 ? all : lists[level - 1], CubeAt(key, level), lists[level]);
+      const List& parent = *at[level - 1];
+      if (parent.Blocks() <= 1) {
+        at[level] = &parent;
+        continue;
+      }
+      (avx2 ? NarrowAvx2 : NarrowScalar)(parent, CubeAt(key, level), lists[level]);
+      at[level] = &lists[level];
     }
-    (avx2 ? FitAvx2 : FitScalar)(lists[kLevels], pairs, order.data() + starts[key], order.data() + starts[key + 1],
-                                 table.data());
+    const std::uint16_t *first = order.data() + starts[key], *last = order.data() + starts[key + 1];
+    if (avx2) FitAvx2(*at[kLevels], CubeAt(key, kLevels), pairs, first, last, table.data());
+    else FitScalar(*at[kLevels], pairs, first, last, table.data());
   }
   return table;
 }

@@ -42,25 +42,30 @@ void CubesScalar(const Pairs& pairs, std::uint16_t* cubes) {
     cubes[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)));
 }
 
-// An entry whose least squared distance to the cube exceeds the greatest distance of
-// some entry to all of it never is nearest. Equal distances are kept, so every entry that
-// can tie stays.
+// The entry whose greatest squared distance to the cube is least, r, is near everywhere
+// in it; an entry c farther than r from every point of the cube is never nearest there.
+// |c - t|^2 - |r - t|^2 = |c|^2 - |r|^2 - 2 (c - r) . t is linear in t, so its least value
+// over the cube is at the corner that takes each channel's high end where c - r > 0.
+// Entries where it can reach 0 are kept, so every entry that can tie stays.
 void NarrowScalar(const List& from, const Cube& cube, List& to) {
   const int lo[3] = {cube.Red, cube.Green, cube.Blue};
   const auto greatest = [&](const std::int32_t* v, int i, int lane) {
     const int d = std::max(v[lane] - lo[i], lo[i] + cube.Size - v[lane]);
     return d * d;
   };
-  const auto least = [&](const std::int32_t* v, int i, int lane) {
-    const int d = std::max(std::max(lo[i] - v[lane], v[lane] - lo[i] - cube.Size), 0);
-    return d * d;
-  };
-  int bound = INT_MAX;
-  for (int i = 0; i < from.Size; ++i)
-    bound = std::min(bound, greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i));
+  int bound = INT_MAX, r = 0;
+  for (int i = 0; i < from.Size; ++i) {
+    const int g = greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i);
+    if (g < bound) bound = g, r = i;
+  }
+  const int ref[3] = {from.Red[r], from.Green[r], from.Blue[r]};
   to.Size = 0;
-  for (int i = 0; i < from.Size; ++i)
-    if (least(from.Red, 0, i) + least(from.Green, 1, i) + least(from.Blue, 2, i) <= bound) to.Append(from, i);
+  for (int i = 0; i < from.Size; ++i) {
+    const int v[3] = {from.Red[i], from.Green[i], from.Blue[i]};
+    int least = (from.Square[i] >> 11) - (from.Square[r] >> 11);
+    for (int k = 0; k < 3; ++k) least -= 2 * (v[k] - ref[k]) * (v[k] > ref[k] ? lo[k] + cube.Size : lo[k]);
+    if (least <= 0) to.Append(from, i);
+  }
   to.Seal();
 }
 
@@ -148,26 +153,39 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
         if (kept >> lane & 1) pack[kept] |= std::uint64_t{static_cast<unsigned>(lane)} << 8 * to++;
     return pack;
   }();
-  __m256i bound = empty;
+  // Each lane's least greatest distance and the entry that has it.
+  __m256i bound = empty, refs[4] = {zero, zero, zero, zero};
   for (int k = 0; k < 8 * from.Blocks(); k += 8) {
-    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
+    const __m256i v[4] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k), Load(from.Square + k)};
     __m256i d[3];
     for (int i = 0; i < 3; ++i)
       d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
-    bound = _mm256_min_epi32(bound, _mm256_blendv_epi8(SumOfSquares(d), empty,
-                                                       _mm256_cmpeq_epi32(Load(from.Square + k), empty)));
+    const __m256i greatest = _mm256_blendv_epi8(SumOfSquares(d), empty, _mm256_cmpeq_epi32(v[3], empty));
+    const __m256i nearer = _mm256_cmpgt_epi32(bound, greatest);
+    bound = _mm256_min_epi32(bound, greatest);
+    for (int i = 0; i < 4; ++i) refs[i] = _mm256_blendv_epi8(refs[i], v[i], nearer);
   }
-  bound = Smallest(bound);
+  const unsigned lane = static_cast<unsigned>(__builtin_ctz(
+      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bound, Smallest(bound)))))));
+  const __m256i select = _mm256_set1_epi32(static_cast<int>(lane));
+  __m256i ref[4];
+  for (int i = 0; i < 4; ++i) ref[i] = _mm256_permutevar8x32_epi32(refs[i], select);
+  const __m256i refSquare = _mm256_srai_epi32(ref[3], 11);
+  const __m256i hi[3] = {_mm256_add_epi32(lo[0], width), _mm256_add_epi32(lo[1], width),
+                         _mm256_add_epi32(lo[2], width)};
   int size = 0;
   for (int k = 0; k < 8 * from.Blocks(); k += 8) {
+    const __m256i square = Load(from.Square + k);
     const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
-    __m256i d[3];
-    for (int i = 0; i < 3; ++i)
-      d[i] = _mm256_max_epi32(_mm256_max_epi32(_mm256_sub_epi32(lo[i], v[i]),
-                                               _mm256_sub_epi32(v[i], _mm256_add_epi32(lo[i], width))),
-                              zero);
-    const __m256i dropped =
-        _mm256_or_si256(_mm256_cmpgt_epi32(SumOfSquares(d), bound), _mm256_cmpeq_epi32(Load(from.Square + k), empty));
+    __m256i dot = zero;
+    for (int i = 0; i < 3; ++i) {
+      const __m256i d = _mm256_sub_epi32(v[i], ref[i]);
+      const __m256i corner = _mm256_blendv_epi8(lo[i], hi[i], _mm256_cmpgt_epi32(d, zero));
+      dot = _mm256_add_epi32(dot, _mm256_mullo_epi32(d, corner));
+    }
+    const __m256i least =
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_srai_epi32(square, 11), refSquare), _mm256_add_epi32(dot, dot));
+    const __m256i dropped = _mm256_or_si256(_mm256_cmpgt_epi32(least, zero), _mm256_cmpeq_epi32(square, empty));
     const unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255;
     const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[kept])));
     const auto move = [&](const std::int32_t* source, std::int32_t* target)
@@ -186,37 +204,84 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.Square + size), empty);
 }
 
-__attribute__((target("avx2"))) void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first,
-                                             const std::uint16_t* last, std::uint8_t* table) {
+namespace {
+
+// The lists' entries from a cube's centre on: for a mix m = centre + d of the cube (each
+// channel of d within -32768..32767) the error is Base - c . d, where Base = Square -
+// c . centre. Channels are paired as 16-bit lanes, (red, green) and (blue, 0), so that two
+// multiply-adds give c . d, exactly, for eight entries.
+struct Centred {
+  __m256i Base, RedGreen, Blue;
+};
+
+template <int kBlocks>
+__attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& centre, const Pairs& pairs,
+                                               const std::uint16_t* first, const std::uint16_t* last,
+                                               std::uint8_t* table) {
+  Centred block[kBlocks];
+  std::uint8_t index[8 * kBlocks];
+  for (int b = 0; b < kBlocks; ++b) {
+    const __m256i red = Load(list.Red + 8 * b), green = Load(list.Green + 8 * b), blue = Load(list.Blue + 8 * b);
+    const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(red, _mm256_set1_epi32(centre.Red)),
+                                                          _mm256_mullo_epi32(green, _mm256_set1_epi32(centre.Green))),
+                                         _mm256_mullo_epi32(blue, _mm256_set1_epi32(centre.Blue)));
+    const __m256i square = Load(list.Square + 8 * b);
+    // Empty lanes keep the error INT_MAX whatever the mix: their colour is 0.
+    block[b].Base = _mm256_blendv_epi8(_mm256_sub_epi32(square, dot), square,
+                                       _mm256_cmpeq_epi32(square, _mm256_set1_epi32(INT_MAX)));
+    block[b].RedGreen = _mm256_or_si256(red, _mm256_slli_epi32(green, 16));
+    block[b].Blue = blue;
+  }
+  for (int lane = 0; lane < 8 * kBlocks; ++lane) index[lane] = static_cast<std::uint8_t>(list.Index[lane]);
+  for (; first != last; ++first) {
+    const Mix m = pairs.Of(*first);
+    const std::uint32_t dr = static_cast<std::uint16_t>(m.Red - centre.Red);
+    const std::uint32_t dg = static_cast<std::uint16_t>(m.Green - centre.Green);
+    const __m256i redGreen = _mm256_set1_epi32(static_cast<int>(dr | dg << 16));
+    const __m256i blue = _mm256_set1_epi32(static_cast<std::int16_t>(m.Blue - centre.Blue));
+    __m256i errors[kBlocks];
+    for (int b = 0; b < kBlocks; ++b)
+      errors[b] = _mm256_sub_epi32(block[b].Base, _mm256_add_epi32(_mm256_madd_epi16(block[b].RedGreen, redGreen),
+                                                                   _mm256_madd_epi16(block[b].Blue, blue)));
+    __m256i least = errors[0];
+    for (int b = 1; b < kBlocks; ++b) least = _mm256_min_epi32(least, errors[b]);
+    const __m256i best = Smallest(least);
+    std::uint32_t hits = 0;
+    for (int b = 0; b < kBlocks; ++b)
+      hits |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors[b], best))))
+              << 8 * b;
+    table[*first] = index[__builtin_ctz(hits)];
+  }
+}
+
+}  // namespace
+
+__attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs,
+                                             const std::uint16_t* first, const std::uint16_t* last,
+                                             std::uint8_t* table) {
   if (list.Size == 1) {
     for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first)
       table[*first] = only;
     return;
   }
-  if (list.Blocks() == 1) {  // the common case, with the entries held in registers
-    const __m256i red = Load(list.Red), green = Load(list.Green), blue = Load(list.Blue), square = Load(list.Square);
-    std::uint8_t index[8];
-    for (int lane = 0; lane < 8; ++lane) index[lane] = static_cast<std::uint8_t>(list.Index[lane]);
-    for (; first != last; ++first) {
-      const Mix m = pairs.Of(*first);
-      const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(red, _mm256_set1_epi32(m.Red)),
-                                                            _mm256_mullo_epi32(green, _mm256_set1_epi32(m.Green))),
-                                           _mm256_mullo_epi32(blue, _mm256_set1_epi32(m.Blue)));
-      const __m256i errors = _mm256_sub_epi32(square, dot);
-      const __m256i best = Smallest(errors);
-      table[*first] = index[__builtin_ctz(
-          static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors, best)))))];
-    }
-    return;
+  // The centre of the cube in the units of the mix, 4096 to a channel step.
+  const int half = cube.Size * 2048;
+  const Mix centre{cube.Red * 4096 + half, cube.Green * 4096 + half, cube.Blue * 4096 + half};
+  switch (list.Blocks()) {
+    case 1: return FitBlocks<1>(list, centre, pairs, first, last, table);
+    case 2: return FitBlocks<2>(list, centre, pairs, first, last, table);
+    case 3: return FitBlocks<3>(list, centre, pairs, first, last, table);
+    case 4: return FitBlocks<4>(list, centre, pairs, first, last, table);
+    default:
+      for (; first != last; ++first) table[*first] = NearestAvx2(list, pairs.Of(*first));
   }
-  for (; first != last; ++first) table[*first] = NearestAvx2(list, pairs.Of(*first));
 }
 
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes) { CubesScalar(pairs, cubes); }
 void NarrowAvx2(const List& from, const Cube& cube, List& to) { NarrowScalar(from, cube, to); }
-void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
+void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
              std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);
 }

@@ -65,11 +65,11 @@ void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes);
 void NarrowScalar(const List& from, const Cube& cube, List& to);
 void NarrowAvx2(const List& from, const Cube& cube, List& to);
 
-// table[pair] for the pairs from `first` to `last`: the highest entry of `list` of the
-// smallest error.
+// table[pair] for the pairs from `first` to `last`, whose mixes lie in `cube` (a cube
+// of 16): the highest entry of `list` of the smallest error.
 void FitScalar(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
                std::uint8_t* table);
-void FitAvx2(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
-             std::uint8_t* table);
+void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* first,
+             const std::uint16_t* last, std::uint8_t* table);
 
 }  // namespace tintmill::tranmap
