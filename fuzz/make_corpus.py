@@ -107,6 +107,24 @@ def tranmap_seeds():
     put("fuzz_engine_tranmap", "short.bin", tranmap(100, random[:10]))
 
 
+def nearest_seeds():
+    """Metric, 32 bytes of left-out entries, the palette, then targets of 3 bytes."""
+    x = 77
+    random = []
+    for _ in range(768 + 3 * 64):
+        x = (x * 1103515245 + 12345) & 0x7FFFFFFF
+        random.append((x >> 16) & 255)
+    palette, targets = bytes(random[:768]), bytes(random[768:])
+    few = bytes((0, 1, 63, 65, 127, 129, 191, 193, 255)[(c * 7 + k * 3) % 9] for c in range(256) for k in range(3))
+    every_third = bytearray(32)
+    for c in range(0, 256, 3):
+        every_third[c // 8] |= 1 << (c % 8)
+    for metric, name in enumerate(("rgb", "redmean", "cie76", "ciede2000", "oklab")):
+        put("fuzz_nearest", name + "-random.bin", bytes([metric]) + bytes(32) + palette + targets)
+        put("fuzz_nearest", name + "-few.bin", bytes([metric]) + bytes(every_third) + few + targets[:60])
+    put("fuzz_nearest", "short.bin", bytes([3]) + bytes(32) + palette[:30])
+
+
 def command_line(*args):
     return b"\0".join(a.encode() for a in args)
 
@@ -270,6 +288,7 @@ if __name__ == "__main__":
     picture_seeds()
     doom_picture_seeds()
     tranmap_seeds()
+    nearest_seeds()
     cli_seeds()
     base_palette_seeds()
     mod_rewrite_seeds()
