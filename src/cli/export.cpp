@@ -17,8 +17,8 @@
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/message_text.h"
-#include "files/wad_export.h"
 #include "files/safe_write.h"
+#include "files/wad_export.h"
 #include "tables/fullbright.h"
 #include "tables/keep_hue_fade.h"
 
@@ -98,7 +98,9 @@ std::optional<fs::path> ChooseDataDir(const ExportOptions& options, const std::v
 
 ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, Workspace& ws) {
   const auto dataFile = FindFile(dataDir, kDataFileName);
-  if (!dataFile) return Failure{std::string("The file ") + kDataFileName + " is missing in " + EscapedPath(dataDir)};
+  if (!dataFile)
+    return Failure{
+        std::string("The file ").append(kDataFileName).append(" is missing in ").append(EscapedPath(dataDir))};
   const Result read = ReadDataFile(*dataFile, ws);
   if (!read.ok()) return Failure{EscapedPath(*dataFile) + ": " + read.error()};
 
@@ -130,7 +132,8 @@ fs::path LumpFile(const fs::path& folder, const std::string& lumpName) { return 
 }  // namespace
 
 std::vector<NamedOutput> OutputsOf(const ExportOptions& options) {
-  std::vector<NamedOutput> outputs = {options.Into ? NamedOutput{"--into", *options.Into} : NamedOutput{"OUT", options.Out}};
+  std::vector<NamedOutput> outputs = {options.Into ? NamedOutput{"--into", *options.Into}
+                                                   : NamedOutput{"OUT", options.Out}};
   if (options.LumpsDir) {
     std::vector<std::string> names = {"PLAYPAL", "COLORMAP"};
     for (const NamedColourMap& map : options.ColourMaps) names.push_back(map.Name);
@@ -152,7 +155,7 @@ std::optional<std::string> RefusedOutputs(const ExportOptions& options, const st
 ExportResult BuildTablesFor(const ExportOptions& options, const std::vector<fs::path>& defaultDataDirs,
                             const std::vector<NamedOutput>& outputs, Workspace& ws) {
   const auto dataDir = ChooseDataDir(options, defaultDataDirs);
-  if (!dataDir) return Failure{std::string("no ") + kDataFileName + " found; name its folder with --data"};
+  if (!dataDir) return Failure{std::string("no ").append(kDataFileName).append(" found; name its folder with --data")};
   if (auto refusal = RefusedOutputs(options, defaultDataDirs, outputs)) return Failure{std::move(*refusal)};
   return BuildTables(options, *dataDir, ws);
 }

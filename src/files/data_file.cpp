@@ -62,7 +62,7 @@ Result ReadDataFile(const std::filesystem::path& path, Workspace& workspace,
 
 Expected<BasePalette> ReadDefaultPalette(const std::filesystem::path& directory) {
   const auto path = FindFile(directory, kDataFileName);
-  if (!path) return Failure{std::string("The file ") + kDataFileName + " is missing."};
+  if (!path) return Failure{std::string("The file ").append(kDataFileName).append(" is missing.")};
   const auto file = ReadFileHead(*path, kColours * 3);
   if (!file.ok()) return Failure{"Cannot read " + EscapedPath(path->filename()) + ": " + file.error()};
   const auto& bytes = *file;
