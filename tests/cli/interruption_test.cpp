@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -30,9 +32,14 @@ class Interruption : public ::testing::Test {
   void SetUp() override {
     WriteBytes(dir / "tintmill.dat", testing::DataFileBytes(3));
     fs::create_directory(dir / "L");
-    // What a finished export writes, once uninterrupted.
+    // What a finished export writes, once uninterrupted, and how long it runs here: the
+    // signals fall within that time, so some land while the work is under way however slow
+    // the build (a sanitizer's) or the machine.
+    const auto start = std::chrono::steady_clock::now();
     Child first(dir, kArgs);
     ASSERT_EQ(first.Wait(), 0);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    span = std::max<long>(took.count(), 1000);
     for (const char* name : kOutputs) fresh.push_back(ReadBytes(dir / name));
   }
 
@@ -65,6 +72,7 @@ class Interruption : public ::testing::Test {
   const std::vector<std::string> kArgs = {"export", "out.wad", "--lumps", "L", "--save-settings", "L/saved.json"};
   TempDir dir;
   std::vector<Bytes> fresh;
+  long span = 0;  // microseconds an uninterrupted export took
 };
 
 void SleepMicroseconds(long us) {
@@ -80,7 +88,7 @@ TEST_F(Interruption, SignalsFinishOrRollBackAndLeaveNothing) {
     PutOldSet();
     const int signal = kSignals[run % 3];
     Child child(dir, kArgs);
-    SleepMicroseconds(std::uniform_int_distribution<long>(0, 40000)(random));
+    SleepMicroseconds(std::uniform_int_distribution<long>(0, span)(random));
     child.Signal(signal);
     const int status = child.Wait();
     // Finished first (0), ended by the handler (128 + signal), or stopped before main had
@@ -101,7 +109,7 @@ TEST_F(Interruption, WhatAKilledExportLeftGoesWithTheNextExport) {
   std::mt19937 random(7);
   for (int run = 0; run < 10; ++run) {
     Child child(dir, kArgs);
-    SleepMicroseconds(std::uniform_int_distribution<long>(0, 40000)(random));
+    SleepMicroseconds(std::uniform_int_distribution<long>(0, span)(random));
     child.Signal(SIGKILL);
     child.Wait();
     Child next(dir, kArgs);
