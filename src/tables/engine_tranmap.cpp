@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "matching/search_kernels.h"
 #include "tables/engine_tranmap_kernels.h"
@@ -124,22 +125,36 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
     const std::int32_t colour[3] = {base[c].Red, base[c].Green, base[c].Blue};
     for (int i = 0; i < 3; ++i) pairs.Fore[i][c] = w1 * colour[i], pairs.Back[i][c] = w2 * colour[i];
   }
-  // The pairs in the order of their cubes; cube k's from starts[k] to starts[k + 1].
-  std::vector<std::uint16_t> cubeOf(kColours * kColours), order(kColours * kColours);
-  std::vector<int> starts(kCubes + 1);
-  (avx2 ? CubesAvx2 : CubesScalar)(pairs, cubeOf.data());
-  for (const std::uint16_t cube : cubeOf) ++starts[cube + 1];
+  // The pairs in the order of their cubes, cube k's from starts[k] to starts[k + 1], and
+  // their mixes within the cube in the same order (eight more, for eight lanes at a time).
+  // Left uninitialised where every value is written before it is read.
+  constexpr int kPairs = kColours * kColours;
+  struct Plan {
+    std::uint16_t CubeOf[kPairs], Order[kPairs], Blue[kPairs], SortedBlue[kPairs + 8];
+    std::uint32_t RedGreen[kPairs], SortedRedGreen[kPairs + 8];
+    int Starts[kCubes + 1], Next[kCubes];
+    List Lists[kLevels + 1];
+  };
+  const auto plan = std::make_unique_for_overwrite<Plan>();
+  std::uint16_t *const order = plan->Order, *const sortedBlue = plan->SortedBlue;
+  std::uint32_t* const sortedRedGreen = plan->SortedRedGreen;
+  int* const starts = plan->Starts;
+  std::fill_n(sortedBlue + kPairs, 8, 0), std::fill_n(sortedRedGreen + kPairs, 8, 0);
+  std::fill_n(starts, kCubes + 1, 0);
+  (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->RedGreen, plan->Blue);
+  for (const std::uint16_t cube : plan->CubeOf) ++starts[cube + 1];
   for (int k = 0; k < kCubes; ++k) starts[k + 1] += starts[k];
-  {
-    std::vector<int> next(starts.begin(), starts.end() - 1);
-    for (int pair = 0; pair < kColours * kColours; ++pair)
-      order[next[cubeOf[pair]]++] = static_cast<std::uint16_t>(pair);
+  std::copy_n(starts, kCubes, plan->Next);
+  for (int pair = 0; pair < kPairs; ++pair) {
+    const int at = plan->Next[plan->CubeOf[pair]]++;
+    order[at] = static_cast<std::uint16_t>(pair);
+    sortedRedGreen[at] = plan->RedGreen[pair], sortedBlue[at] = plan->Blue[pair];
   }
 
   // at[l]: the entries for the cube of level l that made[l] names, made from its parent's
   // (a smaller cube's list only loses entries), or the parent's own when that fills no
   // more than one block of eight; the cubes of 128 are left out, as they leave out few.
-  std::vector<List> lists(kLevels + 1);
+  List* const lists = plan->Lists;
   Candidates(base, excluded, lists[1]);
   std::array<const List*, kLevels + 1> at;
   at[1] = &lists[1];
@@ -161,8 +176,10 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
       (avx2 ? NarrowAvx2 : NarrowScalar)(parent, CubeAt(key, level), lists[level]);
       at[level] = &lists[level];
     }
-    const std::uint16_t *first = order.data() + starts[key], *last = order.data() + starts[key + 1];
-    if (avx2) FitAvx2(*at[kLevels], CubeAt(key, kLevels), pairs, first, last, table.data());
+    const std::uint16_t *first = order + starts[key], *last = order + starts[key + 1];
+    if (avx2)
+      FitAvx2(*at[kLevels], CubeAt(key, kLevels), pairs, first, last, sortedRedGreen + starts[key],
+              sortedBlue + starts[key], table.data());
     else FitScalar(*at[kLevels], pairs, first, last, table.data());
   }
   return table;

@@ -37,9 +37,13 @@ std::uint8_t NearestScalar(const List& list, const Mix& m) {
 
 }  // namespace
 
-void CubesScalar(const Pairs& pairs, std::uint16_t* cubes) {
-  for (int pair = 0; pair < kColours * kColours; ++pair)
-    cubes[pair] = static_cast<std::uint16_t>(CubeOf(pairs.Of(pair)));
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue) {
+  for (int pair = 0; pair < kColours * kColours; ++pair) {
+    const Mix m = pairs.Of(pair);
+    cubes[pair] = static_cast<std::uint16_t>(CubeOf(m));
+    redGreen[pair] = static_cast<std::uint32_t>(m.Red & 0xFFFF) | static_cast<std::uint32_t>(m.Green & 0xFFFF) << 16;
+    blue[pair] = static_cast<std::uint16_t>(m.Blue & 0xFFFF);
+  }
 }
 
 // The entry whose greatest squared distance to the cube is least, r, is near everywhere
@@ -125,18 +129,26 @@ AVX2 __m256i Spread(__m256i v) {
 }  // namespace
 
 // CubesScalar, eight foregrounds at a time.
-__attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes) {
+__attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen,
+                                               std::uint16_t* blue) {
+  const __m256i low = _mm256_set1_epi32(0xFFFF);
+  const auto pack = [](__m256i v) __attribute__((target("avx2"), always_inline)) {
+    return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  };
   for (int bg = 0; bg < kColours; ++bg) {
     __m256i back[3];
     for (int i = 0; i < 3; ++i) back[i] = _mm256_set1_epi32(pairs.Back[i][bg]);
     for (int fg = 0; fg < kColours; fg += 8) {
-      __m256i key = _mm256_setzero_si256();
+      const int pair = bg * kColours + fg;
+      __m256i key = _mm256_setzero_si256(), mix[3];
       for (int i = 0; i < 3; ++i) {
-        const __m256i mix = _mm256_add_epi32(Load(pairs.Fore[i] + fg), back[i]);
-        key = _mm256_or_si256(_mm256_slli_epi32(key, 1), Spread(_mm256_srli_epi32(mix, 20 - kLevels)));
+        mix[i] = _mm256_add_epi32(Load(pairs.Fore[i] + fg), back[i]);
+        key = _mm256_or_si256(_mm256_slli_epi32(key, 1), Spread(_mm256_srli_epi32(mix[i], 20 - kLevels)));
       }
-      const __m128i packed = _mm_packus_epi32(_mm256_castsi256_si128(key), _mm256_extracti128_si256(key, 1));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + bg * kColours + fg), packed);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + pair), pack(key));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(redGreen + pair),
+                          _mm256_or_si256(_mm256_and_si256(mix[0], low), _mm256_slli_epi32(mix[1], 16)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + pair), pack(_mm256_and_si256(mix[2], low)));
     }
   }
 }
@@ -256,8 +268,45 @@ __attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& cent
 
 }  // namespace
 
+namespace {
+
+// Eight pairs at a time, the entries one after another: each lane keeps its smallest
+// error and the entry that has it; the first of equal errors, the highest index, stays.
+// The pairs' mixes are taken from the cube's centre, as in FitBlocks.
+__attribute__((target("avx2"))) void FitLanes(const List& list, const Mix& centre, const std::uint16_t* first,
+                                              const std::uint16_t* last, const std::uint32_t* redGreen,
+                                              const std::uint16_t* blue, std::uint8_t* table) {
+  alignas(32) std::int32_t base[List::kCapacity], pairedRedGreen[List::kCapacity];
+  for (int e = 0; e < list.Size; ++e) {
+    base[e] = list.Square[e] - list.Red[e] * centre.Red - list.Green[e] * centre.Green - list.Blue[e] * centre.Blue;
+    pairedRedGreen[e] = list.Red[e] | list.Green[e] << 16;
+  }
+  // The low 16 bits of a mix less 32768: its offset from the centre, as a signed 16-bit lane.
+  const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80008000u)), flipBlue = _mm256_set1_epi32(0x8000);
+  alignas(32) std::int32_t chosen[8];
+  for (; first < last; first += 8, redGreen += 8, blue += 8) {
+    const __m256i rg = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(redGreen)), flip);
+    const __m256i b =
+        _mm256_xor_si256(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blue))), flipBlue);
+    __m256i best = _mm256_set1_epi32(INT_MAX), index = _mm256_setzero_si256();
+    for (int e = 0; e < list.Size; ++e) {
+      const __m256i dot = _mm256_add_epi32(_mm256_madd_epi16(rg, _mm256_set1_epi32(pairedRedGreen[e])),
+                                           _mm256_madd_epi16(b, _mm256_set1_epi32(list.Blue[e])));
+      const __m256i error = _mm256_sub_epi32(_mm256_set1_epi32(base[e]), dot);
+      index = _mm256_blendv_epi8(index, _mm256_set1_epi32(list.Index[e]), _mm256_cmpgt_epi32(best, error));
+      best = _mm256_min_epi32(best, error);
+    }
+    _mm256_store_si256(reinterpret_cast<__m256i*>(chosen), index);
+    const int lanes = static_cast<int>(std::min<std::ptrdiff_t>(8, last - first));
+    for (int lane = 0; lane < lanes; ++lane) table[first[lane]] = static_cast<std::uint8_t>(chosen[lane]);
+  }
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs,
                                              const std::uint16_t* first, const std::uint16_t* last,
+                                             const std::uint32_t* redGreen, const std::uint16_t* blue,
                                              std::uint8_t* table) {
   if (list.Size == 1) {
     for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first)
@@ -267,6 +316,8 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
   // The centre of the cube in the units of the mix, 4096 to a channel step.
   const int half = cube.Size * 2048;
   const Mix centre{cube.Red * 4096 + half, cube.Green * 4096 + half, cube.Blue * 4096 + half};
+  // Eight pairs a vector pay once there are enough of them to fill most lanes.
+  if (last - first >= 6) return FitLanes(list, centre, first, last, redGreen, blue, table);
   switch (list.Blocks()) {
     case 1: return FitBlocks<1>(list, centre, pairs, first, last, table);
     case 2: return FitBlocks<2>(list, centre, pairs, first, last, table);
@@ -279,10 +330,12 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
 
 #else
 
-void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes) { CubesScalar(pairs, cubes); }
+void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue) {
+  CubesScalar(pairs, cubes, redGreen, blue);
+}
 void NarrowAvx2(const List& from, const Cube& cube, List& to) { NarrowScalar(from, cube, to); }
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
-             std::uint8_t* table) {
+             const std::uint32_t*, const std::uint16_t*, std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);
 }
 

@@ -57,9 +57,10 @@ struct Pairs {
   }
 };
 
-// The number of the cube of 16 each pair's mix falls in.
-void CubesScalar(const Pairs& pairs, std::uint16_t* cubes);
-void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes);
+// The number of the cube of 16 each pair's mix falls in, and the mix within it: the low
+// 16 bits of each channel, red and green in one value.
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue);
+void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue);
 
 // The entries of `from` that can be nearest to some point of `cube`, in their order.
 void NarrowScalar(const List& from, const Cube& cube, List& to);
@@ -69,7 +70,9 @@ void NarrowAvx2(const List& from, const Cube& cube, List& to);
 // of 16): the highest entry of `list` of the smallest error.
 void FitScalar(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
                std::uint8_t* table);
+// FitAvx2 also takes the mixes within the cube (as CubesAvx2 gives them) of those pairs,
+// readable eight past `last`.
 void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* first,
-             const std::uint16_t* last, std::uint8_t* table);
+             const std::uint16_t* last, const std::uint32_t* redGreen, const std::uint16_t* blue, std::uint8_t* table);
 
 }  // namespace tintmill::tranmap
