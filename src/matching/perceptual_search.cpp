@@ -32,20 +32,34 @@ int HueSides(double a, double b) {
 // A first lower bound of the rest of the squared sum (the chroma and hue terms), without
 // square roots, from the chromas C of both. dC'^2 + dH'^2 is the squared distance in the
 // (a', b) plane, at least that in (a, b) as a' = (1 + G) a with G >= 0; S_H <= S_C (as
-// T <= 1.5725), and S_C <= 1 + 0.045 * 0.75 (C1 + C2) as C' <= 1.5 C. The rotation term
-// takes at most |R_T| / 2 of that away: almost nothing where the two share a hue side
-// (sin(2 dTheta) < 0.0034), else at most R_C sin(60) / 2, R_C bounded through the mean
-// chroma: 0.176 up to 12.5, 0.833 up to 20, 2 above.
+// T <= 1.5725), and S_C <= 1 + 0.045 (1 + G) mean C as C' <= (1 + G) C, G falling with
+// the mean C: at most 0.5, 0.1465 from 25 on, 0.0222 from 35, 0.002 from 50. The
+// rotation term takes at most |R_T| / 2 of that away: almost nothing where the two share
+// a hue side (sin(2 dTheta) < 0.0034), else at most R_C sin(60) / 2, R_C bounded through
+// the mean C': 0.176 up to 12.5, 0.833 up to 20, 2 above.
+// As a fraction, so that a search compares it without dividing.
+struct Fraction {
+  double numerator, denominator;
+};
+
 template <typename Entry>
-double FirstChromaBound(const Coords& t, double tChroma, int tSides, const Entry& e) {
+Fraction FirstChromaBound(const Coords& t, double tChroma, int tSides, const Entry& e) {
   const double da = t.a - e.a, db = t.b - e.b;
-  const double meanUpper = 0.75 * (tChroma + e.chroma);
+  const double mean = (tChroma + e.chroma) / 2;
+  const double meanUpper = mean * (mean >= 50 ? 1.002 : mean >= 35 ? 1.0222 : mean >= 25 ? 1.1465 : 1.5);
   const double sc = 1 + 0.045 * meanUpper;
   double kept = 0.13;
   if ((tSides & e.sides) != 0) kept = 1 - 0.0034;
   else if (meanUpper <= 12.5) kept = 0.92;
   else if (meanUpper <= 20) kept = 0.63;
-  return kept * (da * da + db * db) / (sc * sc);
+  return {kept * (da * da + db * db), sc * sc};
+}
+
+// The lightness bound below, as a fraction.
+Fraction LightnessFraction(double targetL, double entryL) {
+  const double dl = entryL - targetL;
+  const double sl = 1 + 0.015 * std::fabs((entryL + targetL) / 2 - 50);
+  return {dl * dl, sl * sl};
 }
 
 // A lower bound of the square of CIEDE2000 without its lightness term, cheaper than the
@@ -91,9 +105,8 @@ double Slack(double best) { return 1e-9 * (1 + best); }
 // S_L <= 1 + 0.015 |mean L - 50|, as l50 / sqrt(20 + l50) <= sqrt(l50). It grows with the
 // lightness difference on either side of the target (S_L grows too slowly to undo it).
 double PerceptualSearch::LightnessBound(double targetL, double entryL) {
-  const double dl = entryL - targetL;
-  const double sl = 1 + 0.015 * std::fabs((entryL + targetL) / 2 - 50);
-  return dl * dl / (sl * sl);
+  const Fraction term = LightnessFraction(targetL, entryL);
+  return term.numerator / term.denominator;
 }
 
 PerceptualSearch::Ciede2000Target PerceptualSearch::TargetOf(const Coords& lab) {
@@ -106,7 +119,8 @@ double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
 
 double PerceptualSearch::FirstBound(const Ciede2000Target& target, int j) const {
   const Entry& e = byLightness_[rank_[j]];
-  return LightnessBound(target.lab.L, e.L) + FirstChromaBound(target.lab, target.chroma, target.sides, e);
+  const Fraction chroma = FirstChromaBound(target.lab, target.chroma, target.sides, e);
+  return LightnessBound(target.lab.L, e.L) + chroma.numerator / chroma.denominator;
 }
 
 double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
@@ -202,19 +216,19 @@ std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, 
   };
   std::array<Candidate, kColours> candidates;
   int found = 0;
-  auto consider = [&](const Entry& e, double lightness2) {
-    if (e.index != result && lightness2 + FirstChromaBound(target, tChroma, tSides, e) <= limit2)
-      candidates[found++] = {lightness2, &e};
+  // Both bounds compared multiplied out, without dividing; the lightness term kept.
+  auto within = [&](const Entry& e) {
+    const Fraction lightness = LightnessFraction(target.L, e.L);
+    if (lightness.numerator > limit2 * lightness.denominator) return false;
+    const Fraction chroma = FirstChromaBound(target, tChroma, tSides, e);
+    if (e.index != result && lightness.numerator * chroma.denominator + chroma.numerator * lightness.denominator <=
+                                 limit2 * lightness.denominator * chroma.denominator)
+      candidates[found++] = {lightness.numerator / lightness.denominator, &e};
+    return true;
   };
-  for (int k = up; k < count; ++k) {
-    const double lightness2 = LightnessBound(target.L, byLightness_[k].L);
-    if (lightness2 > limit2) break;
-    consider(byLightness_[k], lightness2);
+  for (int k = up; k < count && within(byLightness_[k]); ++k) {
   }
-  for (int k = up - 1; k >= 0; --k) {
-    const double lightness2 = LightnessBound(target.L, byLightness_[k].L);
-    if (lightness2 > limit2) break;
-    consider(byLightness_[k], lightness2);
+  for (int k = up - 1; k >= 0 && within(byLightness_[k]); --k) {
   }
   // The second bounds in a loop of their own, whose square roots overlap.
   int kept = 0;
