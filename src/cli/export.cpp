@@ -176,21 +176,16 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     for (Lump& lump : raw) files.push_back({LumpFile(*options.LumpsDir, lump.Name), std::move(lump.Data), {}});
   }
   const std::string signature = options.NoSignature ? "" : LumpTrailer();
-  if (options.Into) {
-    const Result written = WriteIntoMod(*options.Into, *ws, extras, signature, files);
-    if (!written.ok()) return Failure{written.error()};
-    return WithFogWarning(built, *ws, options.Fullbright);
-  }
-  std::vector<std::uint8_t> out;  // the PWAD or PK3
-  if (IsPk3Name(options.Out)) {
+  std::vector<std::uint8_t> out;  // the PWAD or PK3, unless the tables go into a mod
+  if (!options.Into && IsPk3Name(options.Out)) {
     auto archive = BuildPk3(Pk3Files(*ws, extras), signature);
     if (!archive.ok()) return Failure{OutName(options.Out) + ": " + archive.error()};
     out = std::move(*archive);
-  } else {
+  } else if (!options.Into) {
     out = BuildPwad(WadLumps(*ws, extras, signature), "");
   }
   // The lumps' folder is made as mkdir -p would, once everything is built; a write that
-  // fails takes away the folders it made, which are empty.
+  // fails (a mod refused among them) takes away the folders it made, which are empty.
   std::vector<fs::path> made;
   if (options.LumpsDir) {
     std::error_code error;
@@ -200,7 +195,8 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     fs::create_directories(*options.LumpsDir, error);
     if (error) return Failure{EscapedPath(*options.LumpsDir) + ": " + error.message()};
   }
-  const Result written = WriteOut(options.Out, out, files);
+  const Result written =
+      options.Into ? WriteIntoMod(*options.Into, *ws, extras, signature, files) : WriteOut(options.Out, out, files);
   if (!written.ok()) {
     std::error_code ignored;
     for (const fs::path& folder : made) fs::remove(folder, ignored);

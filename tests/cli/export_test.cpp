@@ -11,6 +11,7 @@
 #include "files/bmp.h"
 #include "files/data_file.h"
 #include "files/wad_export.h"
+#include "formats/pwad.h"
 #include "support/error_fakes.h"
 #include "support/export_bytes.h"
 #include "support/sample_files.h"
@@ -80,11 +81,27 @@ TEST_F(Export, EveryOptionMatchesTheLibrary) {
 }
 
 TEST_F(Export, TheLumpsFolderIsMadeWithItsParents) {
-  ExportOptions options = Options();
-  options.LumpsDir = dir / "new" / "lumps";
-  const ExportResult result = RunExport(options, {});
-  ASSERT_TRUE(result.ok()) << result.error();
-  for (const char* name : {"PLAYPAL.lmp", "COLORMAP.lmp"}) EXPECT_TRUE(std::filesystem::is_regular_file(dir / "new" / "lumps" / name)) << name;
+  // Beside OUT and beside a mod the tables go into; a refused mod takes the folders away again.
+  const std::vector<std::uint8_t> pwad = BuildPwad(std::vector<Lump>{{"THINGS", std::vector<std::uint8_t>(10, 1)}}, "");
+  std::vector<std::uint8_t> iwad = pwad;
+  iwad[0] = 'I';
+  test::WriteBytes(dir / "mod.wad", pwad);
+  test::WriteBytes(dir / "iwad.wad", iwad);
+  const struct {
+    const char* into;
+    bool made;
+  } cases[] = {{nullptr, true}, {"mod.wad", true}, {"iwad.wad", false}};
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir / "new");
+    ExportOptions options = Options();
+    if (c.into) options.Into = dir / c.into;
+    options.LumpsDir = dir / "new" / "lumps";
+    const ExportResult result = RunExport(options, {});
+    ASSERT_EQ(result.ok(), c.made) << (c.into ? c.into : "OUT");
+    for (const char* name : {"PLAYPAL.lmp", "COLORMAP.lmp"})
+      EXPECT_EQ(std::filesystem::is_regular_file(dir / "new" / "lumps" / name), c.made) << name;
+    EXPECT_EQ(std::filesystem::exists(dir / "new"), c.made);
+  }
 }
 
 TEST_F(Export, LumpsAreTheRawTables) {
