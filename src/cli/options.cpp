@@ -75,6 +75,7 @@ void Describe(CLI::App& command, unsigned bit, std::string& out, std::vector<Raw
         command.add_option(name, raw[i].texts, help)
             ->type_name(typeName)
             ->expected(1)
+            ->allow_extra_args(false)  // one value each time: a positional OUT may follow
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         break;
       case ValueKind::LumpName: command.add_option(name, raw[i].text, help)->type_name(typeName); break;

@@ -91,6 +91,11 @@ TEST(TableOptions, ExportTables) {
   EXPECT_EQ(command.options.TranMap->Kind, Blend::Alpha);
   EXPECT_EQ(command.options.TranMap->Percent, 0);
   EXPECT_FALSE(ParseCommandLine({"export", "a.wad"}).options.TranMap);
+  // Each --colormap takes one value: OUT may follow it.
+  const CommandLine outLast = ParseCommandLine({"export", "--colormap", "B=fade:#000000", "a.pk3"});
+  ASSERT_EQ(outLast.action, Action::Export) << outLast.text;
+  EXPECT_EQ(outLast.options.Out, "a.pk3");
+  EXPECT_EQ(outLast.options.ColourMaps.size(), 1u);
   // render draws the same tables; palette has none of them.
   const CommandLine render = ParseCommandLine({"render", "s.png", "--tranmap", "50", "--colormap", "W=fade:#000000"});
   ASSERT_EQ(render.action, Action::Render) << render.text;
