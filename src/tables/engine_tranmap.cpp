@@ -59,15 +59,20 @@ std::uint8_t EveryEntry(const BasePalette& base, std::int64_t w1, std::int64_t w
   return result;
 }
 
-// The cube of `level` (1: the largest) holding the cube `key`.
+// The cube of `level` (1: the largest) holding the cube `key`: the corner of the cube of
+// 16, each channel's bits taken from every third bit of the key, cut to the larger size.
 Cube CubeAt(int key, int level) {
-  Cube cube{0, 0, 0, 256 >> level};
-  for (int l = 1; l <= level; ++l) {
-    const int bits = key >> 3 * (kLevels - l) & 7;
-    const int size = 256 >> l;
-    cube.Red += (bits >> 2 & 1) * size, cube.Green += (bits >> 1 & 1) * size, cube.Blue += (bits & 1) * size;
-  }
-  return cube;
+  static constexpr std::array<std::array<std::uint8_t, 3>, kCubes> kCorners = [] {
+    std::array<std::array<std::uint8_t, 3>, kCubes> corners{};
+    for (int k = 0; k < kCubes; ++k)
+      for (int l = 1; l <= kLevels; ++l)
+        for (int i = 0; i < 3; ++i)
+          corners[k][i] = static_cast<std::uint8_t>(corners[k][i] | (k >> (3 * (kLevels - l) + 2 - i) & 1) << (8 - l));
+    return corners;
+  }();
+  const int size = 256 >> level, mask = ~(size - 1);
+  const auto& corner = kCorners[key];
+  return {corner[0] & mask, corner[1] & mask, corner[2] & mask, size};
 }
 
 // From the highest index down, the entries that can be chosen, without the colours that
@@ -169,7 +174,9 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
       made[level] = name;
       if (level < kLevels) made[level + 1] = -1;
       const List& parent = *at[level - 1];
-      if (parent.Blocks() <= 1) {
+      // Narrowing costs about as much as trying the parent's entries on eight pairs.
+      const bool few = level == kLevels && avx2 && starts[key + 1] - starts[key] <= 16;
+      if (parent.Blocks() <= 1 || few) {
         at[level] = &parent;
         continue;
       }

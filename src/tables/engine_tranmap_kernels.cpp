@@ -98,28 +98,6 @@ AVX2 __m256i SumOfSquares(const __m256i d[3]) {
                           _mm256_mullo_epi32(d[2], d[2]));
 }
 
-// NearestScalar, a block at a time: the smallest error first, then the first lane holding it.
-AVX2 std::uint8_t NearestAvx2(const List& list, const Mix& m) {
-  const __m256i red = _mm256_set1_epi32(m.Red), green = _mm256_set1_epi32(m.Green), blue = _mm256_set1_epi32(m.Blue);
-  const auto errors = [&](int k) __attribute__((target("avx2"), always_inline)) {
-    const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(Load(list.Red + k), red),
-                                                          _mm256_mullo_epi32(Load(list.Green + k), green)),
-                                         _mm256_mullo_epi32(Load(list.Blue + k), blue));
-    return _mm256_sub_epi32(Load(list.Square + k), dot);
-  };
-  const __m256i first = errors(0);
-  __m256i least = first;
-  for (int k = 8; k < 8 * list.Blocks(); k += 8) least = _mm256_min_epi32(least, errors(k));
-  const __m256i best = Smallest(least);
-  const auto hits = [&](__m256i e) __attribute__((target("avx2"), always_inline)) {
-    return static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(e, best))));
-  };
-  unsigned found = hits(first);
-  int k = 0;
-  while (found == 0) found = hits(errors(k += 8));
-  return static_cast<std::uint8_t>(list.Index[k + __builtin_ctz(found)]);
-}
-
 // The bits of 4-bit values moved to bits 0, 3, 6 and 9.
 AVX2 __m256i Spread(__m256i v) {
   v = _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 4)), _mm256_set1_epi32(0x0C3));
@@ -317,14 +295,12 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
   const int half = cube.Size * 2048;
   const Mix centre{cube.Red * 4096 + half, cube.Green * 4096 + half, cube.Blue * 4096 + half};
   // Eight pairs a vector pay once there are enough of them to fill most lanes.
-  if (last - first >= 6) return FitLanes(list, centre, first, last, redGreen, blue, table);
+  if (last - first >= 6 || list.Blocks() > 4) return FitLanes(list, centre, first, last, redGreen, blue, table);
   switch (list.Blocks()) {
     case 1: return FitBlocks<1>(list, centre, pairs, first, last, table);
     case 2: return FitBlocks<2>(list, centre, pairs, first, last, table);
     case 3: return FitBlocks<3>(list, centre, pairs, first, last, table);
-    case 4: return FitBlocks<4>(list, centre, pairs, first, last, table);
-    default:
-      for (; first != last; ++first) table[*first] = NearestAvx2(list, pairs.Of(*first));
+    default: return FitBlocks<4>(list, centre, pairs, first, last, table);
   }
 }
 
