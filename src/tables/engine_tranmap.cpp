@@ -62,7 +62,7 @@ std::uint8_t EveryEntry(const BasePalette& base, std::int64_t w1, std::int64_t w
 // The cube of `level` (1: the largest) holding the cube `key`: the corner of the cube of
 // 16, each channel's bits taken from every third bit of the key, cut to the larger size.
 Cube CubeAt(int key, int level) {
-  static constexpr std::array<std::array<std::uint8_t, 3>, kCubes> kCorners = [] {
+  static const std::array<std::array<std::uint8_t, 3>, kCubes> kCorners = [] {
     std::array<std::array<std::uint8_t, 3>, kCubes> corners{};
     for (int k = 0; k < kCubes; ++k)
       for (int l = 1; l <= kLevels; ++l)
