@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"column_past_end", Damaged([](auto& b) { test::Put32At(b, 8, b.size()); }),
                   "column 0 starts outside the lump's column data"},
         FaultCase{"no_end_marker", Damaged([](auto& b) { b.pop_back(); }), "column 1 runs past the end of the lump"},
-        FaultCase{"post_past_end", Damaged([](auto& b) { b.resize(b.size() - 3); }),
+        FaultCase{"post_past_end", Damaged([](auto& b) { b.erase(b.end() - 3, b.end()); }),
                   "column 1 runs past the end of the lump"},
         FaultCase{"post_length_past_end", Damaged([](auto& b) { b[b.size() - 6] = 200; }),
                   "column 1 runs past the end of the lump"},
