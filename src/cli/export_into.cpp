@@ -99,15 +99,18 @@ Expected<ModEdits> WadTableEdits(const std::string& name, ByteSource& source, co
 
 namespace {
 
-// How a PK3 entry is looked up: its file name up to the first dot, in upper case, and
-// whether it lies in a colormaps/ folder.
-std::pair<bool, std::string> TableKey(std::string_view path) {
+// How a PK3 entry is looked up as a table: a raw lump's file name (NAME or NAME.lmp, any
+// case) without its extension, in upper case, and whether it lies in a colormaps/ folder.
+// An entry of another kind (a PNG or a text of a table's name) is no table: nullopt.
+std::optional<std::pair<bool, std::string>> TableKey(std::string_view path) {
   const std::size_t slash = path.rfind('/');
   const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
   const std::size_t parent = folder.rfind('/');
   const std::string_view last = parent == std::string_view::npos ? folder : folder.substr(parent + 1);
-  return {Upper(last) == "COLORMAPS", Upper(file.substr(0, file.find('.')))};
+  const std::size_t dot = file.find('.');
+  if (dot != std::string_view::npos && Upper(file.substr(dot)) != ".LMP") return std::nullopt;
+  return std::pair{Upper(last) == "COLORMAPS", Upper(file.substr(0, dot))};
 }
 
 }  // namespace
@@ -118,7 +121,7 @@ Expected<ModEdits> Pk3TableEdits(const std::string& name, ByteSource& source, co
   if (!zip.ok()) return Failure{zip.error()};
   std::set<std::pair<bool, std::string>> present;
   const Result walked = zip->Walk([&](const ZipEntry& entry) -> Result {
-    if (!entry.Path.ends_with('/')) present.insert(TableKey(entry.Path));
+    if (const auto key = TableKey(entry.Path); key && !entry.Path.ends_with('/')) present.insert(*key);
     return {};
   });
   if (!walked.ok()) return Failure{walked.error()};
@@ -126,14 +129,15 @@ Expected<ModEdits> Pk3TableEdits(const std::string& name, ByteSource& source, co
   std::map<std::pair<bool, std::string>, std::vector<std::uint8_t>> tables;
   std::vector<PackedFile> appended;
   for (PackedFile& file : Pk3Files(ws, extras)) {
-    const auto key = TableKey(file.Path);
+    const auto key = TableKey(file.Path).value();  // the tables' own names are raw lumps
     if (!present.contains(key)) appended.push_back(file);
     tables[key] = std::move(file.Data);
   }
   ModEdits edits;
   edits.Pk3 = [tables = std::move(tables)](const Pk3EntryInfo& entry, Pk3EntryReader&) -> Expected<Pk3Edit> {
     Pk3Edit edit;
-    if (const auto table = tables.find(TableKey(entry.Path)); !entry.Folder && table != tables.end()) {
+    const auto key = TableKey(entry.Path);
+    if (const auto table = key ? tables.find(*key) : tables.end(); !entry.Folder && table != tables.end()) {
       edit.What = Pk3Edit::Kind::Replace;
       edit.Bytes = table->second;
     }

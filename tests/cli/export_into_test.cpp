@@ -180,7 +180,10 @@ TEST_F(ExportInto, APk3KeepsEveryEntryAndGetsTheTablesWhereEnginesLook) {
                                        {"sprites/TROOA1.lmp", Bytes(300, 2)},
                                        {"filter/doom.id/playpal.lmp", Bytes(10752, 3)},
                                        {"colormaps/WATERMAP.lmp", Bytes(8704, 4)},
-                                       {"sounds/DSPISTOL.lmp", Bytes(900, 5)}};
+                                       {"sounds/DSPISTOL.lmp", Bytes(900, 5)},
+                                       // Named like tables but no raw lumps: kept as they are.
+                                       {"docs/COLORMAP.txt", Bytes(40, 6)},
+                                       {"source/PLAYPAL.png", Bytes(60, 7)}};
   WriteBytes(dir / "mod.pk3", *BuildPk3(mod, "the mod's comment"));
   Export({"--into", "mod.pk3"});
   const auto first = ReadBytes(dir / "mod.pk3");
@@ -191,6 +194,8 @@ TEST_F(ExportInto, APk3KeepsEveryEntryAndGetsTheTablesWhereEnginesLook) {
                                                                      {"colormaps/WATERMAP.lmp",
                                                                       "colormaps/WATERMAP.lmp"},
                                                                      {"sounds/DSPISTOL.lmp", ""},
+                                                                     {"docs/COLORMAP.txt", ""},
+                                                                     {"source/PLAYPAL.png", ""},
                                                                      {"COLORMAP.lmp", "COLORMAP.lmp"},
                                                                      {"colormaps/FOGMAP.lmp", "colormaps/FOGMAP.lmp"},
                                                                      {"TRANMAP.lmp", "TRANMAP.lmp"}};
