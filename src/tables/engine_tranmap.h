@@ -14,9 +14,9 @@
 namespace tintmill {
 
 // percent 0..100; entry background * 256 + foreground. Each pair tries only the few
-// entries that can be nearest to its mix, eight at a time where the processor has AVX2
-// (EngineTranMapVectors()); `vectorised` false forces the one-at-a-time loops that other
-// processors run (the same table). Excluded entries are never chosen: where the engines
+// entries that can be nearest to its mix, eight pairs or eight entries at a time where the
+// processor has AVX2 (EngineTranMapVectors()); `vectorised` false forces the
+// one-at-a-time loops that other processors run (the same table). Excluded entries are never chosen: where the engines
 // choose one, the entry is the engines' choice among the others. Leaving out every entry
 // leaves none out.
 std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bool vectorised = true,
