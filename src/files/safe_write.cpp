@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -27,10 +28,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kPiece = 1 << 20;  // bytes written between checks for an interruption
-// Temporaries kept open (and so unnamed) until the names change; those of a larger set are
-// named and closed once written, so that any number of files fits the usual limit of
-// open files.
-constexpr std::size_t kOpenTemporaries = 32;
+// Temporaries kept open (and so unnamed) until the names change: a quarter of the limit of
+// open files, and at most 32; those of a larger set are named and closed once written, so
+// that any number of files fits the limit, even a low one.
+std::size_t OpenTemporaries() {
+  constexpr std::size_t kMost = 32;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kMost;
+  return std::min<std::size_t>(kMost, limit.rlim_cur / 4);
+}
 
 // Mode for a new file: what creat() would give, read-write for all less the umask.
 mode_t NewFileMode() {
@@ -329,8 +335,9 @@ Result WriteAllOrNothing(std::span<const PlannedFile> files) {
   WriteSection section;
   Folders folders;  // outlives the pending files, which name in them
   std::vector<Pending> pending(files.size());
+  const std::size_t keptOpen = OpenTemporaries();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto failed = Prepare(files[i], pending[i], folders, i < kOpenTemporaries))
+    if (auto failed = Prepare(files[i], pending[i], folders, i < keptOpen))
       return Failed(files[i].Path, *failed);
   }
   if (const auto same = SameOutputs(pending))

@@ -245,24 +245,27 @@ TEST(WriteAllOrNothingTest, TwoWritersOfOneSetLeaveOneWritersWholeSet) {
   }
 }
 
-// A set of many files is written within the usual limit of open files: descriptors are not
-// held for each file until the end.
+// A set of many files is written within the usual limit of open files, and within a far
+// lower one: descriptors are not held for each file until the end.
 TEST(WriteAllOrNothingTest, ASetOfManyFilesNeedsFewDescriptors) {
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
-  rlimit low = old;
-  low.rlim_cur = std::min<rlim_t>(old.rlim_cur, 64);
-  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
-  TempDir dir;
-  fs::create_directory(dir / "lumps");
-  std::vector<PlannedFile> files;
-  for (int i = 0; i < 200; ++i) files.push_back({dir / "lumps" / std::to_string(i), {static_cast<std::uint8_t>(i)}, {}});
-  files.push_back({dir / "set.wad", {1}, {}});
-  const Result written = WriteAllOrNothing(files);
-  ::setrlimit(RLIMIT_NOFILE, &old);
-  ASSERT_TRUE(written.ok()) << written.error();
-  EXPECT_EQ(ReadBytes(dir / "lumps" / "199"), (Bytes{199}));
-  EXPECT_EQ(Names(dir / "lumps").size(), 200u);
+  for (const rlim_t limit : {rlim_t{64}, rlim_t{20}}) {
+    SCOPED_TRACE(limit);
+    rlimit low = old;
+    low.rlim_cur = std::min<rlim_t>(old.rlim_cur, limit);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    TempDir dir;
+    fs::create_directory(dir / "lumps");
+    std::vector<PlannedFile> files;
+    for (int i = 0; i < 200; ++i) files.push_back({dir / "lumps" / std::to_string(i), {static_cast<std::uint8_t>(i)}, {}});
+    files.push_back({dir / "set.wad", {1}, {}});
+    const Result written = WriteAllOrNothing(files);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ASSERT_TRUE(written.ok()) << written.error();
+    EXPECT_EQ(ReadBytes(dir / "lumps" / "199"), (Bytes{199}));
+    EXPECT_EQ(Names(dir / "lumps").size(), 200u);
+  }
 }
 
 }  // namespace
