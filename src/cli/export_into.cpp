@@ -28,15 +28,19 @@ template <typename Rewrite>
 Result WriteSet(const fs::path& mod, const Rewrite& rewrite, std::span<const PlannedFile> alongside) {
   std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   files.push_back({mod, {}, [&rewrite](const ContentSink& sink) { return rewrite.Write(sink); }});
-  const Result written = WriteAllOrNothing(files);
-  // A failure to read MOD names it, and so does the writer of MOD: once is enough.
-  const std::string twice = EscapedPath(mod) + ": " + EscapedPath(mod) + ": ";
-  if (!written.ok() && written.error().starts_with(twice))
-    return Failure{written.error().substr(twice.size() - EscapedPath(mod).size() - 2)};
-  return written;
+  return WriteNamingInput(files, mod, EscapedPath(mod));
 }
 
 }  // namespace
+
+Result WriteNamingInput(std::span<const PlannedFile> files, const fs::path& output, const std::string& inputName) {
+  const Result written = WriteAllOrNothing(files);
+  // The writer of OUTPUT names it before the reader's own line, which names the input.
+  const std::string outputName = EscapedPath(output) + ": ";
+  if (!written.ok() && written.error().starts_with(outputName + inputName + ": "))
+    return Failure{written.error().substr(outputName.size())};
+  return written;
+}
 
 Expected<ModEdits> WadTableEdits(const std::string& name, ByteSource& source, const Workspace& ws,
                                  const ExtraTables& extras, const std::string& trailer) {

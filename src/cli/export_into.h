@@ -29,15 +29,20 @@ bool IsModName(const std::filesystem::path& mod);
 // extra map goes at the end of the mod's last C_START/C_END pair, or into a new pair after
 // COLORMAP's place. An IWAD is refused.
 //
-// In a PK3 an entry is PLAYPAL, COLORMAP or TRANMAP when its file name (before the first
-// dot, any letter case) is that name, in any folder but a colormaps/ one; an extra map's
-// entry lies in a colormaps/ folder. Tables are raw; missing ones are added after the last
+// In a PK3 an entry is PLAYPAL, COLORMAP or TRANMAP when its file name is that name or that
+// name with .lmp (any letter case), in any folder but a colormaps/ one; an extra map's entry
+// lies in a colormaps/ folder. A PNG or a text of a table's name is kept as it is. Tables are raw; missing ones are added after the last
 // entry as export lays out a PK3 (PLAYPAL.lmp, COLORMAP.lmp, colormaps/NAME.lmp,
 // TRANMAP.lmp). The archive keeps its own comment.
 //
 // Nothing is written unless MOD can be read whole: one line naming it otherwise.
 Result WriteIntoMod(const std::filesystem::path& mod, const Workspace& ws, const ExtraTables& extras,
                     const std::string& trailer, std::span<const PlannedFile> alongside);
+
+// Writes `files` all or nothing. A read of the input named `inputName` that fails while
+// `output` is written is one line naming the input, not after the output's name as well.
+Result WriteNamingInput(std::span<const PlannedFile> files, const std::filesystem::path& output,
+                        const std::string& inputName);
 
 // The edits behind WriteIntoMod, for a rewrite that does more (a remap): the tables of a
 // WAD `source` (an IWAD too) and those to append, or of a PK3. `name` begins every message.

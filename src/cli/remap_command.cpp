@@ -167,7 +167,7 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
 
   std::vector<PlannedFile> files(alongside.begin(), alongside.end());
   files.push_back({options.Out, {}, [&planned](const ContentSink& sink) { return planned.Write(sink); }});
-  const Result written = WriteAllOrNothing(files);
+  const Result written = WriteNamingInput(files, options.Out, inName);
   if (!written.ok()) return Failure{written.error()};
 
   ExportResult result = WithFogWarning(built, *ws, options.Fullbright);

@@ -297,6 +297,13 @@ TEST_F(Remap, RefusalsWriteNothing) {
     return wad;
   }());
   test::WriteBytes(dir / "old.wad", test::ReadBytes(dir / "mod.wad"));
+  test::WriteBytes(dir / "crc.pk3", [] {  // found only as the sprite is read: named as IN's fault
+    std::vector<std::uint8_t> pk3 = *BuildPk3({{"sprites/A.lmp", PictureBytes(5, {{{0, {1}}}})}}, "");
+    const std::size_t central = pk3[pk3.size() - 6] | (pk3[pk3.size() - 5] << 8);
+    pk3[14] ^= 1;  // the CRC in the local header and in the directory
+    pk3[central + 16] ^= 1;
+    return pk3;
+  }());
   const std::string data = "--data=" + DataDir().string();
   const struct {
     std::vector<std::string> args;
@@ -305,6 +312,7 @@ TEST_F(Remap, RefusalsWriteNothing) {
   } cases[] = {
       {{"remap", "text.wad", "out.wad", data}, 1, "text.wad: "},
       {{"remap", "cut.wad", "out.wad", data}, 1, "cut.wad: "},
+      {{"remap", "crc.pk3", "out.pk3", data}, 1, "tintmill-cli: crc.pk3: damaged zip archive: entry sprites/A.lmp"},
       {{"remap", "missing.wad", "out.wad", data}, 1, "missing.wad: No such file or directory"},
       {{"remap", "mod.wad", "mod.wad", data}, 2, "OUT mod.wad would replace mod.wad, the IN input"},
       {{"remap", "mod.wad", "out.pk3", data}, 2, "OUT must be a .wad file like IN"},
