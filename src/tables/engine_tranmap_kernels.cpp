@@ -255,9 +255,14 @@ __attribute__((target("avx2"))) void FitLanes(const List& list, const Mix& centr
                                               const std::uint16_t* last, const std::uint32_t* redGreen,
                                               const std::uint16_t* blue, std::uint8_t* table) {
   alignas(32) std::int32_t base[List::kCapacity], pairedRedGreen[List::kCapacity];
-  for (int e = 0; e < list.Size; ++e) {
-    base[e] = list.Square[e] - list.Red[e] * centre.Red - list.Green[e] * centre.Green - list.Blue[e] * centre.Blue;
-    pairedRedGreen[e] = list.Red[e] | list.Green[e] << 16;
+  const __m256i red = _mm256_set1_epi32(centre.Red), green = _mm256_set1_epi32(centre.Green),
+                blue8 = _mm256_set1_epi32(centre.Blue);
+  for (int k = 0; k < 8 * list.Blocks(); k += 8) {
+    const __m256i r = Load(list.Red + k), g = Load(list.Green + k), b = Load(list.Blue + k);
+    const __m256i dot = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(r, red), _mm256_mullo_epi32(g, green)),
+                                         _mm256_mullo_epi32(b, blue8));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(base + k), _mm256_sub_epi32(Load(list.Square + k), dot));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pairedRedGreen + k), _mm256_or_si256(r, _mm256_slli_epi32(g, 16)));
   }
   // The low 16 bits of a mix less 32768: its offset from the centre, as a signed 16-bit lane.
   const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80008000u)), flipBlue = _mm256_set1_epi32(0x8000);
