@@ -103,21 +103,27 @@ Expected<ModEdits> WadTableEdits(const std::string& name, ByteSource& source, co
 
 namespace {
 
-// How a PK3 entry is looked up as a table: a raw lump's file name (NAME or NAME.lmp, any
-// case) without its extension, in upper case, and whether it lies in a colormaps/ folder.
-// An entry of another kind (a PNG or a text of a table's name) is no table: nullopt.
+// How a PK3 entry is looked up as a table: its raw lump name, and whether it lies in a
+// colormaps/ folder. An entry of another kind (a PNG or a text of a table's name) is no table.
 std::optional<std::pair<bool, std::string>> TableKey(std::string_view path) {
+  auto name = RawLumpName(path);
+  if (!name) return std::nullopt;
   const std::size_t slash = path.rfind('/');
-  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::string_view folder = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
   const std::size_t parent = folder.rfind('/');
   const std::string_view last = parent == std::string_view::npos ? folder : folder.substr(parent + 1);
-  const std::size_t dot = file.find('.');
-  if (dot != std::string_view::npos && Upper(file.substr(dot)) != ".LMP") return std::nullopt;
-  return std::pair{Upper(last) == "COLORMAPS", Upper(file.substr(0, dot))};
+  return std::pair{Upper(last) == "COLORMAPS", std::move(*name)};
 }
 
 }  // namespace
+
+std::optional<std::string> RawLumpName(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = file.find('.');
+  if (dot != std::string_view::npos && Upper(file.substr(dot)) != ".LMP") return std::nullopt;
+  return Upper(file.substr(0, dot));
+}
 
 Expected<ModEdits> Pk3TableEdits(const std::string& name, ByteSource& source, const Workspace& ws,
                                  const ExtraTables& extras) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/extra_tables.h"
@@ -38,6 +40,10 @@ bool IsModName(const std::filesystem::path& mod);
 // Nothing is written unless MOD can be read whole: one line naming it otherwise.
 Result WriteIntoMod(const std::filesystem::path& mod, const Workspace& ws, const ExtraTables& extras,
                     const std::string& trailer, std::span<const PlannedFile> alongside);
+
+// A PK3 entry's lump name when it is a raw lump, NAME or NAME.lmp in any letter case: NAME
+// in upper case. An entry of another kind (NAME.png, NAME.txt) has none.
+std::optional<std::string> RawLumpName(std::string_view path);
 
 // Writes `files` all or nothing. A read of the input named `inputName` that fails while
 // `output` is written is one line naming the input, not after the output's name as well.

@@ -31,14 +31,8 @@ std::string LowerExtension(const fs::path& path) {
 
 bool IsPk3(const fs::path& path) { return LowerExtension(path) == ".pk3"; }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
-
 // IN's own PLAYPAL: the last of that name in a WAD, as the game takes it; in a PK3 the entry
-// named PLAYPAL (before its first dot) nearest the root. Nothing when it has none.
+// that is a raw lump named PLAYPAL (PLAYPAL or PLAYPAL.lmp) nearest the root. Nothing when it has none.
 Expected<std::optional<BasePalette>> WadOwnPalette(const std::string& name, ByteSource& source) {
   const auto wad = WadDirectory::Open(name, source);
   if (!wad.ok()) return Failure{wad.error()};
@@ -59,9 +53,7 @@ Expected<std::optional<BasePalette>> Pk3OwnPalette(const std::string& name, Byte
   std::optional<ZipEntry> best;
   const auto depth = [](const std::string& path) { return std::count(path.begin(), path.end(), '/'); };
   const Result walked = zip->Walk([&](const ZipEntry& entry) -> Result {
-    const std::size_t slash = entry.Path.rfind('/');
-    const std::string file = slash == std::string::npos ? entry.Path : entry.Path.substr(slash + 1);
-    if (Upper(file.substr(0, file.find('.'))) == "PLAYPAL" && (!best || depth(entry.Path) < depth(best->Path)))
+    if (RawLumpName(entry.Path) == "PLAYPAL" && (!best || depth(entry.Path) < depth(best->Path)))
       best = entry;
     return {};
   });

@@ -252,7 +252,10 @@ TEST_F(Remap, TranslatesAPk3sGraphicsFolders) {
   ColourMap reversal;
   for (int i = 0; i < kColours; ++i) reversal[i] = static_cast<std::uint8_t>(255 - i);
   const std::vector<PictureColumn> title = {{{0, {1, 2, 3}}}, {{2, {250, 251}}}};
+  std::vector<std::uint8_t> palettePicture = Text("\x89PNG\r\n\x1a\n");  // a picture of it, no lump
+  palettePicture.resize(1000, 0x40);
   const std::vector<std::pair<PackedFile, std::vector<std::uint8_t>>> entries = {
+      {{"PLAYPAL.png", palettePicture}, {}},
       {{"playpal.lmp", LumpOf(old)}, {}},
       {{"sprites/SPRTA1.lmp", PictureBytes(200, EveryIndex())}, PictureBytes(200, Through(EveryIndex(), reversal))},
       {{"graphics/TITLEPIC.lmp", PictureBytes(5, title)}, PictureBytes(5, Through(title, reversal))},
