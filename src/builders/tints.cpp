@@ -7,7 +7,7 @@ namespace {
 
 // b + eighths * (tint - b) / 8, computed exactly and rounded once.
 std::uint8_t Tint(int base, int tint, int eighths) {
-  return static_cast<std::uint8_t>(RoundDivHalfEven(8 * base + eighths * (tint - base), 8));
+  return static_cast<std::uint8_t>(RoundShiftHalfEven(8 * base + eighths * (tint - base), 3));
 }
 
 void TintPalette(Workspace& ws, int palette, const ColourRec& tint, int eighths) {
