@@ -12,7 +12,7 @@ namespace {
 
 using testing::Colour;
 
-ColourRec Setting(int red, int green, int blue) {
+ColourRec TintSetting(int red, int green, int blue) {
   return {static_cast<std::int16_t>(red), static_cast<std::int16_t>(green), static_cast<std::int16_t>(blue), 0};
 }
 
@@ -49,20 +49,20 @@ INSTANTIATE_TEST_SUITE_P(Worked, TintExamples,
                          ::testing::Values(
                              // Palette 12's 107.5, 93.5 and 34.5 round to the even neighbours.
                              TintCase{true,
-                                      Setting(215, 187, 69),
+                                      TintSetting(215, 187, 69),
                                       Colour(0, 0, 0),
                                       {{27, 23, 9}, {54, 47, 17}, {81, 70, 26}, {108, 94, 34}}},
                              TintCase{true,
-                                      Setting(215, 187, 69),
+                                      TintSetting(215, 187, 69),
                                       Colour(255, 255, 255),
                                       {{250, 246, 232}, {245, 238, 208}, {240, 230, 185}, {235, 221, 162}}},
-                             TintCase{false, Setting(0, 255, 0), Colour(0, 0, 0), {{0, 32, 0}}},
-                             TintCase{false, Setting(0, 255, 0), Colour(0, 4, 12), {{0, 35, 10}}},  // 10.5 rounds to 10
-                             TintCase{false, Setting(0, 255, 0), Colour(255, 255, 255), {{223, 255, 223}}}));
+                             TintCase{false, TintSetting(0, 255, 0), Colour(0, 0, 0), {{0, 32, 0}}},
+                             TintCase{false, TintSetting(0, 255, 0), Colour(0, 4, 12), {{0, 35, 10}}},  // 10.5 rounds to 10
+                             TintCase{false, TintSetting(0, 255, 0), Colour(255, 255, 255), {{223, 255, 223}}}));
 
 TEST(Tints, TintEqualToTheBaseLeavesTheBasePalette) {
   Workspace ws = testing::WorkspaceWith(testing::FilledPalette(Colour(12, 34, 56)));
-  ws.PickUpColour = ws.RadSuitColour = Setting(12, 34, 56);
+  ws.PickUpColour = ws.RadSuitColour = TintSetting(12, 34, 56);
   CalcPickUp(ws);
   CalcRadSuit(ws);
   for (int p = 9; p <= 13; ++p) EXPECT_EQ(ws.PalTable[p], ws.PalTable[0]);
@@ -70,8 +70,8 @@ TEST(Tints, TintEqualToTheBaseLeavesTheBasePalette) {
 
 TEST(Tints, EachBuilderWritesOnlyItsOwnPalettes) {
   Workspace ws = testing::WorkspaceWith(testing::RandomPalette(3));
-  ws.PickUpColour = Setting(215, 187, 69);
-  ws.RadSuitColour = Setting(0, 255, 0);
+  ws.PickUpColour = TintSetting(215, 187, 69);
+  ws.RadSuitColour = TintSetting(0, 255, 0);
   for (int p = 1; p < kPalettes; ++p) ws.PalTable[p].fill(Rgb{7, 7, 7});
   Workspace before = ws;
   CalcPickUp(ws);

@@ -21,7 +21,7 @@ using test::ReadBytes;
 using test::WriteBytes;
 using testing::RunCli;
 
-std::vector<std::uint8_t> Bytes(std::size_t size, int seed) {
+std::vector<std::uint8_t> SeededBytes(std::size_t size, int seed) {
   std::vector<std::uint8_t> bytes(size);
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(seed * 37 + i * 11);
   return bytes;
@@ -122,19 +122,19 @@ TEST_F(ExportInto, AWadKeepsEveryLumpAndGetsTheTablesWhereEnginesLook) {
   // colour-map pair, one with neither (the tables then go after its last lump as export
   // lays them out).
   const std::vector<Lump> common = {{"MAP01", {}},
-                                    {"THINGS", Bytes(40, 1)},
-                                    {"LINEDEFS", Bytes(56, 2)},
+                                    {"THINGS", SeededBytes(40, 1)},
+                                    {"LINEDEFS", SeededBytes(56, 2)},
                                     {"S_START", {}},
-                                    {"TROOA1", Bytes(300, 3)},
+                                    {"TROOA1", SeededBytes(300, 3)},
                                     {"S_END", {}},
                                     {"FF_START", {}},
-                                    {"FLOOR0_1", Bytes(4096, 4)},
+                                    {"FLOOR0_1", SeededBytes(4096, 4)},
                                     {"FF_END", {}},
-                                    {"DSPISTOL", Bytes(900, 5)},
-                                    {"DEMO1", Bytes(77, 6)}};
+                                    {"DSPISTOL", SeededBytes(900, 5)},
+                                    {"DEMO1", SeededBytes(77, 6)}};
   std::vector<Lump> own = common;
-  own.insert(own.begin() + 6, {"PLAYPAL", Bytes(10752, 7)});
-  own.insert(own.end() - 1, {{"C_START", {}}, {"WATERMAP", Bytes(8704, 8)}, {"C_END", {}}});
+  own.insert(own.begin() + 6, {"PLAYPAL", SeededBytes(10752, 7)});
+  own.insert(own.end() - 1, {{"C_START", {}}, {"WATERMAP", SeededBytes(8704, 8)}, {"C_END", {}}});
   const struct {
     std::vector<Lump> mod;
     std::vector<std::string> names;  // after the rewrite
@@ -176,14 +176,14 @@ TEST_F(ExportInto, AWadKeepsEveryLumpAndGetsTheTablesWhereEnginesLook) {
 
 TEST_F(ExportInto, APk3KeepsEveryEntryAndGetsTheTablesWhereEnginesLook) {
   const std::vector<PackedFile> reference = ReferenceFiles();
-  const std::vector<PackedFile> mod = {{"maps/MAP01.wad", Bytes(3000, 1)},
-                                       {"sprites/TROOA1.lmp", Bytes(300, 2)},
-                                       {"filter/doom.id/playpal.lmp", Bytes(10752, 3)},
-                                       {"colormaps/WATERMAP.lmp", Bytes(8704, 4)},
-                                       {"sounds/DSPISTOL.lmp", Bytes(900, 5)},
+  const std::vector<PackedFile> mod = {{"maps/MAP01.wad", SeededBytes(3000, 1)},
+                                       {"sprites/TROOA1.lmp", SeededBytes(300, 2)},
+                                       {"filter/doom.id/playpal.lmp", SeededBytes(10752, 3)},
+                                       {"colormaps/WATERMAP.lmp", SeededBytes(8704, 4)},
+                                       {"sounds/DSPISTOL.lmp", SeededBytes(900, 5)},
                                        // Named like tables but no raw lumps: kept as they are.
-                                       {"docs/COLORMAP.txt", Bytes(40, 6)},
-                                       {"source/PLAYPAL.png", Bytes(60, 7)}};
+                                       {"docs/COLORMAP.txt", SeededBytes(40, 6)},
+                                       {"source/PLAYPAL.png", SeededBytes(60, 7)}};
   WriteBytes(dir / "mod.pk3", *BuildPk3(mod, "the mod's comment"));
   Export({"--into", "mod.pk3"});
   const auto first = ReadBytes(dir / "mod.pk3");
@@ -211,7 +211,7 @@ TEST_F(ExportInto, APk3KeepsEveryEntryAndGetsTheTablesWhereEnginesLook) {
 }
 
 TEST_F(ExportInto, MayReadItsBasePaletteFromTheModAndWritesTheOtherFilesWithIt) {
-  WriteBytes(dir / "mod.wad", BuildPwad(std::vector<Lump>{{"PLAYPAL", Bytes(10752, 9)}}, ""));
+  WriteBytes(dir / "mod.wad", BuildPwad(std::vector<Lump>{{"PLAYPAL", SeededBytes(10752, 9)}}, ""));
   fs::create_directory(dir / "L");
   const auto run = RunCli(dir, {"export", "--into", "mod.wad", "--base-wad", "mod.wad", "--data", "data", "--lumps",
                                 "L", "--no-signature"});
@@ -221,19 +221,19 @@ TEST_F(ExportInto, MayReadItsBasePaletteFromTheModAndWritesTheOtherFilesWithIt) 
   EXPECT_EQ(lumps[0].Data, ReadBytes(dir / "L" / "PLAYPAL.lmp"));
   EXPECT_EQ(lumps[1].Data, ReadBytes(dir / "L" / "COLORMAP.lmp"));
   // Palette 0 is the mod's own base palette.
-  EXPECT_TRUE(std::equal(lumps[0].Data.begin(), lumps[0].Data.begin() + 768, Bytes(768, 9).begin()));
+  EXPECT_TRUE(std::equal(lumps[0].Data.begin(), lumps[0].Data.begin() + 768, SeededBytes(768, 9).begin()));
 }
 
 TEST_F(ExportInto, WhatCannotBeRewrittenIsRefusedAndLeftAsItWas) {
   const std::vector<std::uint8_t> wad =
-      BuildPwad(std::vector<Lump>{{"THINGS", Bytes(40, 1)}, {"DSPISTOL", Bytes(9, 2)}}, "");
+      BuildPwad(std::vector<Lump>{{"THINGS", SeededBytes(40, 1)}, {"DSPISTOL", SeededBytes(9, 2)}}, "");
   std::vector<std::uint8_t> iwad = wad;
   iwad[0] = 'I';
   std::vector<std::uint8_t> outside = wad;
   outside[wad.size() - 16 + 6] = 0x7F;  // DSPISTOL's size runs past the end
   std::vector<std::uint8_t> directory = wad;
   directory[4] = 200;  // more lumps than the directory holds
-  std::vector<std::uint8_t> pk3 = *BuildPk3({{"A.lmp", Bytes(50, 3)}}, "");
+  std::vector<std::uint8_t> pk3 = *BuildPk3({{"A.lmp", SeededBytes(50, 3)}}, "");
   std::vector<std::uint8_t> pk3Outside = pk3;
   const std::size_t central = pk3[pk3.size() - 6] | (pk3[pk3.size() - 5] << 8);  // the end record's directory offset
   pk3Outside[central + 42 + 3] = 0x70;  // its only entry's local header lies past the end

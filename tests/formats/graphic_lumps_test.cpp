@@ -66,12 +66,6 @@ TEST(PatchNames, AreTheNamesInsideTheLump) {
   EXPECT_TRUE(PatchNames(std::vector<std::uint8_t>{1, 0}).empty());
 }
 
-ColourMap Inverted() {
-  ColourMap table;
-  for (int i = 0; i < kColours; ++i) table[i] = static_cast<std::uint8_t>(255 - i);
-  return table;
-}
-
 std::vector<std::uint8_t> Picture() { return test::PictureBytes(4, {{{0, {1, 2}}}, {{1, {3, 4, 5}}}}); }
 
 std::vector<std::uint8_t> Inverted(std::vector<std::uint8_t> bytes) {
@@ -92,14 +86,14 @@ class Graphics : public testing::TestWithParam<GraphicCase> {};
 TEST_P(Graphics, AreTranslatedOrLeftByKindAndBytes) {
   const GraphicCase& c = GetParam();
   std::vector<std::uint8_t> bytes = c.bytes;
-  const GraphicResult result = TranslateGraphic(c.kind, bytes, Inverted());
+  const GraphicResult result = TranslateGraphic(c.kind, bytes, test::InvertedMap());
   EXPECT_EQ(result.outcome, c.outcome);
   EXPECT_EQ(result.fault.empty(), c.outcome != GraphicOutcome::Damaged) << result.fault;
   EXPECT_EQ(bytes, c.after.empty() ? c.bytes : c.after);
 }
 
 const std::vector<std::uint8_t> kFlat(4096, 7),
-    kTallFlat(8192, 9), kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
+    kTallFlat(8192, 9), kPngBytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0};
 const std::vector<std::uint8_t> kText = {'H', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
 
 std::vector<std::uint8_t> TranslatedPicture() {
@@ -110,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Graphics,
     testing::Values(GraphicCase{"sprite", K::Picture, Picture(), GraphicOutcome::Picture, TranslatedPicture()},
                     GraphicCase{"damaged_sprite", K::Picture, kText, GraphicOutcome::Damaged, {}},
-                    GraphicCase{"png_sprite", K::Picture, kPng, GraphicOutcome::Image, {}},
+                    GraphicCase{"png_sprite", K::Picture, kPngBytes, GraphicOutcome::Image, {}},
                     GraphicCase{"marker_sized", K::Picture, {}, GraphicOutcome::Empty, {}},
                     GraphicCase{"flat", K::Flat, kFlat, GraphicOutcome::Flat, Inverted(kFlat)},
                     GraphicCase{"tall_flat", K::Flat, kTallFlat, GraphicOutcome::Flat, Inverted(kTallFlat)},

@@ -15,12 +15,6 @@
 namespace tintmill {
 namespace {
 
-ColourMap Inverted() {
-  ColourMap table;
-  for (int i = 0; i < kColours; ++i) table[i] = static_cast<std::uint8_t>(255 - i);
-  return table;
-}
-
 std::vector<std::uint8_t> Picture(std::uint8_t first) {
   return test::PictureBytes(4, {{{0, {first, 2}}}, {{1, {3, 4, 5}}}});
 }
@@ -30,7 +24,7 @@ std::vector<std::uint8_t> Translated(std::uint8_t first) {
 
 std::vector<std::uint8_t> Text(const std::string& text) { return {text.begin(), text.end()}; }
 
-const std::vector<std::uint8_t> kPng = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+const std::vector<std::uint8_t> kPngEntry = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
 
 std::vector<std::uint8_t> PnamesOf(const std::string& name) {
   std::vector<std::uint8_t> bytes = {1, 0, 0, 0};
@@ -53,7 +47,7 @@ std::vector<ModLump> Mod() {
       {{"S_START", {}}, {}},
       {{"TROOA1", Picture(12)}, Translated(12)},
       {{"BROKEN", Text("not a sprite")}, {}},
-      {{"TROOB1", kPng}, {}},
+      {{"TROOB1", kPngEntry}, {}},
       {{"S_END", {}}, {}},
       {{"FF_START", {}}, {}},
       {{"FLOOR1", std::vector<std::uint8_t>(4096, 40)}, std::vector<std::uint8_t>(4096, 215)},
@@ -86,7 +80,7 @@ TEST(GraphicsRemap, TranslatesAWadsGraphicsAndCopiesTheRest) {
     return edit;
   };
   edits.WadAppended = {{"TRANMAP", std::vector<std::uint8_t>(100, 3)}};
-  const ColourMap table = Inverted();
+  const ColourMap table = test::InvertedMap();
   auto remap = GraphicsRemap::PlanWad("mod.wad", source, table, std::move(edits));
   ASSERT_TRUE(remap.ok()) << remap.error();
   std::vector<std::uint8_t> written;
@@ -116,7 +110,7 @@ TEST(GraphicsRemap, TranslatesAWadsGraphicsAndCopiesTheRest) {
 TEST(GraphicsRemap, RefusesWhatIsNoWad) {
   const std::vector<std::uint8_t> bytes = Text("PWAD and nothing more");
   SpanSource source(bytes);
-  const ColourMap table = Inverted();
+  const ColourMap table = test::InvertedMap();
   const auto remap = GraphicsRemap::PlanWad("mod.wad", source, table);
   ASSERT_FALSE(remap.ok());
   EXPECT_EQ(remap.error().rfind("mod.wad: ", 0), 0u) << remap.error();
@@ -148,7 +142,7 @@ TEST(GraphicsRemap, TranslatesAPk3sGraphicsAndCopiesTheRest) {
       {{"PLAYPAL.lmp", std::vector<std::uint8_t>(768, 1)}, {}},
       {{"sprites/monsters/TROOA1.lmp", Picture(20)}, Translated(20)},
       {{"Graphics/TITLEPIC.lmp", Picture(21)}, Translated(21)},
-      {{"patches/WALL1.png", kPng}, {}},
+      {{"patches/WALL1.png", kPngEntry}, {}},
       {{"patches/BROKEN.lmp", Text("not a patch")}, {}},
       {{"flats/FLOOR1.lmp", std::vector<std::uint8_t>(8192, 1)}, std::vector<std::uint8_t>(8192, 254)},
       {{"textures/BRICKS.lmp", Picture(22)}, Translated(22)},
@@ -161,7 +155,7 @@ TEST(GraphicsRemap, TranslatesAPk3sGraphicsAndCopiesTheRest) {
   const auto archive = BuildPk3(files, "a comment");
   ASSERT_TRUE(archive.ok());
   SpanSource source(*archive);
-  const ColourMap table = Inverted();
+  const ColourMap table = test::InvertedMap();
   auto remap = GraphicsRemap::PlanPk3("mod.pk3", source, table);
   ASSERT_TRUE(remap.ok()) << remap.error();
   std::vector<std::uint8_t> written;

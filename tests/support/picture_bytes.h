@@ -5,7 +5,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "workspace/workspace.h"
+
 namespace tintmill::test {
+
+// A translation that changes every index (i to 255 - i), so each translated byte shows.
+inline ColourMap InvertedMap() {
+  ColourMap table;
+  for (int i = 0; i < kColours; ++i) table[i] = static_cast<std::uint8_t>(255 - i);
+  return table;
+}
 
 struct Post {
   std::uint8_t Top = 0;

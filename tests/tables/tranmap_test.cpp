@@ -16,7 +16,7 @@ using test::Nearest;
 using test::SeededPalette;
 
 // Round to nearest, ties to even, of an exact value given as a double that holds it.
-int HalfEven(double value) {
+int ExactHalfEven(double value) {
   const double floor = std::floor(value);
   const double part = value - floor;
   const int down = static_cast<int>(floor);
@@ -68,8 +68,8 @@ TEST(TranMapTest, AlphaAndAdditiveMixExactlyThenFitTheLowestIndex) {
           const int b[3] = {base[bg].Red, base[bg].Green, base[bg].Blue};
           for (int k = 0; k < 3; ++k) {
             // Exact in doubles: integers times a percentage, over 100, hold no error at .5.
-            mix[k] = settings.Kind == Blend::Alpha ? HalfEven((f[k] * p + b[k] * (100 - p)) / 100)
-                                                   : std::min(255, HalfEven((b[k] * 100 + f[k] * p) / 100));
+            mix[k] = settings.Kind == Blend::Alpha ? ExactHalfEven((f[k] * p + b[k] * (100 - p)) / 100)
+                                                   : std::min(255, ExactHalfEven((b[k] * 100 + f[k] * p) / 100));
           }
           ASSERT_EQ(table[bg * 256 + fg], Nearest(base, mix[0], mix[1], mix[2])) << fg << " over " << bg;
         }
