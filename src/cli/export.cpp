@@ -61,7 +61,6 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
 }
 
 // OUT ending .pk3, in any letter case, is a PK3; anything else a PWAD.
-bool IsPk3Name(const fs::path& path) { return OutputExtension(path) == ".pk3"; }
 
 }  // namespace
 

@@ -182,17 +182,12 @@ Result IntoPk3(const fs::path& mod, const std::string& name, ByteSource& source,
 
 }  // namespace
 
-bool IsModName(const fs::path& mod) {
-  const std::string extension = OutputExtension(mod);
-  return extension == ".wad" || extension == ".pk3";
-}
-
 Result WriteIntoMod(const fs::path& mod, const Workspace& ws, const ExtraTables& extras, const std::string& trailer,
                     std::span<const PlannedFile> alongside) {
   const std::string name = EscapedPath(mod);
   FileSource source(mod);
   if (!source.opened()) return Failure{name + ": " + source.error()};
-  if (OutputExtension(mod) == ".pk3") return IntoPk3(mod, name, source, ws, extras, alongside);
+  if (IsPk3Name(mod)) return IntoPk3(mod, name, source, ws, extras, alongside);
   return IntoWad(mod, name, source, ws, extras, trailer, alongside);
 }
 

@@ -19,9 +19,6 @@
 
 namespace tintmill::cli {
 
-// MOD ending .wad or .pk3, in any letter case.
-bool IsModName(const std::filesystem::path& mod);
-
 // Rewrites `mod` with ws's PLAYPAL and COLORMAP and `extras`, together with `alongside`
 // (the --lumps files, a saved settings file) as one all-or-nothing set.
 //

@@ -15,4 +15,11 @@ std::string OutputExtension(const std::filesystem::path& path) {
   return extension;
 }
 
+bool IsPk3Name(const std::filesystem::path& path) {
+  const std::string extension = OutputExtension(path);
+  return extension == ".pk3" || extension == ".zip";
+}
+
+bool IsModName(const std::filesystem::path& path) { return IsPk3Name(path) || OutputExtension(path) == ".wad"; }
+
 }  // namespace tintmill::cli

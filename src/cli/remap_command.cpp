@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cli/export_into.h"
+#include "cli/output_name.h"
 #include "cli/extra_tables.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
@@ -29,7 +30,6 @@ std::string LowerExtension(const fs::path& path) {
   return extension;
 }
 
-bool IsPk3(const fs::path& path) { return LowerExtension(path) == ".pk3"; }
 
 // IN's own PLAYPAL: the last of that name in a WAD, as the game takes it; in a PK3 the entry
 // that is a raw lump named PLAYPAL (PLAYPAL or PLAYPAL.lmp) nearest the root. Nothing when it has none.
@@ -74,7 +74,7 @@ Expected<BasePalette> OldPalette(const ExportOptions& options, const std::string
     if (!read.ok()) return Failure{"--from " + read.error()};
     return read->entries;
   }
-  const auto own = IsPk3(options.In) ? Pk3OwnPalette(inName, in) : WadOwnPalette(inName, in);
+  const auto own = IsPk3Name(options.In) ? Pk3OwnPalette(inName, in) : WadOwnPalette(inName, in);
   if (!own.ok()) return Failure{own.error()};
   if (*own) return **own;
   const auto defaults = ReadDefaultPalette(dataDir);
@@ -103,13 +103,8 @@ std::string Summary(const RemapCounts& counts, bool pk3) {
 
 }  // namespace
 
-bool IsWadOrPk3(const fs::path& path) {
-  const std::string extension = LowerExtension(path);
-  return extension == ".wad" || extension == ".pk3";
-}
-
 bool SameKindOfMod(const fs::path& in, const fs::path& out) {
-  return IsWadOrPk3(in) && IsWadOrPk3(out) && LowerExtension(in) == LowerExtension(out);
+  return IsModName(in) && IsModName(out) && IsPk3Name(in) == IsPk3Name(out);
 }
 
 std::optional<BaseSource> FromSource(const fs::path& from) {
@@ -149,10 +144,10 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
 
   const ExtraTables extras = BuildExtraTables(options, *ws);
   const std::string signature = options.NoSignature ? "" : LumpTrailer();
-  auto edits = IsPk3(options.In) ? Pk3TableEdits(inName, in, *ws, extras)
+  auto edits = IsPk3Name(options.In) ? Pk3TableEdits(inName, in, *ws, extras)
                                  : WadTableEdits(inName, in, *ws, extras, signature);
   if (!edits.ok()) return Failure{edits.error()};
-  auto remap = IsPk3(options.In) ? GraphicsRemap::PlanPk3(inName, in, table, std::move(*edits))
+  auto remap = IsPk3Name(options.In) ? GraphicsRemap::PlanPk3(inName, in, table, std::move(*edits))
                                  : GraphicsRemap::PlanWad(inName, in, table, std::move(*edits));
   if (!remap.ok()) return Failure{remap.error()};
   GraphicsRemap& planned = **remap;
@@ -165,7 +160,7 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
   ExportResult result = WithFogWarning(built, *ws, options.Fullbright);
   for (const RemapCounts::Damage& damage : planned.counts().Damages)
     result->leftWarnings.push_back(inName + ": " + Escaped(damage.Name) + " left as it was: " + damage.Fault);
-  result->summary = Summary(planned.counts(), IsPk3(options.In));
+  result->summary = Summary(planned.counts(), IsPk3Name(options.In));
   return result;
 }
 

@@ -13,7 +13,6 @@
 namespace tintmill::cli {
 
 // IN and OUT: the same kind of file, a WAD or a PK3 (by extension, any letter case).
-bool IsWadOrPk3(const std::filesystem::path& path);
 bool SameKindOfMod(const std::filesystem::path& in, const std::filesystem::path& out);
 
 // The palette --from names, by its extension, or nothing when the extension is none of

@@ -277,9 +277,9 @@ TEST_F(ExportInto, WhatCannotBeRewrittenIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(ReadBytes(dir / c.mod), c.bytes) << c.line;
     EXPECT_FALSE(fs::exists(dir / "L" / "PLAYPAL.lmp")) << c.line;  // nothing of the set is written
   }
-  const auto wrongName = RunCli(dir, {"export", "--into", "mod.zip", "--data", "data"});
+  const auto wrongName = RunCli(dir, {"export", "--into", "mod.lmp", "--data", "data"});
   EXPECT_EQ(wrongName.status, 2);
-  EXPECT_EQ(wrongName.err, "tintmill-cli: --into mod.zip: a mod is a .wad or .pk3 file (see tintmill-cli --help)\n");
+  EXPECT_EQ(wrongName.err, "tintmill-cli: --into mod.lmp: a mod is a .wad or .pk3 (.zip) file (see tintmill-cli --help)\n");
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ TEST(OutputName, TheExtensionDecidesWhateverTheRestOfTheName) {
            {"mod.pk3", ".pk3"}, {".pk3", ".pk3"}, {"dir/.PK3", ".pk3"}, {"a.b.Wad", ".wad"}, {".png", ".png"},
            {"mod", ""}, {"mod.", "."}, {".", ""}, {"..", ""}, {"x.pk3/", ""}})
     EXPECT_EQ(OutputExtension(name), extension) << name;
+  EXPECT_TRUE(IsPk3Name(".pk3") && IsPk3Name("a/mod.Zip") && !IsPk3Name("mod.wad") && !IsPk3Name("zip"));
+  EXPECT_TRUE(IsModName("a.b.WAD") && IsModName("mod.zip") && !IsModName("mod.lmp"));
   EXPECT_EQ(ParseCommandLine({"render", ".png"}).action, Action::Render);
   EXPECT_EQ(ParseCommandLine({"palette", ".gpl"}).paletteFormat, PaletteFileFormat::Gimp);
 }
@@ -108,12 +110,16 @@ class Output : public ::testing::Test {
   TempDir dir;
 };
 
-TEST_F(Output, AnOutNamedOnlyPk3IsAPk3) {
-  const Outcome run = RunCli(dir, {"export", ".pk3"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto bytes = test::ReadBytes(dir / ".pk3");
-  ASSERT_GE(bytes.size(), 4u);
-  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("PK\x03\x04", 4));
+// A name that is only ".pk3" is a PK3, and so is a .zip (the same archive, under the name
+// woof opens): never a PWAD in a file that says it is an archive.
+TEST_F(Output, AnOutNamedPk3OrZipIsAPk3) {
+  for (const char* name : {".pk3", "mod.zip", "MOD.ZIP"}) {
+    const Outcome run = RunCli(dir, {"export", name});
+    ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    const auto bytes = test::ReadBytes(dir / name);
+    ASSERT_GE(bytes.size(), 4u) << name;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("PK\x03\x04", 4)) << name;
+  }
 }
 
 TEST_F(Output, EveryCommandWritesToStandardOutputWhatItWritesToAFile) {

@@ -319,7 +319,7 @@ TEST_F(Remap, RefusalsWriteNothing) {
       {{"remap", "missing.wad", "out.wad", data}, 1, "missing.wad: No such file or directory"},
       {{"remap", "mod.wad", "mod.wad", data}, 2, "OUT mod.wad would replace mod.wad, the IN input"},
       {{"remap", "mod.wad", "out.pk3", data}, 2, "OUT must be a .wad file like IN"},
-      {{"remap", "mod.txt", "out.txt", data}, 2, "IN mod.txt: a mod to remap is a .wad or .pk3 file"},
+      {{"remap", "mod.txt", "out.txt", data}, 2, "IN mod.txt: a mod to remap is a .wad or .pk3 (.zip) file"},
       {{"remap", "mod.wad", "out.wad", "--from", "pal.txt", data}, 2, "--from"},
       {{"remap", "mod.wad", "old.wad", "--from", "old.wad", data},
        2,
