@@ -1,7 +1,6 @@
 // export --into MOD: the tables written inside a mod's own PWAD or PK3, in place of those it
 // has, every other lump or entry kept; refusals and damaged mods leave MOD as it was.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +11,7 @@
 #include "formats/wad_directory.h"
 #include "support/data_folder.h"
 #include "support/run_cli.h"
+#include "support/zip_read.h"
 
 namespace tintmill::cli {
 namespace {
@@ -49,25 +49,7 @@ std::vector<Lump> ReadWad(const std::vector<std::uint8_t>& wad) {
 // Every file of a PK3, path and unpacked bytes, in directory order.
 std::vector<PackedFile> ReadPk3(const std::vector<std::uint8_t>& bytes) {
   std::vector<PackedFile> files;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error);
-  if (!archive) {
-    ADD_FAILURE() << zip_error_strerror(&error);
-    zip_source_free(source);
-    return files;
-  }
-  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-    PackedFile file{stat.name, std::vector<std::uint8_t>(stat.size)};
-    zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-    EXPECT_EQ(zip_fread(entry, file.Data.data(), stat.size), static_cast<zip_int64_t>(stat.size));
-    zip_fclose(entry);
-    files.push_back(std::move(file));
-  }
-  zip_close(archive);
+  for (test::ZipEntry& entry : test::UnpackZip(bytes).entries) files.push_back({entry.path, std::move(entry.data)});
   return files;
 }
 

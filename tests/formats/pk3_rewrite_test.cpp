@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/zip_read.h"
+
 namespace tintmill {
 namespace {
 
@@ -19,11 +21,7 @@ std::vector<std::uint8_t> Bytes(std::size_t size, int seed) {
   return bytes;
 }
 
-struct Entry {
-  std::string path;
-  std::vector<std::uint8_t> data;
-  std::uint16_t method = ZIP_CM_DEFLATE;
-};
+using Entry = test::ZipEntry;
 
 // A mod packed by libzip: stored and deflated entries, a folder, its own PLAYPAL in a filter folder.
 std::vector<Entry> ModEntries() {
@@ -66,32 +64,9 @@ std::vector<std::uint8_t> Pack(const std::vector<Entry>& entries, const std::str
 
 // The archive read back by libzip, checked for consistency.
 std::vector<Entry> Unpack(const std::vector<std::uint8_t>& bytes, std::string* comment = nullptr) {
-  std::vector<Entry> entries;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error);
-  if (!archive) {
-    ADD_FAILURE() << zip_error_strerror(&error);
-    zip_source_free(source);
-    return entries;
-  }
-  if (comment) {
-    int length = 0;
-    const char* text = zip_get_archive_comment(archive, &length, 0);
-    comment->assign(text ? text : "", static_cast<std::size_t>(length));
-  }
-  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-    Entry entry{stat.name, std::vector<std::uint8_t>(stat.size), stat.comp_method};
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-    EXPECT_EQ(zip_fread(file, entry.data.data(), stat.size), static_cast<zip_int64_t>(stat.size)) << stat.name;
-    zip_fclose(file);
-    entries.push_back(std::move(entry));
-  }
-  zip_close(archive);
-  return entries;
+  test::ZipContents contents = test::UnpackZip(bytes);
+  if (comment) *comment = contents.comment;
+  return std::move(contents.entries);
 }
 
 Expected<std::vector<std::uint8_t>> Rewritten(const std::vector<std::uint8_t>& pk3, const Pk3Editor& editor,

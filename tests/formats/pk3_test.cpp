@@ -7,39 +7,14 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "support/zip_read.h"
+
 namespace tintmill {
 namespace {
 
-struct Read {
-  std::vector<PackedFile> files;
-  std::string comment;
-};
-
-Read ReadBack(const std::vector<std::uint8_t>& bytes) {
-  Read read;
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  zip_t* archive = zip_open_from_source(source, ZIP_CHECKCONS | ZIP_RDONLY, &error);
-  if (!archive) {
-    ADD_FAILURE() << zip_error_strerror(&error);
-    zip_source_free(source);
-    return read;
-  }
-  int length = 0;
-  if (const char* comment = zip_get_archive_comment(archive, &length, 0)) read.comment.assign(comment, length);
-  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(archive, i, 0, &stat);
-    EXPECT_EQ(stat.comp_method, ZIP_CM_DEFLATE);
-    PackedFile file{stat.name, std::vector<std::uint8_t>(stat.size)};
-    zip_file_t* entry = zip_fopen_index(archive, i, 0);
-    EXPECT_EQ(zip_fread(entry, file.Data.data(), stat.size), static_cast<zip_int64_t>(stat.size));
-    zip_fclose(entry);
-    read.files.push_back(std::move(file));
-  }
-  zip_close(archive);
-  return read;
+// Every entry the writer packs is deflated.
+void ExpectDeflated(const test::ZipContents& read) {
+  for (const test::ZipEntry& entry : read.entries) EXPECT_EQ(entry.method, ZIP_CM_DEFLATE) << entry.path;
 }
 
 TEST(Pk3Test, EveryFileReadsBackInOrderWithTheComment) {
@@ -50,18 +25,21 @@ TEST(Pk3Test, EveryFileReadsBackInOrderWithTheComment) {
   for (int i = 0; i < 65536; ++i) files[2].Data.push_back(static_cast<std::uint8_t>(i ^ (i >> 8)));
   const auto bytes = BuildPk3(files, "made here");
   ASSERT_TRUE(bytes.ok()) << bytes.error();
-  const Read read = ReadBack(*bytes);
+  const test::ZipContents read = test::UnpackZip(*bytes);
+  ExpectDeflated(read);
   EXPECT_EQ(read.comment, "made here");
-  ASSERT_EQ(read.files.size(), files.size());
+  ASSERT_EQ(read.entries.size(), files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    EXPECT_EQ(read.files[i].Path, files[i].Path);
-    EXPECT_EQ(read.files[i].Data, files[i].Data) << files[i].Path;
+    EXPECT_EQ(read.entries[i].path, files[i].Path);
+    EXPECT_EQ(read.entries[i].data, files[i].Data) << files[i].Path;
   }
   // The same files give the same bytes: nothing of the moment of writing is stored.
   EXPECT_EQ(*BuildPk3(files, "made here"), *bytes);
   const auto empty = BuildPk3({{"A.lmp", {}}}, "");
   ASSERT_TRUE(empty.ok()) << empty.error();
-  EXPECT_EQ(ReadBack(*empty).files.size(), 1u);
+  const test::ZipContents readEmpty = test::UnpackZip(*empty);
+  ExpectDeflated(readEmpty);
+  EXPECT_EQ(readEmpty.entries.size(), 1u);
 }
 
 // The entries' date is 1 January 1994, 00:00 whatever the time zone: equal tables give
