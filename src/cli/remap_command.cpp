@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "cli/export_into.h"
-#include "cli/output_name.h"
 #include "cli/extra_tables.h"
+#include "cli/output_name.h"
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/kept_files.h"
@@ -101,6 +101,38 @@ std::string Summary(const RemapCounts& counts, bool pk3) {
   return line;
 }
 
+// Colour tables are indices into the palette they were made for: a mod's TRANMAP, or a map
+// between C_START and C_END, that the remap copies unchanged still holds the old palette's.
+bool IsOldWadTable(const WadLumpInfo& info) {
+  return !info.Marker && (info.Namespace == "C" || (info.Namespace.empty() && info.UpperName == "TRANMAP"));
+}
+
+bool IsOldPk3Table(const Pk3EntryInfo& info) {
+  const auto name = RawLumpName(info.Path);
+  if (info.Folder || !name) return false;
+  std::string path = info.Path;
+  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return *name == "TRANMAP" || path.starts_with("COLORMAPS/") || path.find("/COLORMAPS/") != std::string::npos;
+}
+
+// Wraps the table edits so that each old table they leave as it is gets named.
+void NameOldTables(ModEdits& edits, std::vector<std::string>& named) {
+  if (edits.Wad) {
+    edits.Wad = [own = std::move(edits.Wad), &named](const WadLumpInfo& info, WadLumpReader& reader) {
+      auto edit = own(info, reader);
+      if (edit.ok() && edit->What == WadEdit::Kind::Keep && IsOldWadTable(info)) named.push_back(info.Name);
+      return edit;
+    };
+  }
+  if (edits.Pk3) {
+    edits.Pk3 = [own = std::move(edits.Pk3), &named](const Pk3EntryInfo& info, Pk3EntryReader& reader) {
+      auto edit = own(info, reader);
+      if (edit.ok() && edit->What == Pk3Edit::Kind::Keep && IsOldPk3Table(info)) named.push_back(info.Path);
+      return edit;
+    };
+  }
+}
+
 }  // namespace
 
 bool SameKindOfMod(const fs::path& in, const fs::path& out) {
@@ -147,6 +179,8 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
   auto edits = IsPk3Name(options.In) ? Pk3TableEdits(inName, in, *ws, extras)
                                  : WadTableEdits(inName, in, *ws, extras, signature);
   if (!edits.ok()) return Failure{edits.error()};
+  std::vector<std::string> oldTables;
+  NameOldTables(*edits, oldTables);
   auto remap = IsPk3Name(options.In) ? GraphicsRemap::PlanPk3(inName, in, table, std::move(*edits))
                                  : GraphicsRemap::PlanWad(inName, in, table, std::move(*edits));
   if (!remap.ok()) return Failure{remap.error()};
@@ -160,6 +194,10 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
   ExportResult result = WithFogWarning(built, *ws, options.Fullbright);
   for (const RemapCounts::Damage& damage : planned.counts().Damages)
     result->leftWarnings.push_back(inName + ": " + Escaped(damage.Name) + " left as it was: " + damage.Fault);
+  for (const std::string& table : oldTables)
+    result->leftWarnings.push_back(inName + ": " + Escaped(table) +
+                                   " is a colour table made for the old palette, copied as it was: build it for the "
+                                   "new one with --tranmap PERCENT or --colormap NAME=...");
   result->summary = Summary(planned.counts(), IsPk3Name(options.In));
   return result;
 }

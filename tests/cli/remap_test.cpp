@@ -335,6 +335,41 @@ TEST_F(Remap, RefusalsWriteNothing) {
   }
 }
 
+// A mod's own colour tables hold indices of the old palette: each one copied as it was is
+// named, unless the remap builds it anew.
+TEST_F(Remap, NamesTheOldPalettesTablesItCopies) {
+  const std::vector<Lump> in = {{"TRANMAP", std::vector<std::uint8_t>(65536, 1)},
+                                {"C_START", {}},
+                                {"FOGMAP", std::vector<std::uint8_t>(8704, 2)},
+                                {"C_END", {}}};
+  test::WriteBytes(dir / "mod.wad", BuildPwad(in, ""));
+  const auto named = [&](const ExportOptions& options) {
+    const ExportResult result = RunRemap(options, {});
+    EXPECT_TRUE(result.ok()) << result.error();
+    std::vector<std::string> names;
+    for (const std::string& warning : result->leftWarnings) {
+      const std::size_t end = warning.find(" is a colour table made for the old palette");
+      if (end == std::string::npos) continue;
+      const std::size_t start = warning.rfind(": ", end) + 2;
+      names.push_back(warning.substr(start, end - start));
+    }
+    return names;
+  };
+  ExportOptions options = RemapOptions("mod.wad", "out.wad");
+  EXPECT_EQ(named(options), (std::vector<std::string>{"TRANMAP", "FOGMAP"}));
+  options.TranMap = BlendSettings{};
+  EXPECT_EQ(named(options), (std::vector<std::string>{"FOGMAP"}));
+
+  std::vector<PackedFile> entries = {{"TRANMAP.lmp", std::vector<std::uint8_t>(65536, 1)},
+                                     {"colormaps/FOGMAP.lmp", std::vector<std::uint8_t>(8704, 2)},
+                                     {"docs/colormaps.txt", Text("notes")}};
+  const auto pk3 = BuildPk3(entries, "");
+  ASSERT_TRUE(pk3.ok()) << pk3.error();
+  test::WriteBytes(dir / "mod.pk3", *pk3);
+  EXPECT_EQ(named(RemapOptions("mod.pk3", "out.pk3")),
+            (std::vector<std::string>{"TRANMAP.lmp", "colormaps/FOGMAP.lmp"}));
+}
+
 // The command line: a warning for each graphic left, then the summary, on standard error.
 TEST_F(Remap, ReportsOnStandardError) {
   test::WriteBytes(dir / "mod.wad",
