@@ -130,31 +130,27 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
     const std::int32_t colour[3] = {base[c].Red, base[c].Green, base[c].Blue};
     for (int i = 0; i < 3; ++i) pairs.Fore[i][c] = w1 * colour[i], pairs.Back[i][c] = w2 * colour[i];
   }
-  // The pairs in the order of their cubes, cube k's from starts[k] to starts[k + 1], and
-  // their mixes within the cube in the same order (eight more, for eight lanes at a time).
-  // Left uninitialised where every value is written before it is read.
+  // The pairs' records in the order of their cubes, cube k's from starts[k] to
+  // starts[k + 1] (eight more, for eight lanes at a time): one value a pair, so that
+  // sorting them writes one stream per cube. Left uninitialised where every value is
+  // written before it is read.
   constexpr int kPairs = kColours * kColours;
   struct Plan {
-    std::uint16_t CubeOf[kPairs], Order[kPairs], Blue[kPairs], SortedBlue[kPairs + 8];
-    std::uint32_t RedGreen[kPairs], SortedRedGreen[kPairs + 8];
+    std::uint16_t CubeOf[kPairs];
+    Record Records[kPairs], Sorted[kPairs + 8];
     int Starts[kCubes + 1], Next[kCubes];
     List Lists[kLevels + 1];
   };
   const auto plan = std::make_unique_for_overwrite<Plan>();
-  std::uint16_t *const order = plan->Order, *const sortedBlue = plan->SortedBlue;
-  std::uint32_t* const sortedRedGreen = plan->SortedRedGreen;
+  Record* const sorted = plan->Sorted;
   int* const starts = plan->Starts;
-  std::fill_n(sortedBlue + kPairs, 8, 0), std::fill_n(sortedRedGreen + kPairs, 8, 0);
+  std::fill_n(sorted + kPairs, 8, 0);
   std::fill_n(starts, kCubes + 1, 0);
-  (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->RedGreen, plan->Blue);
+  (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
   for (const std::uint16_t cube : plan->CubeOf) ++starts[cube + 1];
   for (int k = 0; k < kCubes; ++k) starts[k + 1] += starts[k];
   std::copy_n(starts, kCubes, plan->Next);
-  for (int pair = 0; pair < kPairs; ++pair) {
-    const int at = plan->Next[plan->CubeOf[pair]]++;
-    order[at] = static_cast<std::uint16_t>(pair);
-    sortedRedGreen[at] = plan->RedGreen[pair], sortedBlue[at] = plan->Blue[pair];
-  }
+  for (int pair = 0; pair < kPairs; ++pair) sorted[plan->Next[plan->CubeOf[pair]]++] = plan->Records[pair];
 
   // at[l]: the entries for the cube of level l that made[l] names, made from its parent's
   // (a smaller cube's list only loses entries), or the parent's own when that fills no
@@ -183,10 +179,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
       (avx2 ? NarrowAvx2 : NarrowScalar)(parent, CubeAt(key, level), lists[level]);
       at[level] = &lists[level];
     }
-    const std::uint16_t *first = order + starts[key], *last = order + starts[key + 1];
-    if (avx2)
-      FitAvx2(*at[kLevels], CubeAt(key, kLevels), pairs, first, last, sortedRedGreen + starts[key],
-              sortedBlue + starts[key], table.data());
+    const Record *first = sorted + starts[key], *last = sorted + starts[key + 1];
+    if (avx2) FitAvx2(*at[kLevels], CubeAt(key, kLevels), pairs, first, last, table.data());
     else FitScalar(*at[kLevels], pairs, first, last, table.data());
   }
   return table;

@@ -37,12 +37,12 @@ std::uint8_t NearestScalar(const List& list, const Mix& m) {
 
 }  // namespace
 
-void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue) {
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
   for (int pair = 0; pair < kColours * kColours; ++pair) {
     const Mix m = pairs.Of(pair);
     cubes[pair] = static_cast<std::uint16_t>(CubeOf(m));
-    redGreen[pair] = static_cast<std::uint32_t>(m.Red & 0xFFFF) | static_cast<std::uint32_t>(m.Green & 0xFFFF) << 16;
-    blue[pair] = static_cast<std::uint16_t>(m.Blue & 0xFFFF);
+    records[pair] = Record(m.Red & 0xFFFF) | Record(m.Green & 0xFFFF) << 16 | Record(m.Blue & 0xFFFF) << 32 |
+                    Record(pair) << 48;
   }
 }
 
@@ -73,9 +73,8 @@ void NarrowScalar(const List& from, const Cube& cube, List& to) {
   to.Seal();
 }
 
-void FitScalar(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
-               std::uint8_t* table) {
-  for (; first != last; ++first) table[*first] = NearestScalar(list, pairs.Of(*first));
+void FitScalar(const List& list, const Pairs& pairs, const Record* first, const Record* last, std::uint8_t* table) {
+  for (; first != last; ++first) table[PairOf(*first)] = NearestScalar(list, pairs.Of(PairOf(*first)));
 }
 
 #ifdef TINTMILL_X86
@@ -107,12 +106,12 @@ AVX2 __m256i Spread(__m256i v) {
 }  // namespace
 
 // CubesScalar, eight foregrounds at a time.
-__attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen,
-                                               std::uint16_t* blue) {
+__attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
   const __m256i low = _mm256_set1_epi32(0xFFFF);
   const auto pack = [](__m256i v) __attribute__((target("avx2"), always_inline)) {
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   };
+  const __m256i lanes = _mm256_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16, 4 << 16, 5 << 16, 6 << 16, 7 << 16);
   for (int bg = 0; bg < kColours; ++bg) {
     __m256i back[3];
     for (int i = 0; i < 3; ++i) back[i] = _mm256_set1_epi32(pairs.Back[i][bg]);
@@ -124,9 +123,13 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
         key = _mm256_or_si256(_mm256_slli_epi32(key, 1), Spread(_mm256_srli_epi32(mix[i], 20 - kLevels)));
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + pair), pack(key));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(redGreen + pair),
-                          _mm256_or_si256(_mm256_and_si256(mix[0], low), _mm256_slli_epi32(mix[1], 16)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(blue + pair), pack(_mm256_and_si256(mix[2], low)));
+      // Each record's low half (red, green) and high half (blue, pair), interleaved.
+      const __m256i redGreen = _mm256_or_si256(_mm256_and_si256(mix[0], low), _mm256_slli_epi32(mix[1], 16));
+      const __m256i high = _mm256_or_si256(_mm256_and_si256(mix[2], low),
+                                           _mm256_add_epi32(_mm256_set1_epi32(pair << 16), lanes));
+      const __m256i first = _mm256_unpacklo_epi32(redGreen, high), second = _mm256_unpackhi_epi32(redGreen, high);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(records + pair), _mm256_permute2x128_si256(first, second, 0x20));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(records + pair + 4), _mm256_permute2x128_si256(first, second, 0x31));
     }
   }
 }
@@ -205,9 +208,8 @@ struct Centred {
 };
 
 template <int kBlocks>
-__attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& centre, const Pairs& pairs,
-                                               const std::uint16_t* first, const std::uint16_t* last,
-                                               std::uint8_t* table) {
+__attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& centre, const Record* first,
+                                               const Record* last, std::uint8_t* table) {
   Centred block[kBlocks];
   std::uint8_t index[8 * kBlocks];
   for (int b = 0; b < kBlocks; ++b) {
@@ -224,11 +226,9 @@ __attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& cent
   }
   for (int lane = 0; lane < 8 * kBlocks; ++lane) index[lane] = static_cast<std::uint8_t>(list.Index[lane]);
   for (; first != last; ++first) {
-    const Mix m = pairs.Of(*first);
-    const std::uint32_t dr = static_cast<std::uint16_t>(m.Red - centre.Red);
-    const std::uint32_t dg = static_cast<std::uint16_t>(m.Green - centre.Green);
-    const __m256i redGreen = _mm256_set1_epi32(static_cast<int>(dr | dg << 16));
-    const __m256i blue = _mm256_set1_epi32(static_cast<std::int16_t>(m.Blue - centre.Blue));
+    // The centre's low 16 bits are 32768 on each channel.
+    const __m256i redGreen = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(*first) ^ 0x80008000u));
+    const __m256i blue = _mm256_set1_epi32(static_cast<std::int16_t>(static_cast<std::uint16_t>(*first >> 32) ^ 0x8000));
     __m256i errors[kBlocks];
     for (int b = 0; b < kBlocks; ++b)
       errors[b] = _mm256_sub_epi32(block[b].Base, _mm256_add_epi32(_mm256_madd_epi16(block[b].RedGreen, redGreen),
@@ -240,7 +240,7 @@ __attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& cent
     for (int b = 0; b < kBlocks; ++b)
       hits |= static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(errors[b], best))))
               << 8 * b;
-    table[*first] = index[__builtin_ctz(hits)];
+    table[PairOf(*first)] = index[__builtin_ctz(hits)];
   }
 }
 
@@ -251,9 +251,8 @@ namespace {
 // Eight pairs at a time, the entries one after another: each lane keeps its smallest
 // error and the entry that has it; the first of equal errors, the highest index, stays.
 // The pairs' mixes are taken from the cube's centre, as in FitBlocks.
-__attribute__((target("avx2"))) void FitLanes(const List& list, const Mix& centre, const std::uint16_t* first,
-                                              const std::uint16_t* last, const std::uint32_t* redGreen,
-                                              const std::uint16_t* blue, std::uint8_t* table) {
+__attribute__((target("avx2"))) void FitLanes(const List& list, const Mix& centre, const Record* first,
+                                              const Record* last, std::uint8_t* table) {
   alignas(32) std::int32_t base[List::kCapacity], pairedRedGreen[List::kCapacity];
   const __m256i red = _mm256_set1_epi32(centre.Red), green = _mm256_set1_epi32(centre.Green),
                 blue8 = _mm256_set1_epi32(centre.Blue);
@@ -266,11 +265,16 @@ __attribute__((target("avx2"))) void FitLanes(const List& list, const Mix& centr
   }
   // The low 16 bits of a mix less 32768: its offset from the centre, as a signed 16-bit lane.
   const __m256i flip = _mm256_set1_epi32(static_cast<int>(0x80008000u)), flipBlue = _mm256_set1_epi32(0x8000);
-  alignas(32) std::int32_t chosen[8];
-  for (; first < last; first += 8, redGreen += 8, blue += 8) {
-    const __m256i rg = _mm256_xor_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(redGreen)), flip);
-    const __m256i b =
-        _mm256_xor_si256(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blue))), flipBlue);
+  alignas(32) std::int32_t chosen[8], pairs[8];
+  for (; first < last; first += 8) {
+    // Eight records' low halves and high halves, in their order.
+    const __m256 one = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first)));
+    const __m256 two = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + 4)));
+    const __m256i low = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(one, two, 0x88)), 0xD8);
+    const __m256i high = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(one, two, 0xDD)), 0xD8);
+    const __m256i rg = _mm256_xor_si256(low, flip);
+    const __m256i b = _mm256_xor_si256(_mm256_and_si256(high, _mm256_set1_epi32(0xFFFF)), flipBlue);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(pairs), _mm256_srli_epi32(high, 16));
     __m256i best = _mm256_set1_epi32(INT_MAX), index = _mm256_setzero_si256();
     for (int e = 0; e < list.Size; ++e) {
       const __m256i dot = _mm256_add_epi32(_mm256_madd_epi16(rg, _mm256_set1_epi32(pairedRedGreen[e])),
@@ -281,42 +285,38 @@ __attribute__((target("avx2"))) void FitLanes(const List& list, const Mix& centr
     }
     _mm256_store_si256(reinterpret_cast<__m256i*>(chosen), index);
     const int lanes = static_cast<int>(std::min<std::ptrdiff_t>(8, last - first));
-    for (int lane = 0; lane < lanes; ++lane) table[first[lane]] = static_cast<std::uint8_t>(chosen[lane]);
+    for (int lane = 0; lane < lanes; ++lane) table[pairs[lane]] = static_cast<std::uint8_t>(chosen[lane]);
   }
 }
 
 }  // namespace
 
-__attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs,
-                                             const std::uint16_t* first, const std::uint16_t* last,
-                                             const std::uint32_t* redGreen, const std::uint16_t* blue,
-                                             std::uint8_t* table) {
+__attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube, const Pairs&, const Record* first,
+                                             const Record* last, std::uint8_t* table) {
   if (list.Size == 1) {
     for (const std::uint8_t only = static_cast<std::uint8_t>(list.Index[0]); first != last; ++first)
-      table[*first] = only;
+      table[PairOf(*first)] = only;
     return;
   }
   // The centre of the cube in the units of the mix, 4096 to a channel step.
   const int half = cube.Size * 2048;
   const Mix centre{cube.Red * 4096 + half, cube.Green * 4096 + half, cube.Blue * 4096 + half};
   // Eight pairs a vector pay once there are enough of them to fill most lanes.
-  if (last - first >= 6 || list.Blocks() > 4) return FitLanes(list, centre, first, last, redGreen, blue, table);
+  if (last - first >= 6 || list.Blocks() > 4) return FitLanes(list, centre, first, last, table);
   switch (list.Blocks()) {
-    case 1: return FitBlocks<1>(list, centre, pairs, first, last, table);
-    case 2: return FitBlocks<2>(list, centre, pairs, first, last, table);
-    case 3: return FitBlocks<3>(list, centre, pairs, first, last, table);
-    default: return FitBlocks<4>(list, centre, pairs, first, last, table);
+    case 1: return FitBlocks<1>(list, centre, first, last, table);
+    case 2: return FitBlocks<2>(list, centre, first, last, table);
+    case 3: return FitBlocks<3>(list, centre, first, last, table);
+    default: return FitBlocks<4>(list, centre, first, last, table);
   }
 }
 
 #else
 
-void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue) {
-  CubesScalar(pairs, cubes, redGreen, blue);
-}
+void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
 void NarrowAvx2(const List& from, const Cube& cube, List& to) { NarrowScalar(from, cube, to); }
-void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
-             const std::uint32_t*, const std::uint16_t*, std::uint8_t* table) {
+void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,
+             std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);
 }
 

@@ -57,22 +57,24 @@ struct Pairs {
   }
 };
 
-// The number of the cube of 16 each pair's mix falls in, and the mix within it: the low
-// 16 bits of each channel, red and green in one value.
-void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue);
-void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, std::uint32_t* redGreen, std::uint16_t* blue);
+// A pair's mix within its cube of 16 and the pair, in one value: the low 16 bits of red,
+// green and blue from bit 0, 16 and 32, the pair from bit 48.
+using Record = std::uint64_t;
+inline int PairOf(Record record) { return static_cast<int>(record >> 48); }
+
+// The number of the cube of 16 each pair's mix falls in, and the pair's record.
+void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records);
+void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 
 // The entries of `from` that can be nearest to some point of `cube`, in their order.
 void NarrowScalar(const List& from, const Cube& cube, List& to);
 void NarrowAvx2(const List& from, const Cube& cube, List& to);
 
-// table[pair] for the pairs from `first` to `last`, whose mixes lie in `cube` (a cube
-// of 16): the highest entry of `list` of the smallest error.
-void FitScalar(const List& list, const Pairs& pairs, const std::uint16_t* first, const std::uint16_t* last,
-               std::uint8_t* table);
-// FitAvx2 also takes the mixes within the cube (as CubesAvx2 gives them) of those pairs,
-// readable eight past `last`.
-void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* first,
-             const std::uint16_t* last, const std::uint32_t* redGreen, const std::uint16_t* blue, std::uint8_t* table);
+// table[pair] for the pairs of the records from `first` to `last`, whose mixes lie in
+// `cube` (a cube of 16): the highest entry of `list` of the smallest error. FitAvx2 reads
+// up to eight records past `last`.
+void FitScalar(const List& list, const Pairs& pairs, const Record* first, const Record* last, std::uint8_t* table);
+void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const Record* first, const Record* last,
+             std::uint8_t* table);
 
 }  // namespace tintmill::tranmap
