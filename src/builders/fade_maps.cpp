@@ -27,17 +27,27 @@ void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, Fad
     for (int k = 0; k < 3; ++k) bytes = bytes && base[k][c] >= 0 && base[k][c] <= 255;
   }
   for (int k = 0; k < 3; ++k) bytes = bytes && distance[k] >= 0 && distance[k] <= 255;
+  if (!bytes) {
+    for (int level = 1; level <= kFadeLevels; ++level)
+      for (int k = 0; k < 3; ++k)
+        for (int c = 0; c < kColours; ++c) fade.Value[level][k][c] = Faded(base[k][c], distance[k], level);
+    return;
+  }
+  // Faded's rounding of numerators 32 v + L (D - v), 0..8160, which 16 bits hold: each
+  // level adds D - v to the numerator of the level before, without a multiplication.
+  std::int16_t numerator[3][kColours], step[3][kColours];
+  for (int k = 0; k < 3; ++k) {
+    for (int c = 0; c < kColours; ++c) {
+      numerator[k][c] = static_cast<std::int16_t>(32 * base[k][c]);
+      step[k][c] = static_cast<std::int16_t>(distance[k] - base[k][c]);
+    }
+  }
   for (int level = 1; level <= kFadeLevels; ++level) {
     for (int k = 0; k < 3; ++k) {
       std::int16_t* out = fade.Value[level][k];
-      if (!bytes) {
-        for (int c = 0; c < kColours; ++c) out[c] = Faded(base[k][c], distance[k], level);
-        continue;
-      }
-      // Faded's rounding of a numerator that is not negative.
       for (int c = 0; c < kColours; ++c) {
-        const int numerator = 32 * base[k][c] + level * (distance[k] - base[k][c]);
-        const int quotient = numerator >> 5, remainder = numerator & 31;
+        numerator[k][c] = static_cast<std::int16_t>(numerator[k][c] + step[k][c]);
+        const int quotient = numerator[k][c] >> 5, remainder = numerator[k][c] & 31;
         out[c] = static_cast<std::int16_t>(quotient + ((remainder > 16) | ((remainder == 16) & quotient)));
       }
     }
