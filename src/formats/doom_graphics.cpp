@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "formats/little_endian.h"
+
 namespace tintmill {
 namespace {
 
@@ -9,12 +11,9 @@ constexpr std::size_t kHeaderBytes = 8;
 constexpr std::uint8_t kColumnEnd = 0xFF;
 constexpr std::size_t kPostFrame = 4;  // top row, length, and the pads before and after the pixels
 
-int Int16(const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); }
+int Int16(const std::uint8_t* p) { return static_cast<std::int16_t>(Le16({p, 2}, 0)); }
 
-std::size_t Uint32(const std::uint8_t* p) {
-  return static_cast<std::size_t>(p[0]) | static_cast<std::size_t>(p[1]) << 8 | static_cast<std::size_t>(p[2]) << 16 |
-         static_cast<std::size_t>(p[3]) << 24;
-}
+std::size_t Uint32(const std::uint8_t* p) { return Le32({p, 4}, 0); }
 
 // The picture's columns as the header and offsets give them, each checked to end inside
 // the lump. `ordered`: every column starts at or after the end of the one before, so no

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "formats/doom_graphics.h"
+#include "formats/little_endian.h"
 
 namespace tintmill {
 namespace {
@@ -41,8 +42,7 @@ GraphicResult AsFlat(std::span<std::uint8_t> bytes, const ColourMap& table) {
 std::set<std::string> PatchNames(std::span<const std::uint8_t> pnames) {
   std::set<std::string> names;
   if (pnames.size() < 4) return names;
-  const std::int32_t count = static_cast<std::int32_t>(pnames[0] | pnames[1] << 8 | pnames[2] << 16 |
-                                                       static_cast<std::uint32_t>(pnames[3]) << 24);
+  const std::int32_t count = static_cast<std::int32_t>(Le32(pnames, 0));
   const std::size_t stored = std::min<std::size_t>(count < 0 ? 0 : count, (pnames.size() - 4) / 8);
   for (std::size_t k = 0; k < stored; ++k) {
     const char* name = reinterpret_cast<const char*>(pnames.data() + 4 + 8 * k);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "formats/little_endian.h"
+
 namespace tintmill {
 namespace {
 
@@ -10,28 +12,10 @@ constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
 constexpr std::uint16_t kDate1994 = (14 << 9) | (1 << 5) | 1;  // 1 January 1994, MS-DOS form
 constexpr std::uint16_t kMadeByDos20 = 20;
 
-void Put16(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, (value >> 16) & 0xFFFF);
-}
-void Put64(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  Put32(out, value & 0xFFFFFFFF);
-  Put32(out, value >> 32);
-}
 void PutBytes(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
-void Set32(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value) {
-  for (int i = 0; i < 4; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-void Set64(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value) {
-  for (int i = 0; i < 8; ++i) out[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 class EntryReader final : public Pk3EntryReader {
  public:
@@ -56,17 +40,17 @@ struct Packed {
 
 std::vector<std::uint8_t> LocalHeader(const Packed& packed) {
   std::vector<std::uint8_t> header;
-  Put32(header, 0x04034b50);
-  Put16(header, packed.Method == kZipStored ? 10 : 20);
-  Put16(header, packed.Flags);
-  Put16(header, packed.Method);
-  Put16(header, packed.Time);
-  Put16(header, packed.Date);
-  Put32(header, packed.Crc);
-  Put32(header, packed.CompressedSize);
-  Put32(header, packed.Size);
-  Put16(header, packed.Path.size());
-  Put16(header, 0);
+  PutLe32(header, 0x04034b50);
+  PutLe16(header, packed.Method == kZipStored ? 10 : 20);
+  PutLe16(header, packed.Flags);
+  PutLe16(header, packed.Method);
+  PutLe16(header, packed.Time);
+  PutLe16(header, packed.Date);
+  PutLe32(header, packed.Crc);
+  PutLe32(header, packed.CompressedSize);
+  PutLe32(header, packed.Size);
+  PutLe16(header, packed.Path.size());
+  PutLe16(header, 0);
   PutText(header, packed.Path);
   return header;
 }
@@ -78,68 +62,60 @@ constexpr std::uint16_t kZip64Extra = 0x0001;
 std::vector<std::uint8_t> CentralRecord(const Packed& packed) {
   const bool wide = packed.Offset >= kAllOnes;  // the offset in a ZIP64 extra field
   std::vector<std::uint8_t> record;
-  Put32(record, 0x02014b50);
-  Put16(record, packed.MadeBy);
-  Put16(record, wide ? kZip64Version : packed.Method == kZipStored ? 10 : 20);
-  Put16(record, packed.Flags);
-  Put16(record, packed.Method);
-  Put16(record, packed.Time);
-  Put16(record, packed.Date);
-  Put32(record, packed.Crc);
-  Put32(record, packed.CompressedSize);
-  Put32(record, packed.Size);
-  Put16(record, packed.Path.size());
-  Put16(record, wide ? 12 : 0);
-  Put16(record, packed.Comment.size());
-  Put16(record, 0);
-  Put16(record, packed.Internal);
-  Put32(record, packed.External);
-  Put32(record, std::min<std::uint64_t>(packed.Offset, kAllOnes));
+  PutLe32(record, 0x02014b50);
+  PutLe16(record, packed.MadeBy);
+  PutLe16(record, wide ? kZip64Version : packed.Method == kZipStored ? 10 : 20);
+  PutLe16(record, packed.Flags);
+  PutLe16(record, packed.Method);
+  PutLe16(record, packed.Time);
+  PutLe16(record, packed.Date);
+  PutLe32(record, packed.Crc);
+  PutLe32(record, packed.CompressedSize);
+  PutLe32(record, packed.Size);
+  PutLe16(record, packed.Path.size());
+  PutLe16(record, wide ? 12 : 0);
+  PutLe16(record, packed.Comment.size());
+  PutLe16(record, 0);
+  PutLe16(record, packed.Internal);
+  PutLe32(record, packed.External);
+  PutLe32(record, std::min<std::uint64_t>(packed.Offset, kAllOnes));
   PutText(record, packed.Path);
   if (wide) {
-    Put16(record, kZip64Extra);
-    Put16(record, 8);
-    Put64(record, packed.Offset);
+    PutLe16(record, kZip64Extra);
+    PutLe16(record, 8);
+    PutLe64(record, packed.Offset);
   }
   PutBytes(record, packed.Comment);
   return record;
-}
-
-std::uint16_t Get16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-void Set16(std::vector<std::uint8_t>& out, std::size_t at, std::uint64_t value) {
-  out[at] = static_cast<std::uint8_t>(value);
-  out[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 // A kept central record with its entry's new offset: in place, or past 4 GiB in the record's
 // ZIP64 extra field (made, or given the offset, where the record has none).
 bool MoveRecord(std::vector<std::uint8_t>& record, const ZipEntry& entry, std::uint64_t offset) {
   if (entry.Zip64Offset) {
-    Set64(record, entry.Zip64OffsetAt, offset);
+    SetLe(record, entry.Zip64OffsetAt, offset, 8);
     return true;
   }
   if (offset < kAllOnes) {
-    Set32(record, 42, offset);
+    SetLe(record, 42, offset, 4);
     return true;
   }
-  const std::size_t extraLength = Get16(record, 30);
+  const std::size_t extraLength = Le16(record, 30);
   const std::size_t grows = entry.Zip64At != 0 ? 8 : 12;
   if (extraLength + grows > 0xFFFF) return false;
   std::vector<std::uint8_t> field;
   if (entry.Zip64At == 0) {
-    Put16(field, kZip64Extra);
-    Put16(field, 8);
+    PutLe16(field, kZip64Extra);
+    PutLe16(field, 8);
   } else {
-    Set16(record, entry.Zip64At + 2, Get16(record, entry.Zip64At + 2) + 8);
+    SetLe(record, entry.Zip64At + 2, Le16(record, entry.Zip64At + 2) + 8, 2);
   }
-  Put64(field, offset);
-  const std::size_t at = entry.Zip64At != 0 ? entry.Zip64OffsetAt : 46 + Get16(record, 28) + extraLength;
+  PutLe64(field, offset);
+  const std::size_t at = entry.Zip64At != 0 ? entry.Zip64OffsetAt : 46 + Le16(record, 28) + extraLength;
   record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), field.begin(), field.end());
-  Set16(record, 30, extraLength + grows);
-  Set32(record, 42, kAllOnes);
-  Set16(record, 6, std::max(Get16(record, 6), kZip64Version));
+  SetLe(record, 30, extraLength + grows, 2);
+  SetLe(record, 42, kAllOnes, 4);
+  SetLe(record, 6, std::max(Le16(record, 6), kZip64Version), 2);
   return true;
 }
 
@@ -248,11 +224,10 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
     p.Method = entry.Method == kZipStored ? kZipStored : kZipDeflated;
     p.Time = entry.Time;
     p.Date = entry.Date;
-    p.MadeBy = static_cast<std::uint16_t>((*record)[4] | ((*record)[5] << 8));
-    p.Internal = static_cast<std::uint16_t>((*record)[36] | ((*record)[37] << 8));
-    p.External = static_cast<std::uint32_t>((*record)[38] | ((*record)[39] << 8) | ((*record)[40] << 16)) |
-                 (static_cast<std::uint32_t>((*record)[41]) << 24);
-    const std::size_t commentLength = (*record)[32] | ((*record)[33] << 8);
+    p.MadeBy = Le16(*record, 4);
+    p.Internal = Le16(*record, 36);
+    p.External = Le32(*record, 38);
+    const std::size_t commentLength = Le16(*record, 32);
     p.Comment.assign(record->end() - static_cast<std::ptrdiff_t>(commentLength), record->end());
     const Pk3Edit& edit = edits_[static_cast<std::size_t>(planned.Edit)];
     Result written;
@@ -288,29 +263,29 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
   std::vector<std::uint8_t> end;
   const bool wide = count >= 0xFFFF || directory >= kAllOnes || directorySize >= kAllOnes;
   if (wide) {
-    Put32(end, 0x06064b50);
-    Put64(end, 44);  // the record's size after this field
-    Put16(end, 45);  // made by: ZIP 4.5
-    Put16(end, 45);  // needed
-    Put32(end, 0);
-    Put32(end, 0);
-    Put64(end, count);
-    Put64(end, count);
-    Put64(end, directorySize);
-    Put64(end, directory);
-    Put32(end, 0x07064b50);
-    Put32(end, 0);
-    Put64(end, at);
-    Put32(end, 1);
+    PutLe32(end, 0x06064b50);
+    PutLe64(end, 44);  // the record's size after this field
+    PutLe16(end, 45);  // made by: ZIP 4.5
+    PutLe16(end, 45);  // needed
+    PutLe32(end, 0);
+    PutLe32(end, 0);
+    PutLe64(end, count);
+    PutLe64(end, count);
+    PutLe64(end, directorySize);
+    PutLe64(end, directory);
+    PutLe32(end, 0x07064b50);
+    PutLe32(end, 0);
+    PutLe64(end, at);
+    PutLe32(end, 1);
   }
-  Put32(end, 0x06054b50);
-  Put16(end, 0);
-  Put16(end, 0);
-  Put16(end, std::min<std::uint64_t>(count, 0xFFFF));
-  Put16(end, std::min<std::uint64_t>(count, 0xFFFF));
-  Put32(end, std::min<std::uint64_t>(directorySize, kAllOnes));
-  Put32(end, std::min<std::uint64_t>(directory, kAllOnes));
-  Put16(end, zip_.Comment().size());
+  PutLe32(end, 0x06054b50);
+  PutLe16(end, 0);
+  PutLe16(end, 0);
+  PutLe16(end, std::min<std::uint64_t>(count, 0xFFFF));
+  PutLe16(end, std::min<std::uint64_t>(count, 0xFFFF));
+  PutLe32(end, std::min<std::uint64_t>(directorySize, kAllOnes));
+  PutLe32(end, std::min<std::uint64_t>(directory, kAllOnes));
+  PutLe16(end, zip_.Comment().size());
   PutBytes(end, zip_.Comment());
   if (!sink(end)) return unwritten;
   return {};

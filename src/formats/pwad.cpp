@@ -2,17 +2,14 @@
 
 #include <algorithm>
 
+#include "formats/little_endian.h"
+
 namespace tintmill {
 namespace {
 
 constexpr std::size_t kHeaderSize = 12;  // "PWAD", lump count, directory offset
 constexpr std::size_t kEntrySize = 16;   // offset, size, 8-byte name
 constexpr std::size_t kNameSize = 8;
-
-void PutInt32(std::vector<std::uint8_t>& out, std::size_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
-}
 
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
@@ -50,8 +47,8 @@ std::vector<std::uint8_t> BuildPwad(std::span<const Lump> lumps, std::string_vie
   // for an overflow (-Wstringop-overflow).
   std::vector<std::uint8_t> out{'P', 'W', 'A', 'D'};
   out.reserve(kHeaderSize + dataSize + kEntrySize * lumps.size());
-  PutInt32(out, lumps.size());
-  PutInt32(out, kHeaderSize + dataSize);
+  PutLe32(out, lumps.size());
+  PutLe32(out, kHeaderSize + dataSize);
   for (const Lump& lump : lumps) {
     if (lump.Data.empty()) continue;
     out.insert(out.end(), lump.Data.begin(), lump.Data.end());
@@ -61,8 +58,8 @@ std::vector<std::uint8_t> BuildPwad(std::span<const Lump> lumps, std::string_vie
   for (const Lump& lump : lumps) {
     const std::size_t size = StoredSize(lump, trailer);
     // A marker points where the next lump would start, as WAD tools write them.
-    PutInt32(out, offset);
-    PutInt32(out, size);
+    PutLe32(out, offset);
+    PutLe32(out, size);
     char name[kNameSize] = {};
     std::copy_n(lump.Name.begin(), std::min(lump.Name.size(), kNameSize), name);
     out.insert(out.end(), name, name + kNameSize);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "formats/little_endian.h"
+
 namespace tintmill {
 namespace {
 
@@ -12,12 +14,7 @@ constexpr std::uint64_t kEntrySize = 16;
 constexpr std::int32_t kMaxLumps = 1 << 22;
 constexpr std::int32_t kLumpsPerRead = 4096;
 
-std::int32_t Int32At(const std::vector<std::uint8_t>& b, std::size_t at) {
-  const std::uint32_t value = static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
-                              (static_cast<std::uint32_t>(b[at + 2]) << 16) |
-                              (static_cast<std::uint32_t>(b[at + 3]) << 24);
-  return static_cast<std::int32_t>(value);
-}
+std::int32_t Int32At(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(Le32(b, at)); }
 
 Failure Failed(const std::string& name, const std::string& problem) { return Failure{name + ": " + problem}; }
 

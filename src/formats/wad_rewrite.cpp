@@ -5,6 +5,8 @@
 #include <limits>
 #include <unordered_map>
 
+#include "formats/little_endian.h"
+
 namespace tintmill {
 namespace {
 
@@ -37,11 +39,6 @@ std::array<std::uint8_t, 8> NameBytes(std::string_view name) {
   std::array<std::uint8_t, 8> bytes{};
   std::copy_n(name.begin(), std::min(name.size(), bytes.size()), bytes.begin());
   return bytes;
-}
-
-void PutInt32(std::vector<std::uint8_t>& out, std::uint64_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
 }
 
 // Reads the first bytes of one lump for its editor.
@@ -192,8 +189,8 @@ Result WadRewrite::Write(const ByteSink& sink) const {
   const auto readFailure = [this] { return Failure{name_ + ": could not be read: " + source_->error()}; };
   const std::uint64_t directory = size_ - kEntrySize * lumps_.size();
   std::vector<std::uint8_t> header = {static_cast<std::uint8_t>(iwad_ ? 'I' : 'P'), 'W', 'A', 'D'};
-  PutInt32(header, lumps_.size());
-  PutInt32(header, directory);
+  PutLe32(header, lumps_.size());
+  PutLe32(header, directory);
   if (!sink(header)) return unwritten;
 
   for (const Planned& planned : lumps_) {
@@ -227,8 +224,8 @@ Result WadRewrite::Write(const ByteSink& sink) const {
   std::vector<std::uint8_t> entries;
   entries.reserve(kEntrySize * kEntriesPerWrite);
   for (const Planned& planned : lumps_) {
-    PutInt32(entries, planned.At);
-    PutInt32(entries, planned.Size);
+    PutLe32(entries, planned.At);
+    PutLe32(entries, planned.Size);
     entries.insert(entries.end(), planned.Name.begin(), planned.Name.end());
     if (entries.size() == kEntrySize * kEntriesPerWrite) {
       if (!sink(entries)) return unwritten;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 
+#include "formats/little_endian.h"
+
 namespace tintmill {
 namespace {
 
@@ -24,16 +26,6 @@ constexpr std::uint64_t kLargestComment = 0xFFFF;
 constexpr std::uint64_t kReadPiece = 1 << 20;
 constexpr std::uint16_t kZip64Extra = 0x0001;
 
-std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(U16(b, at)) | (static_cast<std::uint32_t>(U16(b, at + 2)) << 16);
-}
-std::uint64_t U64(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint64_t>(U32(b, at)) | (static_cast<std::uint64_t>(U32(b, at + 4)) << 32);
-}
-
 Failure Failed(const std::string& name, const std::string& problem) { return Failure{name + ": " + problem}; }
 
 // Whether `length` bytes from `offset` lie inside `size`.
@@ -45,8 +37,8 @@ bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
 bool ReadZip64(std::span<const std::uint8_t> extra, std::uint64_t recordExtraAt, ZipEntry& entry, bool wantSize,
                bool wantCompressed, bool wantOffset) {
   for (std::size_t at = 0; at + 4 <= extra.size();) {
-    const std::uint16_t id = U16(extra, at);
-    const std::uint16_t length = U16(extra, at + 2);
+    const std::uint16_t id = Le16(extra, at);
+    const std::uint16_t length = Le16(extra, at + 2);
     if (at + 4 + length > extra.size()) return false;
     if (id == kZip64Extra) {
       entry.Zip64At = static_cast<std::uint32_t>(recordExtraAt + at);
@@ -54,7 +46,7 @@ bool ReadZip64(std::span<const std::uint8_t> extra, std::uint64_t recordExtraAt,
       const std::size_t end = field + length;
       const auto take = [&](std::uint64_t& value) {
         if (field + 8 > end) return false;
-        value = U64(extra, field);
+        value = Le64(extra, field);
         field += 8;
         return true;
       };
@@ -82,38 +74,38 @@ Expected<ZipDirectory> ZipDirectory::Open(std::string_view name, ByteSource& sou
   if (!tail) return Failed(zip.name_, "could not be read: " + source.error());
   std::optional<std::uint64_t> endAt;  // in tail
   for (std::uint64_t at = tailSize - kEndSize + 1; at-- > 0;) {
-    if (U32(*tail, at) != kEndSignature) continue;
-    if (at + kEndSize + U16(*tail, at + 20) == tailSize) {
+    if (Le32(*tail, at) != kEndSignature) continue;
+    if (at + kEndSize + Le16(*tail, at + 20) == tailSize) {
       endAt = at;
       break;
     }
-    if (!endAt && at + kEndSize + U16(*tail, at + 20) <= tailSize) endAt = at;  // bytes after the comment
+    if (!endAt && at + kEndSize + Le16(*tail, at + 20) <= tailSize) endAt = at;  // bytes after the comment
   }
   if (!endAt) return Failed(zip.name_, notZip);
   const std::span<const std::uint8_t> end(tail->data() + *endAt, kEndSize);
   const std::uint64_t endOffset = size - tailSize + *endAt;
   zip.comment_.assign(tail->begin() + static_cast<std::ptrdiff_t>(*endAt + kEndSize),
-                      tail->begin() + static_cast<std::ptrdiff_t>(*endAt + kEndSize + U16(end, 20)));
-  if (U16(end, 4) != 0 || U16(end, 6) != 0 || U16(end, 8) != U16(end, 10))
+                      tail->begin() + static_cast<std::ptrdiff_t>(*endAt + kEndSize + Le16(end, 20)));
+  if (Le16(end, 4) != 0 || Le16(end, 6) != 0 || Le16(end, 8) != Le16(end, 10))
     return Failed(zip.name_, "a zip archive split over several disks, which is not read");
-  zip.entries_ = U16(end, 10);
-  zip.directorySize_ = U32(end, 12);
-  zip.directory_ = U32(end, 16);
+  zip.entries_ = Le16(end, 10);
+  zip.directorySize_ = Le32(end, 12);
+  zip.directory_ = Le32(end, 16);
   std::uint64_t directoryEnd = endOffset;
 
   if (endOffset >= kLocator64Size) {
     const auto locator = source.Read(endOffset - kLocator64Size, kLocator64Size);
     if (!locator) return Failed(zip.name_, "could not be read: " + source.error());
-    if (U32(*locator, 0) == kLocator64Signature) {
-      const std::uint64_t end64At = U64(*locator, 8);
+    if (Le32(*locator, 0) == kLocator64Signature) {
+      const std::uint64_t end64At = Le64(*locator, 8);
       const auto end64 = Inside(end64At, kEnd64Size, endOffset) ? source.Read(end64At, kEnd64Size) : std::nullopt;
-      if (!end64 || U32(*end64, 0) != kEnd64Signature)
+      if (!end64 || Le32(*end64, 0) != kEnd64Signature)
         return Failed(zip.name_, "damaged zip archive: its ZIP64 end record lies outside the file");
-      if (U32(*end64, 16) != 0 || U32(*end64, 20) != 0 || U64(*end64, 24) != U64(*end64, 32))
+      if (Le32(*end64, 16) != 0 || Le32(*end64, 20) != 0 || Le64(*end64, 24) != Le64(*end64, 32))
         return Failed(zip.name_, "a zip archive split over several disks, which is not read");
-      zip.entries_ = U64(*end64, 32);
-      zip.directorySize_ = U64(*end64, 40);
-      zip.directory_ = U64(*end64, 48);
+      zip.entries_ = Le64(*end64, 32);
+      zip.directorySize_ = Le64(*end64, 40);
+      zip.directory_ = Le64(*end64, 48);
       directoryEnd = end64At;
     }
   }
@@ -133,26 +125,26 @@ Result ZipDirectory::Walk(const std::function<Result(const ZipEntry&)>& visit) c
     if (!Inside(at, kRecordSize, directoryEnd)) return damaged();
     const auto fixed = source_->Read(at, kRecordSize);
     if (!fixed) return Failed(name_, "could not be read: " + source_->error());
-    if (U32(*fixed, 0) != kRecordSignature) return damaged();
-    const std::uint64_t variable = std::uint64_t{U16(*fixed, 28)} + U16(*fixed, 30) + U16(*fixed, 32);
+    if (Le32(*fixed, 0) != kRecordSignature) return damaged();
+    const std::uint64_t variable = std::uint64_t{Le16(*fixed, 28)} + Le16(*fixed, 30) + Le16(*fixed, 32);
     if (!Inside(at + kRecordSize, variable, directoryEnd)) return damaged();
     const auto rest = source_->Read(at + kRecordSize, variable);
     if (!rest) return Failed(name_, "could not be read: " + source_->error());
 
     ZipEntry entry;
-    entry.Flags = U16(*fixed, 8);
-    entry.Method = U16(*fixed, 10);
-    entry.Time = U16(*fixed, 12);
-    entry.Date = U16(*fixed, 14);
-    entry.Crc = U32(*fixed, 16);
-    entry.CompressedSize = U32(*fixed, 20);
-    entry.Size = U32(*fixed, 24);
-    entry.LocalOffset = U32(*fixed, 42);
+    entry.Flags = Le16(*fixed, 8);
+    entry.Method = Le16(*fixed, 10);
+    entry.Time = Le16(*fixed, 12);
+    entry.Date = Le16(*fixed, 14);
+    entry.Crc = Le32(*fixed, 16);
+    entry.CompressedSize = Le32(*fixed, 20);
+    entry.Size = Le32(*fixed, 24);
+    entry.LocalOffset = Le32(*fixed, 42);
     entry.RecordOffset = at;
     entry.RecordSize = static_cast<std::uint32_t>(kRecordSize + variable);
-    const std::uint16_t nameLength = U16(*fixed, 28);
+    const std::uint16_t nameLength = Le16(*fixed, 28);
     entry.Path.assign(rest->begin(), rest->begin() + nameLength);
-    const std::span<const std::uint8_t> extra(rest->data() + nameLength, U16(*fixed, 30));
+    const std::span<const std::uint8_t> extra(rest->data() + nameLength, Le16(*fixed, 30));
     constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
     if (!ReadZip64(extra, kRecordSize + nameLength, entry, entry.Size == kAllOnes, entry.CompressedSize == kAllOnes,
                    entry.LocalOffset == kAllOnes))
@@ -170,10 +162,10 @@ Expected<ZipData> ZipDirectory::Locate(const ZipEntry& entry) const {
   if (!Inside(entry.LocalOffset, kLocalSize, size)) return Failed(name_, outside);
   const auto local = source_->Read(entry.LocalOffset, kLocalSize);
   if (!local) return Failed(name_, "could not be read: " + source_->error());
-  if (U32(*local, 0) != kLocalSignature)
+  if (Le32(*local, 0) != kLocalSignature)
     return Failed(name_, "damaged zip archive: entry " + entry.Path + " has no local header where it should");
   ZipData data;
-  data.DataOffset = entry.LocalOffset + kLocalSize + U16(*local, 26) + U16(*local, 28);
+  data.DataOffset = entry.LocalOffset + kLocalSize + Le16(*local, 26) + Le16(*local, 28);
   if (!Inside(data.DataOffset, entry.CompressedSize, size)) return Failed(name_, outside);
   std::uint64_t end = data.DataOffset + entry.CompressedSize;
   if (entry.Flags & 0x0008) {
@@ -183,7 +175,7 @@ Expected<ZipData> ZipDirectory::Locate(const ZipEntry& entry) const {
     if (!Inside(end, 4, size)) return Failed(name_, outside);
     const auto first = source_->Read(end, 4);
     if (!first) return Failed(name_, "could not be read: " + source_->error());
-    if (U32(*first, 0) == kDescriptorSignature) length += 4;
+    if (Le32(*first, 0) == kDescriptorSignature) length += 4;
     if (!Inside(end, length, size)) return Failed(name_, outside);
     end += length;
   }
