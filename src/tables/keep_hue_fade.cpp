@@ -89,8 +89,7 @@ double KeepHueFit::Factor(const Aim& aim, int j) const {
   return 1 + kHueWeight * aim.hueCounts * off;
 }
 
-std::uint8_t KeepHueFit::FitPlain(const PalEntry& colour, const ColourRec& distance, int level) const {
-  const Aim aim = AimOf(colour, distance, level);
+std::uint8_t KeepHueFit::FitMeasuringAll(const Aim& aim, bool skipFarther) const {
   // The metric's distance of every entry, and the nearest: an entry more than kReach
   // times as far as that is never chosen, whatever its hue, so the light level holds.
   std::array<double, kColours> away{};
@@ -104,7 +103,7 @@ std::uint8_t KeepHueFit::FitPlain(const PalEntry& colour, const ColourRec& dista
   double best = std::numeric_limits<double>::infinity();
   int result = 0;
   for (int j = 0; j < kColours; ++j) {
-    if (excluded_[j] || away[j] > reach) continue;
+    if (excluded_[j] || away[j] > reach || (skipFarther && away[j] > best)) continue;
     const double factor = Factor(aim, j);
     const double d = away[j] * (Squared(metric_) ? factor * factor : factor);
     if (d < best) best = d, result = j;
@@ -112,28 +111,13 @@ std::uint8_t KeepHueFit::FitPlain(const PalEntry& colour, const ColourRec& dista
   return static_cast<std::uint8_t>(result);
 }
 
-// The plain loop, but an entry farther than the best weighted distance so far is not
-// weighted: its factor of at least 1 could only make it farther.
+std::uint8_t KeepHueFit::FitPlain(const PalEntry& colour, const ColourRec& distance, int level) const {
+  return FitMeasuringAll(AimOf(colour, distance, level), false);
+}
+
 std::uint8_t KeepHueFit::Fit(const PalEntry& colour, const ColourRec& distance, int level) const {
   const Aim aim = AimOf(colour, distance, level);
-  if (ciede2000_) return FitCiede2000(aim);
-  std::array<double, kColours> away{};
-  double nearest = std::numeric_limits<double>::infinity();
-  for (int j = 0; j < kColours; ++j) {
-    if (excluded_[j]) continue;
-    away[j] = MetricDistance(metric_, aim.inMetric, palette_[j].inMetric);
-    nearest = std::min(nearest, away[j]);
-  }
-  const double reach = nearest * (Squared(metric_) ? kReach * kReach : kReach);
-  double best = std::numeric_limits<double>::infinity();
-  int result = 0;
-  for (int j = 0; j < kColours; ++j) {
-    if (excluded_[j] || away[j] > reach || away[j] > best) continue;
-    const double factor = Factor(aim, j);
-    const double d = away[j] * (Squared(metric_) ? factor * factor : factor);
-    if (d < best) best = d, result = j;
-  }
-  return static_cast<std::uint8_t>(result);
+  return ciede2000_ ? FitCiede2000(aim) : FitMeasuringAll(aim, true);
 }
 
 // CIEDE2000 is costly, so only what can still win is measured: the nearest entry by the

@@ -63,6 +63,9 @@ class KeepHueFit {
   };
   Aim AimOf(const PalEntry& colour, const ColourRec& distance, int level) const;
   double Factor(const Aim& aim, int j) const;  // how much farther entry j seems for its hue
+  // Every entry measured by the metric; `skipFarther` leaves unweighted an entry already
+  // farther than the best so far (its factor of at least 1 could only make it farther).
+  std::uint8_t FitMeasuringAll(const Aim& aim, bool skipFarther) const;
   std::uint8_t FitCiede2000(const Aim& aim) const;
 
   Metric metric_;
