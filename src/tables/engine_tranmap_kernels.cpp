@@ -146,38 +146,47 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
         if (kept >> lane & 1) pack[kept] |= std::uint64_t{static_cast<unsigned>(lane)} << 8 * to++;
     return pack;
   }();
-  // Each lane's least greatest distance and the entry that has it.
-  __m256i bound = empty, refs[4] = {zero, zero, zero, zero};
-  for (int k = 0; k < 8 * from.Blocks(); k += 8) {
-    const __m256i v[4] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k), Load(from.Square + k)};
+  // Each lane's least greatest distance and the block that has it.
+  __m256i bound = empty, block = zero;
+  const __m256i one = _mm256_set1_epi32(1);
+  __m256i at = zero;
+  for (int k = 0; k < 8 * from.Blocks(); k += 8, at = _mm256_add_epi32(at, one)) {
+    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
     __m256i d[3];
     for (int i = 0; i < 3; ++i)
       d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
-    const __m256i greatest = _mm256_blendv_epi8(SumOfSquares(d), empty, _mm256_cmpeq_epi32(v[3], empty));
-    const __m256i nearer = _mm256_cmpgt_epi32(bound, greatest);
+    // Empty lanes: INT_MAX, never the least.
+    const __m256i greatest =
+        _mm256_or_si256(SumOfSquares(d), _mm256_and_si256(_mm256_cmpeq_epi32(Load(from.Square + k), empty), empty));
+    block = _mm256_blendv_epi8(block, at, _mm256_cmpgt_epi32(bound, greatest));
     bound = _mm256_min_epi32(bound, greatest);
-    for (int i = 0; i < 4; ++i) refs[i] = _mm256_blendv_epi8(refs[i], v[i], nearer);
   }
+  alignas(32) std::int32_t blocks[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(blocks), block);
   const unsigned lane = static_cast<unsigned>(__builtin_ctz(
       static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bound, Smallest(bound)))))));
-  const __m256i select = _mm256_set1_epi32(static_cast<int>(lane));
-  __m256i ref[4];
-  for (int i = 0; i < 4; ++i) ref[i] = _mm256_permutevar8x32_epi32(refs[i], select);
-  const __m256i refSquare = _mm256_srai_epi32(ref[3], 11);
-  const __m256i hi[3] = {_mm256_add_epi32(lo[0], width), _mm256_add_epi32(lo[1], width),
-                         _mm256_add_epi32(lo[2], width)};
+  const int r = 8 * blocks[lane] + static_cast<int>(lane);
+  const __m256i ref[3] = {_mm256_set1_epi32(from.Red[r]), _mm256_set1_epi32(from.Green[r]),
+                          _mm256_set1_epi32(from.Blue[r])};
+  // The least of |c - t|^2 - |r - t|^2 over the cube, as in NarrowScalar: with d = c - r,
+  // sum d . corner = sum d . lo + size * sum max(d, 0).
+  const __m256i refSquare = _mm256_sub_epi32(
+      _mm256_set1_epi32(from.Square[r] >> 11),
+      _mm256_set1_epi32(2 * (from.Red[r] * cube.Red + from.Green[r] * cube.Green + from.Blue[r] * cube.Blue)));
+  const __m128i shift = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(cube.Size)) + 1);
   int size = 0;
   for (int k = 0; k < 8 * from.Blocks(); k += 8) {
     const __m256i square = Load(from.Square + k);
     const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
-    __m256i dot = zero;
+    __m256i dot = zero, above = zero;
     for (int i = 0; i < 3; ++i) {
-      const __m256i d = _mm256_sub_epi32(v[i], ref[i]);
-      const __m256i corner = _mm256_blendv_epi8(lo[i], hi[i], _mm256_cmpgt_epi32(d, zero));
-      dot = _mm256_add_epi32(dot, _mm256_mullo_epi32(d, corner));
+      dot = _mm256_add_epi32(dot, _mm256_mullo_epi32(v[i], lo[i]));
+      above = _mm256_add_epi32(above, _mm256_max_epi32(_mm256_sub_epi32(v[i], ref[i]), zero));
     }
-    const __m256i least =
-        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_srai_epi32(square, 11), refSquare), _mm256_add_epi32(dot, dot));
+    // |c|^2 - 2 c . lo - (|r|^2 - 2 r . lo) - 2 size sum max(d, 0)
+    const __m256i least = _mm256_sub_epi32(
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_srai_epi32(square, 11), _mm256_add_epi32(dot, dot)), refSquare),
+        _mm256_sll_epi32(above, shift));
     const __m256i dropped = _mm256_or_si256(_mm256_cmpgt_epi32(least, zero), _mm256_cmpeq_epi32(square, empty));
     const unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255;
     const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[kept])));
