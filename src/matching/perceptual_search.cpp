@@ -29,31 +29,90 @@ int HueSides(double a, double b) {
   return sides;
 }
 
+// The hue angle of (a, b) in degrees, 0..360.
+double HueDegrees(double a, double b) {
+  const double h = std::atan2(b, a) * (180 / 3.14159265358979323846);
+  return h < 0 ? h + 360 : h;
+}
+
+// An upper bound of sin(2 dTheta), dTheta = 30 exp(-(psi / 25)^2) degrees, from a lower
+// bound z of (psi / 25)^2, psi the mean hue's distance from the blue 275 degrees.
+// Without transcendental functions: exp(-z) is at most one over its series to z^5 / 120,
+// and sin x at most x - x^3 / 6 + x^5 / 120; each coefficient rounded the safe way.
+double RotationSine(double z) {
+  const double series = 1 + z * (1 + z * (0.5 + z * (0.16666666 + z * (0.041666666 + z * 0.0083333333))));
+  const double x = 1.0471975512 / series;  // 2 dTheta in radians, at most
+  const double x2 = x * x;
+  return std::min(0.8661, x * (1 - x2 * (0.16666666 - x2 * 0.0083334)));
+}
+
 // A first lower bound of the rest of the squared sum (the chroma and hue terms), without
 // square roots, from the chromas C of both. dC'^2 + dH'^2 is the squared distance in the
 // (a', b) plane, at least that in (a, b) as a' = (1 + G) a with G >= 0; S_H <= S_C (as
 // T <= 1.5725), and S_C <= 1 + 0.045 (1 + G) mean C as C' <= (1 + G) C, G falling with
-// the mean C: at most 0.5, 0.1465 from 25 on, 0.0222 from 35, 0.002 from 50. The
-// rotation term takes at most |R_T| / 2 of that away: almost nothing where the two share
-// a hue side (sin(2 dTheta) < 0.0034), else at most R_C sin(60) / 2, R_C bounded through
-// the mean C': 0.176 up to 12.5, 0.833 up to 20, 2 above.
-// As a fraction, so that a search compares it without dividing.
+// the mean C: at most 0.5, 0.1465 from 25 on, 0.0222 from 35, 0.002 from 50.
+// As a fraction, so that a search compares it without dividing; the rotation term's
+// share apart (FirstKept), since most entries pass or fail whatever it is.
 struct Fraction {
   double numerator, denominator;
 };
 
-template <typename Entry>
-Fraction FirstChromaBound(const Coords& t, double tChroma, int tSides, const Entry& e) {
-  const double da = t.a - e.a, db = t.b - e.b;
-  const double mean = (tChroma + e.chroma) / 2;
-  const double meanUpper = mean * (mean >= 50 ? 1.002 : mean >= 35 ? 1.0222 : mean >= 25 ? 1.1465 : 1.5);
-  const double sc = 1 + 0.045 * meanUpper;
-  double kept = 0.13;
-  if ((tSides & e.sides) != 0) kept = 1 - 0.0034;
-  else if (meanUpper <= 12.5) kept = 0.92;
-  else if (meanUpper <= 20) kept = 0.63;
-  return {kept * (da * da + db * db), sc * sc};
+// G's largest value for a mean chroma, and how far a' = (1 + G) a turns a hue toward the
+// a axis at most: atan(sqrt(1 + G)) - atan(1 / sqrt(1 + G)), in degrees.
+struct GreatestG {
+  double g, turn;
+};
+
+inline GreatestG GreatestGOf(double meanChroma) {
+  if (meanChroma >= 50) return {0.002, 0.0573};
+  if (meanChroma >= 35) return {0.0222, 0.6291};
+  if (meanChroma >= 25) return {0.1465, 3.914};
+  return {0.5, 11.537};
 }
+
+template <typename Target, typename Entry>
+inline Fraction FirstChromaBound(const Target& t, const Entry& e) {
+  const double da = t.lab.a - e.a, db = t.lab.b - e.b;
+  const double mean = (t.chroma + e.chroma) / 2;
+  const double sc = 1 + 0.045 * mean * (1 + GreatestGOf(mean).g);
+  return {da * da + db * db, sc * sc};
+}
+
+// The share of the first bound that the rotation term R_T x y (R_T <= 0) leaves at least.
+// All of it where dC' and dH' clearly differ in sign: dH' has the sign of the cross
+// product of the two colours (a' = (1 + G) a keeps it), dC' that of the difference of
+// C'^2 = (1 + G)^2 a^2 + b^2, known where it is the same at G = 0 and at the largest G.
+// Else 1 - |R_T| / 2, with R_C bounded through the mean C': 0.1761 up to 12.5, 0.833 up
+// to 20, 2 above; sin(2 dTheta) < 0.0034 where the two share a hue side; else bounded
+// from the mean of the plain hues, which the formula's mean hue lies within the largest
+// turn of while their arc is short enough that its image stays below 180 degrees.
+template <typename Target, typename Entry>
+double FirstKept(const Target& t, const Entry& e) {
+  if (t.chroma == 0 || e.chroma == 0) return 1;  // no hue difference
+  if ((t.sides & e.sides) != 0) return 1 - 0.0034;
+  const double mean = (t.chroma + e.chroma) / 2;
+  const GreatestG most = GreatestGOf(mean);
+  const double cross = t.lab.a * e.b - t.lab.b * e.a;
+  const double ca = e.a * e.a - t.lab.a * t.lab.a, cb = e.b * e.b - t.lab.b * t.lab.b;
+  const double atZero = ca + cb, atMost = (1 + most.g) * (1 + most.g) * ca + cb;
+  const double clear = 1e-9 * (t.chroma * t.chroma + e.chroma * e.chroma);
+  if (std::fabs(cross) > 1e-9 * t.chroma * e.chroma &&
+      (atZero > clear ? atMost > clear && cross < 0 : atZero < -clear && atMost < -clear && cross > 0))
+    return 1;
+  const double meanUpper = mean * (1 + most.g);
+  const double rc = meanUpper <= 12.5 ? 0.1761 : meanUpper <= 20 ? 0.833 : 2;
+  double arc = e.hue - t.hue;
+  if (arc > 180) arc -= 360;
+  else if (arc < -180) arc += 360;
+  if (std::fabs(arc) >= 180 - 2 * most.turn - 1e-6) return 1 - rc * 0.8661 / 2;
+  double psi = std::fabs(t.hue + arc / 2 - 275);
+  if (psi > 180) psi = std::fabs(360 - psi);
+  psi = std::max(0.0, psi - most.turn - 1e-6);
+  return 1 - rc * RotationSine(psi * psi / 625) / 2;
+}
+
+// The smallest share FirstKept gives: 1 - 2 * 0.8661 / 2.
+constexpr double kLeastKept = 0.13;
 
 // The lightness bound below, as a fraction.
 Fraction LightnessFraction(double targetL, double entryL) {
@@ -62,13 +121,28 @@ Fraction LightnessFraction(double targetL, double entryL) {
   return {dl * dl, sl * sl};
 }
 
+// An upper bound of |R_T| = R_C sin(2 dTheta) from the mean hue's direction w (the sum
+// of both hues' unit vectors, whose short-arc bisector the formula's mean hue is), with
+// psi^2 >= 2 (1 - cos psi) in radians. The margin on psi^2 covers the rounding of w, of
+// cos psi and of the formula's atan2 many times over.
+double RotationBound(double wa, double wb, double rc) {
+  constexpr double kBlueA = 0.0871557427, kBlueB = -0.9961946981;  // the hue 275 degrees
+  constexpr double kZPerRadian2 = 180.0 / 3.14159265358979 * 180.0 / 3.14159265358979 / 625;
+  const double cosPsi = (wa * kBlueA + wb * kBlueB) / std::sqrt(wa * wa + wb * wb);
+  return rc * RotationSine(std::max(0.0, kZPerRadian2 * (2 * (1 - cosPsi) - 1e-8)));
+}
+
 // A lower bound of the square of CIEDE2000 without its lightness term, cheaper than the
-// formula. With x = dC'/S_C and y = dH'/S_H the rest of the sum is x^2 + y^2 + R_T x y,
-// at least (1 - |R_T| / 2)(x^2 + y^2) since |x y| <= (x^2 + y^2) / 2. dH'^2 is the
-// squared distance in the (a', b) plane less dC'^2, and S_H <= 1 + 0.015 * 1.58 C' as
-// T <= 1.5725 (its maximum over all hues). |R_T| = R_C sin(2 dTheta) <= R_C sin(60 deg); but where the mean hue lies
-// more than 60 degrees from 275 (the hue arc between the two colours keeps that far from
-// it), dTheta < 0.0946 degrees and sin(2 dTheta) < 0.0034.
+// formula. With x = dC'/S_C and y = dH'/S_H the rest of the sum is x^2 + y^2 + R_T x y.
+// R_T <= 0, so where dC' and dH' clearly differ in sign the rotation term only adds;
+// else the rest is at least (1 - |R_T| / 2)(x^2 + y^2) since |x y| <= (x^2 + y^2) / 2.
+// dH'^2 is the squared distance in the (a', b) plane less dC'^2 (dH' has the sign of
+// the cross product of the two, a' = (1 + G) a keeping it), and
+// S_H <= 1 + 0.015 * 1.58 C' as T <= 1.5725 (its maximum over all hues).
+// Where the hue arc between the two keeps more than 60 degrees from 275 (so does their
+// mean hue), dTheta < 0.0946 degrees and sin(2 dTheta) < 0.0034; else |R_T| is bounded
+// from the mean hue's direction, unless the two hues are almost opposite (where the
+// formula's choice of mean hue turns on rounding): there by R_C sin(60 degrees).
 double SquaredChromaBound(const Coords& t, double tChroma, double a, double b, double chroma) {
   const double meanC7 = Pow7((tChroma + chroma) / 2);
   const double g = 0.5 * (1 - std::sqrt(meanC7 / (meanC7 + kPow25To7)));
@@ -82,17 +156,20 @@ double SquaredChromaBound(const Coords& t, double tChroma, double a, double b, d
   const double dh2 = std::max(0.0, da * da + db * db - dc * dc);
   const double rest = dc * dc / (sc * sc) + dh2 / (shMax * shMax);
   if (tc == 0 || ec == 0) return rest;  // no hue difference, so no rotation term
+  const double cross = ta * b - t.b * ea, dot = ta * ea + t.b * b;
+  const bool clearCross = std::fabs(cross) > 1e-9 * tc * ec;
+  if (clearCross && std::fabs(dc) > 1e-9 * (tc + ec) && (cross > 0) != (dc > 0)) return rest;
   // The blue hue 275 degrees, and how close the hue arc from target to entry comes to it.
   constexpr double kBlueA = 0.0871557427, kBlueB = -0.9961946981;
-  const double cross = ta * b - t.b * ea, dot = ta * ea + t.b * b;
-  const bool clearArc = dot > 0 || std::fabs(cross) > 1e-9 * tc * ec;
+  const bool clearArc = dot > 0 || clearCross;
   const bool endsFar = ta * kBlueA + t.b * kBlueB < 0.49 * tc && ea * kBlueA + b * kBlueB < 0.49 * ec;
   const double fromTarget = ta * kBlueB - t.b * kBlueA, toEntry = kBlueA * b - kBlueB * ea;
   const bool blueInside = cross >= 0 ? fromTarget >= 0 && toEntry >= 0 : fromTarget <= 0 && toEntry <= 0;
   if (clearArc && endsFar && !blueInside) return (1 - 0.0034) * rest;  // R_C <= 2
   const double meanCp7 = Pow7(meanCp);
-  const double rc = 2 * std::sqrt(meanCp7 / (meanCp7 + kPow25To7));
-  return (1 - rc * 0.8661 / 2) * rest;
+  const double rc = 2 * std::sqrt(meanCp7 / (meanCp7 + kPow25To7)) * (1 + 1e-9);
+  if (dot <= 0 && std::fabs(cross) <= 1e-4 * tc * ec) return (1 - rc * 0.8661 / 2) * rest;
+  return (1 - RotationBound(ta / tc + ea / ec, t.b / tc + b / ec, rc) / 2) * rest;
 }
 
 // A bound is computed with rounding errors far below this; an entry is skipped only when
@@ -110,7 +187,7 @@ double PerceptualSearch::LightnessBound(double targetL, double entryL) {
 }
 
 PerceptualSearch::Ciede2000Target PerceptualSearch::TargetOf(const Coords& lab) {
-  return {lab, std::hypot(lab.a, lab.b), HueSides(lab.a, lab.b)};
+  return {lab, std::hypot(lab.a, lab.b), HueSides(lab.a, lab.b), HueDegrees(lab.a, lab.b)};
 }
 
 double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
@@ -119,8 +196,8 @@ double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
 
 double PerceptualSearch::FirstBound(const Ciede2000Target& target, int j) const {
   const Entry& e = byLightness_[rank_[j]];
-  const Fraction chroma = FirstChromaBound(target.lab, target.chroma, target.sides, e);
-  return LightnessBound(target.lab.L, e.L) + chroma.numerator / chroma.denominator;
+  const Fraction chroma = FirstChromaBound(target, e);
+  return LightnessBound(target.lab.L, e.L) + FirstKept(target, e) * chroma.numerator / chroma.denominator;
 }
 
 double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
@@ -176,7 +253,7 @@ PerceptualSearch::PerceptualSearch(const BasePalette& base, Metric metric, const
   for (int j = 0; j < kColours; ++j) {
     if (excluded_[j] || repeated[j]) continue;
     const Coords& c = coords_[j];
-    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], j, HueSides(c.a, c.b)});
+    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], HueDegrees(c.a, c.b), j, HueSides(c.a, c.b)});
   }
   std::stable_sort(byLightness_.begin(), byLightness_.end(), [](const Entry& p, const Entry& q) { return p.L < q.L; });
   for (int k = 0; k < static_cast<int>(byLightness_.size()); ++k) rank_[byLightness_[k].index] = k;
@@ -193,8 +270,8 @@ std::uint8_t PerceptualSearch::Nearest(double red, double green, double blue, in
 // Each entry on the way must pass two bounds, the first without square roots; those that
 // pass are measured in the order of their bounds, until the next bound passes the best.
 std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, int seed) const {
-  const double tChroma = std::hypot(target.a, target.b);
-  const int tSides = HueSides(target.a, target.b);
+  const Ciede2000Target prepared = TargetOf(target);
+  const double tChroma = prepared.chroma;
   double best = std::numeric_limits<double>::infinity();
   int result = kColours;
   auto measure = [&](int index) {
@@ -216,19 +293,24 @@ std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, 
   };
   std::array<Candidate, kColours> candidates;
   int found = 0;
-  // Both bounds compared multiplied out, without dividing; the lightness term kept.
-  auto within = [&](const Entry& e) {
+  // The window of lightness first, then the first bounds over it in one loop, compared
+  // multiplied out, without dividing; the lightness term kept.
+  auto near = [&](const Entry& e) {
     const Fraction lightness = LightnessFraction(target.L, e.L);
-    if (lightness.numerator > limit2 * lightness.denominator) return false;
-    const Fraction chroma = FirstChromaBound(target, tChroma, tSides, e);
-    if (e.index != result && lightness.numerator * chroma.denominator + chroma.numerator * lightness.denominator <=
-                                 limit2 * lightness.denominator * chroma.denominator)
-      candidates[found++] = {lightness.numerator / lightness.denominator, &e};
-    return true;
+    return lightness.numerator <= limit2 * lightness.denominator;
   };
-  for (int k = up; k < count && within(byLightness_[k]); ++k) {
-  }
-  for (int k = up - 1; k >= 0 && within(byLightness_[k]); --k) {
+  int low = up, high = up;
+  while (high < count && near(byLightness_[high])) ++high;
+  while (low > 0 && near(byLightness_[low - 1])) --low;
+  for (int k = low; k < high; ++k) {
+    const Entry& e = byLightness_[k];
+    if (e.index == result) continue;
+    const Fraction lightness = LightnessFraction(target.L, e.L);
+    const Fraction chroma = FirstChromaBound(prepared, e);
+    const double room = (limit2 * lightness.denominator - lightness.numerator) * chroma.denominator;
+    const double rest = chroma.numerator * lightness.denominator;
+    if (rest <= room || (kLeastKept * rest <= room && FirstKept(prepared, e) * rest <= room))
+      candidates[found++] = {lightness.numerator / lightness.denominator, &e};
   }
   // The second bounds in a loop of their own, whose square roots overlap.
   int kept = 0;

@@ -35,7 +35,8 @@ class PerceptualSearch {
   struct Ciede2000Target {
     Coords lab;
     double chroma;
-    int sides;  // of hue, for the first bound
+    int sides;   // of hue, for the first bound
+    double hue;  // of (a, b) in degrees, for the first bound
   };
   static Ciede2000Target TargetOf(const Coords& lab);
   double Distance(const Ciede2000Target& target, int j) const;
@@ -55,7 +56,7 @@ class PerceptualSearch {
   std::array<double, kColours> chroma_{};  // for CIEDE2000: std::hypot(a, b) of each entry
   // For CIEDE2000: the entries that may be chosen, sorted by lightness, with chroma.
   struct Entry {
-    double L, a, b, chroma;
+    double L, a, b, chroma, hue;
     int index;
     int sides;  // of hue, for the first bound
   };

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "matching/matcher.h"
 #include "matching/perceptual_search.h"
@@ -165,6 +166,55 @@ TEST(Matcher, EveryMetricMatchesItsPlainLoop) {
         ASSERT_EQ(matcher.NearestRounded(fr, fg, fb, hint(random)),
                   PlainNearest(coords, metric, options.excluded, MetricCoords(metric, fr, fg, fb)))
             << MetricName(metric);
+      }
+    }
+  }
+}
+
+// The CIEDE2000 search's bounds never pass the distance (beyond the rounding the search
+// allows for) where the formula turns: hues on both sides of 0 degrees, nearly opposite
+// hues, mean hues about the blue 275 degrees and 60 degrees from it, zero and tiny
+// chromas, mean chromas at the steps of G. Targets are placed in CIELAB around each entry.
+TEST(Ciede2000Bounds, StayBelowTheDistanceWhereTheFormulaTurns) {
+  BasePalette palette = testing::RandomPalette(3);
+  for (int j = 0; j < 16; ++j) palette[j] = testing::Colour(17 * j, 17 * j, 17 * j);
+  for (int j = 16; j < 48; ++j) palette[j] = testing::Colour(3 * j, 2 * j, 100 + 4 * j);
+  std::mt19937 random(8);  // faint colours of every hue
+  for (int j = 48; j < 96; ++j) {
+    const int v = 20 + static_cast<int>(random() % 210);
+    auto near = [&] { return v - 10 + static_cast<int>(random() % 21); };
+    palette[j] = testing::Colour(near(), near(), near());
+  }
+  const PerceptualSearch search(palette, Metric::Ciede2000, {});
+  const PaletteCoords coords = PaletteCoordsOf(palette, Metric::Ciede2000);
+  constexpr double kPi = 3.14159265358979323846;
+  const double turns[] = {0, 1e-9, 1e-6, 1e-3, 0.5, 10, 120, 179, 180, 180 - 1e-3, 180 + 1e-5, 180 - 1e-7, 180 + 1e-9};
+  for (int j = 0; j < kColours; ++j) {
+    for (int k = 0; k < j; ++k) {
+      ASSERT_FALSE(palette[k].Red == palette[j].Red && palette[k].Green == palette[j].Green &&
+                   palette[k].Blue == palette[j].Blue)
+          << "entries " << k << " and " << j << " are one colour";  // only the first is searched
+    }
+    const Coords& e = coords[j];
+    const double chroma = std::hypot(e.a, e.b);
+    const double hue = std::atan2(e.b, e.a) * 180 / kPi;
+    std::vector<double> hues = {0, 1e-9, -1e-9, 275, 215, 335, 2 * 275 - hue, 2 * 214 - hue, 2 * 336 - hue};
+    for (double turn : turns) hues.insert(hues.end(), {hue + turn, hue - turn});
+    for (int h = 5; h < 360; h += 10) hues.push_back(h);
+    std::vector<double> chromas = {0, 1e-12, 0.5, 3, 6, 10, 40, 70, chroma, chroma + 3};
+    for (double mean : {12.5, 20.0, 25.0, 35.0, 50.0}) {
+      if (2 * mean > chroma) chromas.insert(chromas.end(), {2 * mean - chroma, 2 * mean - chroma + 1e-9});
+    }
+    for (double dl : {0.0, 0.5, -4.0}) {
+      for (double c : chromas) {
+        for (double h : hues) {
+          const Coords lab{e.L + dl, c * std::cos(h * kPi / 180), c * std::sin(h * kPi / 180)};
+          const PerceptualSearch::Ciede2000Target target = PerceptualSearch::TargetOf(lab);
+          const double d = search.Distance(target, j);
+          const double limit = (d + 1e-9 * (1 + d)) * (d + 1e-9 * (1 + d));
+          ASSERT_LE(search.FirstBound(target, j), limit) << "entry " << j << " chroma " << c << " hue " << h;
+          ASSERT_LE(search.SecondBound(target, j), limit) << "entry " << j << " chroma " << c << " hue " << h;
+        }
       }
     }
   }
