@@ -114,6 +114,16 @@ double FirstKept(const Target& t, const Entry& e) {
 // The smallest share FirstKept gives: 1 - 2 * 0.8661 / 2.
 constexpr double kLeastKept = 0.13;
 
+// A share as FirstKept's but quicker to find and less close: where the two share no hue
+// side, the least that R_C's bound allows.
+template <typename Target, typename Entry>
+double QuickKept(const Target& t, const Entry& e) {
+  if ((t.sides & e.sides) != 0) return 1 - 0.0034;
+  const double mean = (t.chroma + e.chroma) / 2;
+  const double meanUpper = mean * (1 + GreatestGOf(mean).g);
+  return meanUpper <= 12.5 ? 0.92 : meanUpper <= 20 ? 0.63 : kLeastKept;
+}
+
 // The lightness bound below, as a fraction.
 Fraction LightnessFraction(double targetL, double entryL) {
   const double dl = entryL - targetL;
@@ -195,6 +205,12 @@ double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
 }
 
 double PerceptualSearch::FirstBound(const Ciede2000Target& target, int j) const {
+  const Entry& e = byLightness_[rank_[j]];
+  const Fraction chroma = FirstChromaBound(target, e);
+  return LightnessBound(target.lab.L, e.L) + QuickKept(target, e) * chroma.numerator / chroma.denominator;
+}
+
+double PerceptualSearch::CloserFirstBound(const Ciede2000Target& target, int j) const {
   const Entry& e = byLightness_[rank_[j]];
   const Fraction chroma = FirstChromaBound(target, e);
   return LightnessBound(target.lab.L, e.L) + FirstKept(target, e) * chroma.numerator / chroma.denominator;

@@ -32,6 +32,8 @@ class PerceptualSearch {
   // For searches of their own over CIEDE2000 (the hue-keeping fit): the distance from a
   // CIELAB target (its chroma std::hypot(a, b) given) to entry j, the same value as
   // Ciede2000; a lower bound of its square, without square roots; and a tighter one.
+  // CloserFirstBound: the first bound as this search takes it where FirstBound does not
+  // decide, closer about the rotation term and dearer.
   struct Ciede2000Target {
     Coords lab;
     double chroma;
@@ -41,6 +43,7 @@ class PerceptualSearch {
   static Ciede2000Target TargetOf(const Coords& lab);
   double Distance(const Ciede2000Target& target, int j) const;
   double FirstBound(const Ciede2000Target& target, int j) const;
+  double CloserFirstBound(const Ciede2000Target& target, int j) const;
   double SecondBound(const Ciede2000Target& target, int j) const;
   // Calls visit(j) for every entry that may be chosen whose lightness term alone does not
   // pass limit2 (a squared distance), nearer lightness first.

@@ -213,6 +213,7 @@ TEST(Ciede2000Bounds, StayBelowTheDistanceWhereTheFormulaTurns) {
           const double d = search.Distance(target, j);
           const double limit = (d + 1e-9 * (1 + d)) * (d + 1e-9 * (1 + d));
           ASSERT_LE(search.FirstBound(target, j), limit) << "entry " << j << " chroma " << c << " hue " << h;
+          ASSERT_LE(search.CloserFirstBound(target, j), limit) << "entry " << j << " chroma " << c << " hue " << h;
           ASSERT_LE(search.SecondBound(target, j), limit) << "entry " << j << " chroma " << c << " hue " << h;
         }
       }
