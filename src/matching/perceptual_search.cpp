@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace tintmill {
 namespace {
@@ -50,31 +51,59 @@ double RotationSine(double z) {
 // square roots, from the chromas C of both. dC'^2 + dH'^2 is the squared distance in the
 // (a', b) plane, at least that in (a, b) as a' = (1 + G) a with G >= 0; S_H <= S_C (as
 // T <= 1.5725), and S_C <= 1 + 0.045 (1 + G) mean C as C' <= (1 + G) C, G falling with
-// the mean C: at most 0.5, 0.1465 from 25 on, 0.0222 from 35, 0.002 from 50.
+// the mean C (ChromaStep below).
 // As a fraction, so that a search compares it without dividing; the rotation term's
 // share apart (FirstKept), since most entries pass or fail whatever it is.
 struct Fraction {
   double numerator, denominator;
 };
 
-// G's largest value for a mean chroma, and how far a' = (1 + G) a turns a hue toward the
-// a axis at most: atan(sqrt(1 + G)) - atan(1 / sqrt(1 + G)), in degrees.
-struct GreatestG {
-  double g, turn;
+// Per whole mean chroma m, bounds that hold for every mean chroma C from m to m + 1, as G
+// falls with it: 1 + G(m), the turn of a hue by a' = (1 + G) a toward the a axis
+// (atan(sqrt(1 + G)) - atan(1 / sqrt(1 + G)) degrees) and R_C at a mean C' of at most
+// (m + 1)(1 + G(m)). The last step holds for every greater mean chroma too. And per half
+// degree of psi, the mean hue's distance from the blue 275 degrees, sin(2 dTheta) at its
+// lower end (dTheta falls as psi grows). Each value a little above what it bounds.
+struct ChromaStep {
+  double grow, turn, rc;
 };
 
-inline GreatestG GreatestGOf(double meanChroma) {
-  if (meanChroma >= 50) return {0.002, 0.0573};
-  if (meanChroma >= 35) return {0.0222, 0.6291};
-  if (meanChroma >= 25) return {0.1465, 3.914};
-  return {0.5, 11.537};
+struct Ciede2000Tables {
+  std::array<ChromaStep, 160> steps;
+  std::array<double, 361> rotation;
+};
+
+const Ciede2000Tables& Tables() {
+  static const Ciede2000Tables tables = [] {
+    constexpr double kDegrees = 180 / 3.14159265358979323846;
+    const auto rc = [](double meanCp) { return 2 * std::sqrt(Pow7(meanCp) / (Pow7(meanCp) + kPow25To7)); };
+    Ciede2000Tables t{};
+    for (int m = 0; m < static_cast<int>(t.steps.size()); ++m) {
+      const double g = 0.5 * (1 - std::sqrt(Pow7(m) / (Pow7(m) + kPow25To7)));
+      const double root = std::sqrt(1 + g);
+      const bool last = m + 1 == static_cast<int>(t.steps.size());
+      t.steps[m] = {(1 + g) * (1 + 1e-12), (std::atan(root) - std::atan(1 / root)) * kDegrees * (1 + 1e-12) + 1e-12,
+                    last ? 2.0 : std::min(2.0, rc((m + 1) * (1 + g)) * (1 + 1e-12))};
+    }
+    for (int i = 0; i < static_cast<int>(t.rotation.size()); ++i) {
+      const double psi = i / 2.0;
+      t.rotation[i] = std::sin(2 * 30 * std::exp(-(psi / 25) * (psi / 25)) / kDegrees) * (1 + 1e-12) + 1e-15;
+    }
+    return t;
+  }();
+  return tables;
+}
+
+const ChromaStep& StepOf(const Ciede2000Tables& tables, double meanChroma) {
+  constexpr int kLast = static_cast<int>(std::tuple_size_v<decltype(tables.steps)>) - 1;
+  return tables.steps[meanChroma >= 0 && meanChroma < kLast ? static_cast<int>(meanChroma) : kLast];
 }
 
 template <typename Target, typename Entry>
-inline Fraction FirstChromaBound(const Target& t, const Entry& e) {
+inline Fraction FirstChromaBound(const Ciede2000Tables& tables, const Target& t, const Entry& e) {
   const double da = t.lab.a - e.a, db = t.lab.b - e.b;
   const double mean = (t.chroma + e.chroma) / 2;
-  const double sc = 1 + 0.045 * mean * (1 + GreatestGOf(mean).g);
+  const double sc = 1 + 0.045 * mean * StepOf(tables, mean).grow;
   return {da * da + db * db, sc * sc};
 }
 
@@ -82,33 +111,31 @@ inline Fraction FirstChromaBound(const Target& t, const Entry& e) {
 // All of it where dC' and dH' clearly differ in sign: dH' has the sign of the cross
 // product of the two colours (a' = (1 + G) a keeps it), dC' that of the difference of
 // C'^2 = (1 + G)^2 a^2 + b^2, known where it is the same at G = 0 and at the largest G.
-// Else 1 - |R_T| / 2, with R_C bounded through the mean C': 0.1761 up to 12.5, 0.833 up
-// to 20, 2 above; sin(2 dTheta) < 0.0034 where the two share a hue side; else bounded
-// from the mean of the plain hues, which the formula's mean hue lies within the largest
-// turn of while their arc is short enough that its image stays below 180 degrees.
+// Else 1 - |R_T| / 2: sin(2 dTheta) < 0.0034 where the two share a hue side (R_C <= 2);
+// else bounded from the mean of the plain hues, which the formula's mean hue lies within
+// the largest turn of while their arc is short enough that its image stays below 180
+// degrees; else by sin(60 degrees).
 template <typename Target, typename Entry>
-double FirstKept(const Target& t, const Entry& e) {
+double FirstKept(const Ciede2000Tables& tables, const Target& t, const Entry& e) {
   if (t.chroma == 0 || e.chroma == 0) return 1;  // no hue difference
   if ((t.sides & e.sides) != 0) return 1 - 0.0034;
-  const double mean = (t.chroma + e.chroma) / 2;
-  const GreatestG most = GreatestGOf(mean);
+  const ChromaStep& step = StepOf(tables, (t.chroma + e.chroma) / 2);
   const double cross = t.lab.a * e.b - t.lab.b * e.a;
   const double ca = e.a * e.a - t.lab.a * t.lab.a, cb = e.b * e.b - t.lab.b * t.lab.b;
-  const double atZero = ca + cb, atMost = (1 + most.g) * (1 + most.g) * ca + cb;
+  const double atZero = ca + cb, atMost = step.grow * step.grow * ca + cb;
   const double clear = 1e-9 * (t.chroma * t.chroma + e.chroma * e.chroma);
   if (std::fabs(cross) > 1e-9 * t.chroma * e.chroma &&
       (atZero > clear ? atMost > clear && cross < 0 : atZero < -clear && atMost < -clear && cross > 0))
     return 1;
-  const double meanUpper = mean * (1 + most.g);
-  const double rc = meanUpper <= 12.5 ? 0.1761 : meanUpper <= 20 ? 0.833 : 2;
   double arc = e.hue - t.hue;
   if (arc > 180) arc -= 360;
   else if (arc < -180) arc += 360;
-  if (std::fabs(arc) >= 180 - 2 * most.turn - 1e-6) return 1 - rc * 0.8661 / 2;
+  if (std::fabs(arc) >= 180 - 2 * step.turn - 1e-6) return 1 - step.rc * 0.8661 / 2;
   double psi = std::fabs(t.hue + arc / 2 - 275);
   if (psi > 180) psi = std::fabs(360 - psi);
-  psi = std::max(0.0, psi - most.turn - 1e-6);
-  return 1 - rc * RotationSine(psi * psi / 625) / 2;
+  psi -= step.turn + 1e-6;
+  const int at = psi > 0 ? (psi < 180 ? static_cast<int>(2 * psi) : 360) : 0;
+  return 1 - step.rc * tables.rotation[at] / 2;
 }
 
 // The smallest share FirstKept gives: 1 - 2 * 0.8661 / 2.
@@ -117,11 +144,9 @@ constexpr double kLeastKept = 0.13;
 // A share as FirstKept's but quicker to find and less close: where the two share no hue
 // side, the least that R_C's bound allows.
 template <typename Target, typename Entry>
-double QuickKept(const Target& t, const Entry& e) {
+double QuickKept(const Ciede2000Tables& tables, const Target& t, const Entry& e) {
   if ((t.sides & e.sides) != 0) return 1 - 0.0034;
-  const double mean = (t.chroma + e.chroma) / 2;
-  const double meanUpper = mean * (1 + GreatestGOf(mean).g);
-  return meanUpper <= 12.5 ? 0.92 : meanUpper <= 20 ? 0.63 : kLeastKept;
+  return 1 - StepOf(tables, (t.chroma + e.chroma) / 2).rc * 0.8661 / 2;
 }
 
 // The lightness bound below, as a fraction.
@@ -206,14 +231,16 @@ double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
 
 double PerceptualSearch::FirstBound(const Ciede2000Target& target, int j) const {
   const Entry& e = byLightness_[rank_[j]];
-  const Fraction chroma = FirstChromaBound(target, e);
-  return LightnessBound(target.lab.L, e.L) + QuickKept(target, e) * chroma.numerator / chroma.denominator;
+  const Ciede2000Tables& tables = Tables();
+  const Fraction chroma = FirstChromaBound(tables, target, e);
+  return LightnessBound(target.lab.L, e.L) + QuickKept(tables, target, e) * chroma.numerator / chroma.denominator;
 }
 
 double PerceptualSearch::CloserFirstBound(const Ciede2000Target& target, int j) const {
   const Entry& e = byLightness_[rank_[j]];
-  const Fraction chroma = FirstChromaBound(target, e);
-  return LightnessBound(target.lab.L, e.L) + FirstKept(target, e) * chroma.numerator / chroma.denominator;
+  const Ciede2000Tables& tables = Tables();
+  const Fraction chroma = FirstChromaBound(tables, target, e);
+  return LightnessBound(target.lab.L, e.L) + FirstKept(tables, target, e) * chroma.numerator / chroma.denominator;
 }
 
 double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
@@ -288,6 +315,7 @@ std::uint8_t PerceptualSearch::Nearest(double red, double green, double blue, in
 std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, int seed) const {
   const Ciede2000Target prepared = TargetOf(target);
   const double tChroma = prepared.chroma;
+  const Ciede2000Tables& tables = Tables();
   double best = std::numeric_limits<double>::infinity();
   int result = kColours;
   auto measure = [&](int index) {
@@ -318,21 +346,36 @@ std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, 
   int low = up, high = up;
   while (high < count && near(byLightness_[high])) ++high;
   while (low > 0 && near(byLightness_[low - 1])) --low;
+  // Without branches on the data: each entry is kept as a candidate, left for its
+  // rotation share to decide, or dropped, by where its bound falls.
+  std::array<const Entry*, kColours> open;
+  int opened = 0;
+  auto rest = [&](const Entry& e, double& room) {
+    const Fraction lightness = LightnessFraction(target.L, e.L);
+    const Fraction chroma = FirstChromaBound(tables, prepared, e);
+    room = (limit2 * lightness.denominator - lightness.numerator) * chroma.denominator;
+    return chroma.numerator * lightness.denominator;
+  };
   for (int k = low; k < high; ++k) {
     const Entry& e = byLightness_[k];
-    if (e.index == result) continue;
-    const Fraction lightness = LightnessFraction(target.L, e.L);
-    const Fraction chroma = FirstChromaBound(prepared, e);
-    const double room = (limit2 * lightness.denominator - lightness.numerator) * chroma.denominator;
-    const double rest = chroma.numerator * lightness.denominator;
-    if (rest <= room || (kLeastKept * rest <= room && FirstKept(prepared, e) * rest <= room))
-      candidates[found++] = {lightness.numerator / lightness.denominator, &e};
+    double room;
+    const double full = rest(e, room);
+    const bool other = e.index != result, sure = full <= room;
+    candidates[found].entry = &e;
+    found += other & sure;
+    open[opened] = &e;
+    opened += other & !sure & (kLeastKept * full <= room);
+  }
+  for (int k = 0; k < opened; ++k) {
+    const Entry& e = *open[k];
+    double room;
+    if (FirstKept(tables, prepared, e) * rest(e, room) <= room) candidates[found++].entry = &e;
   }
   // The second bounds in a loop of their own, whose square roots overlap.
   int kept = 0;
   for (int k = 0; k < found; ++k) {
     const Entry& e = *candidates[k].entry;
-    const double bound = candidates[k].bound + SquaredChromaBound(target, tChroma, e.a, e.b, e.chroma);
+    const double bound = LightnessBound(target.L, e.L) + SquaredChromaBound(target, tChroma, e.a, e.b, e.chroma);
     if (bound <= limit2) candidates[kept++] = {bound, &e};
   }
   found = kept;

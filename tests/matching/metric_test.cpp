@@ -174,7 +174,8 @@ TEST(Matcher, EveryMetricMatchesItsPlainLoop) {
 // The CIEDE2000 search's bounds never pass the distance (beyond the rounding the search
 // allows for) where the formula turns: hues on both sides of 0 degrees, nearly opposite
 // hues, mean hues about the blue 275 degrees and 60 degrees from it, zero and tiny
-// chromas, mean chromas at the steps of G. Targets are placed in CIELAB around each entry.
+// chromas, mean chromas at and just past a few whole values. Targets are placed in CIELAB
+// around each entry.
 TEST(Ciede2000Bounds, StayBelowTheDistanceWhereTheFormulaTurns) {
   BasePalette palette = testing::RandomPalette(3);
   for (int j = 0; j < 16; ++j) palette[j] = testing::Colour(17 * j, 17 * j, 17 * j);
