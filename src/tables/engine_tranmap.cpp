@@ -99,7 +99,12 @@ void Candidates(const BasePalette& base, const EntrySet& excluded, List& list) {
 
 }  // namespace
 
-bool EngineTranMapVectors() { return fit::Avx2Available(); }
+TranMapLoops FastestTranMapLoops() {
+  static const TranMapLoops fastest = fit::Avx512Available() ? TranMapLoops::Avx512
+                                      : fit::Avx2Available() ? TranMapLoops::Avx2
+                                                             : TranMapLoops::Scalar;
+  return fastest;
+}
 
 std::array<std::uint8_t, kColours> PlainEngineTranMapRow(const BasePalette& base, int percent, const EntrySet& excluded,
                                                          int background) {
@@ -119,11 +124,14 @@ std::vector<std::uint8_t> PlainEngineTranMap(const BasePalette& base, int percen
   return table;
 }
 
-std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bool vectorised, const EntrySet& chosen) {
+std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, TranMapLoops loops,
+                                        const EntrySet& chosen) {
   if (!InByteRange(base)) return PlainEngineTranMap(base, percent, chosen);
   const std::int32_t w1 = ForeWeight(percent), w2 = (1 << 12) - w1;
   const EntrySet excluded = Excludable(chosen);
-  const bool avx2 = vectorised && EngineTranMapVectors();
+  loops = std::min(loops, FastestTranMapLoops());
+  const bool avx2 = loops >= TranMapLoops::Avx2;
+  const auto narrow = loops == TranMapLoops::Avx512 ? NarrowAvx512 : avx2 ? NarrowAvx2 : NarrowScalar;
 
   Pairs pairs;
   for (int c = 0; c < kColours; ++c) {
@@ -155,6 +163,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
   // at[l]: the entries for the cube of level l that made[l] names, made from its parent's
   // (a smaller cube's list only loses entries), or the parent's own when that fills no
   // more than one block of eight; the cubes of 128 are left out, as they leave out few.
+  // A cube of 16 is narrowed by its parent's reference: searching for its own costs
+  // more than the few entries it would leave out.
   List* const lists = plan->Lists;
   Candidates(base, excluded, lists[1]);
   std::array<const List*, kLevels + 1> at;
@@ -176,7 +186,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bo
         at[level] = &parent;
         continue;
       }
-      (avx2 ? NarrowAvx2 : NarrowScalar)(parent, CubeAt(key, level), lists[level]);
+      narrow(parent, CubeAt(key, level), lists[level], level == kLevels);
       at[level] = &lists[level];
     }
     const Record *first = sorted + starts[key], *last = sorted + starts[key + 1];

@@ -13,17 +13,20 @@
 
 namespace tintmill {
 
-// percent 0..100; entry background * 256 + foreground. Each pair tries only the few
-// entries that can be nearest to its mix, eight pairs or eight entries at a time where the
-// processor has AVX2 (EngineTranMapVectors()); `vectorised` false forces the
-// one-at-a-time loops that other processors run (the same table). Excluded entries are never chosen: where the engines
-// choose one, the entry is the engines' choice among the others. Leaving out every entry
-// leaves none out.
-std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, bool vectorised = true,
-                                        const EntrySet& excluded = {});
+// The instruction sets the fast table's loops may use; each gives the same table.
+enum class TranMapLoops { Scalar, Avx2, Avx512 };
 
-// Whether EngineTranMap runs its AVX2 loops here.
-bool EngineTranMapVectors();
+// The widest this processor runs: AVX-512 narrows the lists sixteen entries at a time,
+// AVX2 does the rest eight at a time; Scalar where there is no AVX2.
+TranMapLoops FastestTranMapLoops();
+
+// percent 0..100; entry background * 256 + foreground. Each pair tries only the few
+// entries that can be nearest to its mix, with the loops of `loops` (at most
+// FastestTranMapLoops()). Excluded entries are never chosen: where the engines choose
+// one, the entry is the engines' choice among the others. Leaving out every entry leaves
+// none out.
+std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent,
+                                        TranMapLoops loops = FastestTranMapLoops(), const EntrySet& excluded = {});
 
 // The engines' own loop, the same table: every entry tried for every pair, in 64 bits, so
 // for entries of any values. EngineTranMap takes it for entries outside 0..255; it is

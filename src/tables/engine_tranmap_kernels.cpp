@@ -41,8 +41,8 @@ void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
   for (int pair = 0; pair < kColours * kColours; ++pair) {
     const Mix m = pairs.Of(pair);
     cubes[pair] = static_cast<std::uint16_t>(CubeOf(m));
-    records[pair] = Record(m.Red & 0xFFFF) | Record(m.Green & 0xFFFF) << 16 | Record(m.Blue & 0xFFFF) << 32 |
-                    Record(pair) << 48;
+    records[pair] =
+        Record(m.Red & 0xFFFF) | Record(m.Green & 0xFFFF) << 16 | Record(m.Blue & 0xFFFF) << 32 | Record(pair) << 48;
   }
 }
 
@@ -50,27 +50,33 @@ void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
 // in it; an entry c farther than r from every point of the cube is never nearest there.
 // |c - t|^2 - |r - t|^2 = |c|^2 - |r|^2 - 2 (c - r) . t is linear in t, so its least value
 // over the cube is at the corner that takes each channel's high end where c - r > 0.
-// Entries where it can reach 0 are kept, so every entry that can tie stays.
-void NarrowScalar(const List& from, const Cube& cube, List& to) {
+// Entries where it can reach 0 are kept, so every entry that can tie stays. Any entry
+// may serve as r: the nearest entry to a point is never farther there than r.
+void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit) {
   const int lo[3] = {cube.Red, cube.Green, cube.Blue};
-  const auto greatest = [&](const std::int32_t* v, int i, int lane) {
-    const int d = std::max(v[lane] - lo[i], lo[i] + cube.Size - v[lane]);
-    return d * d;
-  };
-  int bound = INT_MAX, r = 0;
-  for (int i = 0; i < from.Size; ++i) {
-    const int g = greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i);
-    if (g < bound) bound = g, r = i;
+  List::Entry ref = from.Reference;
+  if (!inherit || !from.HasReference) {
+    const auto greatest = [&](const std::int32_t* v, int i, int lane) {
+      const int d = std::max(v[lane] - lo[i], lo[i] + cube.Size - v[lane]);
+      return d * d;
+    };
+    int bound = INT_MAX, r = 0;
+    for (int i = 0; i < from.Size; ++i) {
+      const int g = greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i);
+      if (g < bound) bound = g, r = i;
+    }
+    ref = {from.Red[r], from.Green[r], from.Blue[r], from.Square[r]};
   }
-  const int ref[3] = {from.Red[r], from.Green[r], from.Blue[r]};
+  const int refColour[3] = {ref.Red, ref.Green, ref.Blue};
   to.Size = 0;
   for (int i = 0; i < from.Size; ++i) {
     const int v[3] = {from.Red[i], from.Green[i], from.Blue[i]};
-    int least = (from.Square[i] >> 11) - (from.Square[r] >> 11);
-    for (int k = 0; k < 3; ++k) least -= 2 * (v[k] - ref[k]) * (v[k] > ref[k] ? lo[k] + cube.Size : lo[k]);
+    int least = (from.Square[i] >> 11) - (ref.Square >> 11);
+    for (int k = 0; k < 3; ++k) least -= 2 * (v[k] - refColour[k]) * (v[k] > refColour[k] ? lo[k] + cube.Size : lo[k]);
     if (least <= 0) to.Append(from, i);
   }
   to.Seal();
+  to.Reference = ref, to.HasReference = true;
 }
 
 void FitScalar(const List& list, const Pairs& pairs, const Record* first, const Record* last, std::uint8_t* table) {
@@ -125,17 +131,18 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
       _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + pair), pack(key));
       // Each record's low half (red, green) and high half (blue, pair), interleaved.
       const __m256i redGreen = _mm256_or_si256(_mm256_and_si256(mix[0], low), _mm256_slli_epi32(mix[1], 16));
-      const __m256i high = _mm256_or_si256(_mm256_and_si256(mix[2], low),
-                                           _mm256_add_epi32(_mm256_set1_epi32(pair << 16), lanes));
+      const __m256i high =
+          _mm256_or_si256(_mm256_and_si256(mix[2], low), _mm256_add_epi32(_mm256_set1_epi32(pair << 16), lanes));
       const __m256i first = _mm256_unpacklo_epi32(redGreen, high), second = _mm256_unpackhi_epi32(redGreen, high);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(records + pair), _mm256_permute2x128_si256(first, second, 0x20));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(records + pair + 4), _mm256_permute2x128_si256(first, second, 0x31));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(records + pair + 4),
+                          _mm256_permute2x128_si256(first, second, 0x31));
     }
   }
 }
 
 // NarrowScalar, a block at a time.
-__attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cube, List& to) {
+__attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) {
   const __m256i lo[3] = {_mm256_set1_epi32(cube.Red), _mm256_set1_epi32(cube.Green), _mm256_set1_epi32(cube.Blue)};
   const __m256i width = _mm256_set1_epi32(cube.Size), empty = _mm256_set1_epi32(INT_MAX), zero = _mm256_setzero_si256();
   // For each set of lanes kept, where each lane goes to pack them to the front.
@@ -146,33 +153,35 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
         if (kept >> lane & 1) pack[kept] |= std::uint64_t{static_cast<unsigned>(lane)} << 8 * to++;
     return pack;
   }();
-  // Each lane's least greatest distance and the block that has it.
-  __m256i bound = empty, block = zero;
-  const __m256i one = _mm256_set1_epi32(1);
-  __m256i at = zero;
-  for (int k = 0; k < 8 * from.Blocks(); k += 8, at = _mm256_add_epi32(at, one)) {
-    const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
-    __m256i d[3];
-    for (int i = 0; i < 3; ++i)
-      d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
-    // Empty lanes: INT_MAX, never the least.
-    const __m256i greatest =
-        _mm256_or_si256(SumOfSquares(d), _mm256_and_si256(_mm256_cmpeq_epi32(Load(from.Square + k), empty), empty));
-    block = _mm256_blendv_epi8(block, at, _mm256_cmpgt_epi32(bound, greatest));
-    bound = _mm256_min_epi32(bound, greatest);
+  List::Entry ref = from.Reference;
+  if (!inherit || !from.HasReference) {
+    // Each lane's least greatest distance and the block that has it.
+    __m256i bound = empty, block = zero, at = zero;
+    const __m256i one = _mm256_set1_epi32(1);
+    for (int k = 0; k < 8 * from.Blocks(); k += 8, at = _mm256_add_epi32(at, one)) {
+      const __m256i v[3] = {Load(from.Red + k), Load(from.Green + k), Load(from.Blue + k)};
+      __m256i d[3];
+      for (int i = 0; i < 3; ++i)
+        d[i] = _mm256_max_epi32(_mm256_sub_epi32(v[i], lo[i]), _mm256_sub_epi32(_mm256_add_epi32(lo[i], width), v[i]));
+      // Empty lanes: INT_MAX, never the least.
+      const __m256i greatest =
+          _mm256_or_si256(SumOfSquares(d), _mm256_and_si256(_mm256_cmpeq_epi32(Load(from.Square + k), empty), empty));
+      block = _mm256_blendv_epi8(block, at, _mm256_cmpgt_epi32(bound, greatest));
+      bound = _mm256_min_epi32(bound, greatest);
+    }
+    alignas(32) std::int32_t blocks[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(blocks), block);
+    const unsigned lane = static_cast<unsigned>(__builtin_ctz(
+        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bound, Smallest(bound)))))));
+    const int r = 8 * blocks[lane] + static_cast<int>(lane);
+    ref = {from.Red[r], from.Green[r], from.Blue[r], from.Square[r]};
   }
-  alignas(32) std::int32_t blocks[8];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(blocks), block);
-  const unsigned lane = static_cast<unsigned>(__builtin_ctz(
-      static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bound, Smallest(bound)))))));
-  const int r = 8 * blocks[lane] + static_cast<int>(lane);
-  const __m256i ref[3] = {_mm256_set1_epi32(from.Red[r]), _mm256_set1_epi32(from.Green[r]),
-                          _mm256_set1_epi32(from.Blue[r])};
+  to.Reference = ref, to.HasReference = true;
+  const __m256i refColour[3] = {_mm256_set1_epi32(ref.Red), _mm256_set1_epi32(ref.Green), _mm256_set1_epi32(ref.Blue)};
   // The least of |c - t|^2 - |r - t|^2 over the cube, as in NarrowScalar: with d = c - r,
   // sum d . corner = sum d . lo + size * sum max(d, 0).
-  const __m256i refSquare = _mm256_sub_epi32(
-      _mm256_set1_epi32(from.Square[r] >> 11),
-      _mm256_set1_epi32(2 * (from.Red[r] * cube.Red + from.Green[r] * cube.Green + from.Blue[r] * cube.Blue)));
+  const __m256i refSquare =
+      _mm256_set1_epi32((ref.Square >> 11) - 2 * (ref.Red * cube.Red + ref.Green * cube.Green + ref.Blue * cube.Blue));
   const __m128i shift = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(cube.Size)) + 1);
   int size = 0;
   for (int k = 0; k < 8 * from.Blocks(); k += 8) {
@@ -181,12 +190,13 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
     __m256i dot = zero, above = zero;
     for (int i = 0; i < 3; ++i) {
       dot = _mm256_add_epi32(dot, _mm256_mullo_epi32(v[i], lo[i]));
-      above = _mm256_add_epi32(above, _mm256_max_epi32(_mm256_sub_epi32(v[i], ref[i]), zero));
+      above = _mm256_add_epi32(above, _mm256_max_epi32(_mm256_sub_epi32(v[i], refColour[i]), zero));
     }
     // |c|^2 - 2 c . lo - (|r|^2 - 2 r . lo) - 2 size sum max(d, 0)
-    const __m256i least = _mm256_sub_epi32(
-        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_srai_epi32(square, 11), _mm256_add_epi32(dot, dot)), refSquare),
-        _mm256_sll_epi32(above, shift));
+    const __m256i least =
+        _mm256_sub_epi32(_mm256_sub_epi32(_mm256_sub_epi32(_mm256_srai_epi32(square, 11), _mm256_add_epi32(dot, dot)),
+                                          refSquare),
+                         _mm256_sll_epi32(above, shift));
     const __m256i dropped = _mm256_or_si256(_mm256_cmpgt_epi32(least, zero), _mm256_cmpeq_epi32(square, empty));
     const unsigned kept = ~static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(dropped))) & 255;
     const __m256i pack = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(kPack[kept])));
@@ -205,6 +215,80 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + size), zero);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.Square + size), empty);
 }
+
+// NarrowAvx2, sixteen entries at a time: the lanes past the end are masked off, and the
+// kept ones are packed by compress. (GCC's own intrinsics start some results from an
+// undefined vector, which it warns about.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) {
+  const __m512i lo[3] = {_mm512_set1_epi32(cube.Red), _mm512_set1_epi32(cube.Green), _mm512_set1_epi32(cube.Blue)};
+  const __m512i width = _mm512_set1_epi32(cube.Size), empty = _mm512_set1_epi32(INT_MAX), zero = _mm512_setzero_si512();
+  const int n = from.Size;
+  const auto lanes = [n](int k) { return static_cast<__mmask16>(n - k >= 16 ? 0xFFFF : (1u << (n - k)) - 1); };
+  List::Entry ref = from.Reference;
+  if (!inherit || !from.HasReference) {
+    __m512i bound = empty, block = zero, at = zero;
+    for (int k = 0; k < n; k += 16, at = _mm512_add_epi32(at, _mm512_set1_epi32(1))) {
+      const __mmask16 valid = lanes(k);
+      const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
+                            _mm512_maskz_loadu_epi32(valid, from.Green + k),
+                            _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+      __m512i greatest = zero;
+      for (int i = 0; i < 3; ++i) {
+        const __m512i d =
+            _mm512_max_epi32(_mm512_sub_epi32(v[i], lo[i]), _mm512_sub_epi32(_mm512_add_epi32(lo[i], width), v[i]));
+        greatest = _mm512_add_epi32(greatest, _mm512_mullo_epi32(d, d));
+      }
+      greatest = _mm512_mask_mov_epi32(empty, valid, greatest);
+      block = _mm512_mask_mov_epi32(block, _mm512_cmpgt_epi32_mask(bound, greatest), at);
+      bound = _mm512_min_epi32(bound, greatest);
+    }
+    const unsigned lane = static_cast<unsigned>(
+        __builtin_ctz(_mm512_cmpeq_epi32_mask(bound, _mm512_set1_epi32(_mm512_reduce_min_epi32(bound)))));
+    alignas(64) std::int32_t blocks[16];
+    _mm512_store_si512(blocks, block);
+    const int r = 16 * blocks[lane] + static_cast<int>(lane);
+    ref = {from.Red[r], from.Green[r], from.Blue[r], from.Square[r]};
+  }
+  to.Reference = ref, to.HasReference = true;
+  const __m512i refColour[3] = {_mm512_set1_epi32(ref.Red), _mm512_set1_epi32(ref.Green), _mm512_set1_epi32(ref.Blue)};
+  const __m512i refSquare =
+      _mm512_set1_epi32((ref.Square >> 11) - 2 * (ref.Red * cube.Red + ref.Green * cube.Green + ref.Blue * cube.Blue));
+  const __m128i shift = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(cube.Size)) + 1);
+  int size = 0;
+  for (int k = 0; k < n; k += 16) {
+    const __mmask16 valid = lanes(k);
+    const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
+                          _mm512_maskz_loadu_epi32(valid, from.Green + k),
+                          _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+    const __m512i square = _mm512_maskz_loadu_epi32(valid, from.Square + k);
+    __m512i dot = zero, above = zero;
+    for (int i = 0; i < 3; ++i) {
+      dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(v[i], lo[i]));
+      above = _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(v[i], refColour[i]), zero));
+    }
+    const __m512i least =
+        _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(_mm512_srai_epi32(square, 11), _mm512_add_epi32(dot, dot)),
+                                          refSquare),
+                         _mm512_sll_epi32(above, shift));
+    const __mmask16 kept = _mm512_mask_cmple_epi32_mask(valid, least, zero);
+    const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
+    _mm512_mask_storeu_epi32(to.Red + size, front, _mm512_maskz_compress_epi32(kept, v[0]));
+    _mm512_mask_storeu_epi32(to.Green + size, front, _mm512_maskz_compress_epi32(kept, v[1]));
+    _mm512_mask_storeu_epi32(to.Blue + size, front, _mm512_maskz_compress_epi32(kept, v[2]));
+    _mm512_mask_storeu_epi32(to.Square + size, front, _mm512_maskz_compress_epi32(kept, square));
+    _mm512_mask_storeu_epi32(to.Index + size, front,
+                             _mm512_maskz_compress_epi32(kept, _mm512_maskz_loadu_epi32(valid, from.Index + k)));
+    size += __builtin_popcount(kept);
+  }
+  to.Size = size;
+  to.Seal();
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -237,7 +321,8 @@ __attribute__((target("avx2"))) void FitBlocks(const List& list, const Mix& cent
   for (; first != last; ++first) {
     // The centre's low 16 bits are 32768 on each channel.
     const __m256i redGreen = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(*first) ^ 0x80008000u));
-    const __m256i blue = _mm256_set1_epi32(static_cast<std::int16_t>(static_cast<std::uint16_t>(*first >> 32) ^ 0x8000));
+    const __m256i blue =
+        _mm256_set1_epi32(static_cast<std::int16_t>(static_cast<std::uint16_t>(*first >> 32) ^ 0x8000));
     __m256i errors[kBlocks];
     for (int b = 0; b < kBlocks; ++b)
       errors[b] = _mm256_sub_epi32(block[b].Base, _mm256_add_epi32(_mm256_madd_epi16(block[b].RedGreen, redGreen),
@@ -323,7 +408,8 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
-void NarrowAvx2(const List& from, const Cube& cube, List& to) { NarrowScalar(from, cube, to); }
+void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
+void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);

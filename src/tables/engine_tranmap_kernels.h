@@ -20,11 +20,16 @@ struct Mix {
 
 // Up to 256 entries, highest index first, channel by channel, read eight at a time. The
 // lanes from Size up to the next multiple of eight are left empty, with the error
-// INT_MAX, which no entry's reaches.
+// INT_MAX, which no entry's reaches. A narrowed list keeps the entry it was narrowed by.
 struct List {
   static constexpr int kCapacity = kColours + 8;  // eight lanes are written at a time
   alignas(32) std::int32_t Red[kCapacity], Green[kCapacity], Blue[kCapacity], Square[kCapacity], Index[kCapacity];
   int Size = 0;
+  struct Entry {
+    std::int32_t Red, Green, Blue, Square;
+  };
+  Entry Reference{};
+  bool HasReference = false;
 
   int Blocks() const { return (Size + 7) / 8; }
   void Append(const List& from, int i) {
@@ -66,9 +71,13 @@ inline int PairOf(Record record) { return static_cast<int>(record >> 48); }
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 
-// The entries of `from` that can be nearest to some point of `cube`, in their order.
-void NarrowScalar(const List& from, const Cube& cube, List& to);
-void NarrowAvx2(const List& from, const Cube& cube, List& to);
+// The entries of `from` that can be nearest to some point of `cube`, in their order:
+// those not farther everywhere in it than one entry, the reference, which is the entry
+// of `from` whose greatest distance to the cube is least or, with `inherit`, the one
+// `from` was narrowed by (any entry serves; this one costs no search).
+void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit);
+void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit);
+void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit);
 
 // table[pair] for the pairs of the records from `first` to `last`, whose mixes lie in
 // `cube` (a cube of 16): the highest entry of `list` of the smallest error. FitAvx2 reads

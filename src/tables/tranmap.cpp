@@ -24,7 +24,8 @@ std::vector<std::uint8_t> Fill(Fit fit) {
 }  // namespace
 
 std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher) {
-  if (settings.Kind == Blend::Boom) return EngineTranMap(base, settings.Percent, true, matcher.options().excluded);
+  if (settings.Kind == Blend::Boom)
+    return EngineTranMap(base, settings.Percent, FastestTranMapLoops(), matcher.options().excluded);
   // Each channel's mix depends on its two values only: work them out once.
   std::array<std::array<std::uint8_t, kColours>, kColours> mix;
   for (int fg = 0; fg < kColours; ++fg)

@@ -129,20 +129,19 @@ TEST(EngineTranMapTest, PlainLoopIsTheDefinition) {
 }
 
 // The fast table, by the loops of each instruction set, against the plain loop.
-class EngineTranMapKernels : public testing::TestWithParam<bool> {
+class EngineTranMapKernels : public testing::TestWithParam<TranMapLoops> {
  protected:
   void SetUp() override {
-    if (GetParam() && !EngineTranMapVectors()) GTEST_SKIP() << "this processor has no AVX2";
+    if (GetParam() > FastestTranMapLoops()) GTEST_SKIP() << "this processor does not run these loops";
   }
-  bool vectorised() const { return GetParam(); }
+  TranMapLoops loops() const { return GetParam(); }
 };
 
 TEST_P(EngineTranMapKernels, SameAsThePlainLoop) {
   for (const Case& c : Cases()) {
     for (int percent : c.percents) {
       SCOPED_TRACE(testing::Message() << c.name << ", " << percent << " %");
-      EXPECT_EQ(EngineTranMap(c.base, percent, vectorised(), c.excluded),
-                PlainEngineTranMap(c.base, percent, c.excluded));
+      EXPECT_EQ(EngineTranMap(c.base, percent, loops(), c.excluded), PlainEngineTranMap(c.base, percent, c.excluded));
     }
   }
 }
@@ -178,7 +177,7 @@ TEST_P(EngineTranMapKernels, SeededPalettesAsThePlainLoop) {
       for (int c = 0; c < 256; ++c) excluded[c] = random() % 4 == 0;
     const int percent = static_cast<int>(random() % 101);
     SCOPED_TRACE(testing::Message() << "palette " << n << ", " << percent << " %");
-    const auto table = EngineTranMap(base, percent, vectorised(), excluded);
+    const auto table = EngineTranMap(base, percent, loops(), excluded);
     for (int k = 0; k < 8; ++k) {
       const int bg = static_cast<int>(random() & 255);
       const auto row = PlainEngineTranMapRow(base, percent, excluded, bg);
@@ -187,8 +186,17 @@ TEST_P(EngineTranMapKernels, SeededPalettesAsThePlainLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, EngineTranMapKernels, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Avx2" : "Scalar"; });
+std::string LoopsName(const testing::TestParamInfo<TranMapLoops>& info) {
+  switch (info.param) {
+    case TranMapLoops::Scalar: return "Scalar";
+    case TranMapLoops::Avx2: return "Avx2";
+    case TranMapLoops::Avx512: return "Avx512";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, EngineTranMapKernels,
+                         testing::Values(TranMapLoops::Scalar, TranMapLoops::Avx2, TranMapLoops::Avx512), LoopsName);
 
 struct Engine {
   const char* program;
