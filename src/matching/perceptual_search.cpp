@@ -115,8 +115,9 @@ inline Fraction FirstChromaBound(const Ciede2000Tables& tables, const Target& t,
 // else bounded from the mean of the plain hues, which the formula's mean hue lies within
 // the largest turn of while their arc is short enough that its image stays below 180
 // degrees; else by sin(60 degrees).
+// tHue: the target's hue in degrees, 0..360.
 template <typename Target, typename Entry>
-double FirstKept(const Ciede2000Tables& tables, const Target& t, const Entry& e) {
+double FirstKept(const Ciede2000Tables& tables, const Target& t, double tHue, const Entry& e) {
   if (t.chroma == 0 || e.chroma == 0) return 1;  // no hue difference
   if ((t.sides & e.sides) != 0) return 1 - 0.0034;
   const ChromaStep& step = StepOf(tables, (t.chroma + e.chroma) / 2);
@@ -127,11 +128,11 @@ double FirstKept(const Ciede2000Tables& tables, const Target& t, const Entry& e)
   if (std::fabs(cross) > 1e-9 * t.chroma * e.chroma &&
       (atZero > clear ? atMost > clear && cross < 0 : atZero < -clear && atMost < -clear && cross > 0))
     return 1;
-  double arc = e.hue - t.hue;
+  double arc = e.hue - tHue;
   if (arc > 180) arc -= 360;
   else if (arc < -180) arc += 360;
   if (std::fabs(arc) >= 180 - 2 * step.turn - 1e-6) return 1 - step.rc * 0.8661 / 2;
-  double psi = std::fabs(t.hue + arc / 2 - 275);
+  double psi = std::fabs(tHue + arc / 2 - 275);
   if (psi > 180) psi = std::fabs(360 - psi);
   psi -= step.turn + 1e-6;
   const int at = psi > 0 ? (psi < 180 ? static_cast<int>(2 * psi) : 360) : 0;
@@ -222,7 +223,7 @@ double PerceptualSearch::LightnessBound(double targetL, double entryL) {
 }
 
 PerceptualSearch::Ciede2000Target PerceptualSearch::TargetOf(const Coords& lab) {
-  return {lab, std::hypot(lab.a, lab.b), HueSides(lab.a, lab.b), HueDegrees(lab.a, lab.b)};
+  return {lab, std::hypot(lab.a, lab.b), HueSides(lab.a, lab.b)};
 }
 
 double PerceptualSearch::Distance(const Ciede2000Target& target, int j) const {
@@ -240,7 +241,7 @@ double PerceptualSearch::CloserFirstBound(const Ciede2000Target& target, int j) 
   const Entry& e = byLightness_[rank_[j]];
   const Ciede2000Tables& tables = Tables();
   const Fraction chroma = FirstChromaBound(tables, target, e);
-  return LightnessBound(target.lab.L, e.L) + FirstKept(tables, target, e) * chroma.numerator / chroma.denominator;
+  return LightnessBound(target.lab.L, e.L) + FirstKept(tables, target, HueDegrees(target.lab.a, target.lab.b), e) * chroma.numerator / chroma.denominator;
 }
 
 double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
@@ -296,7 +297,7 @@ PerceptualSearch::PerceptualSearch(const BasePalette& base, Metric metric, const
   for (int j = 0; j < kColours; ++j) {
     if (excluded_[j] || repeated[j]) continue;
     const Coords& c = coords_[j];
-    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], HueDegrees(c.a, c.b), j, HueSides(c.a, c.b)});
+    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], chroma_[j] == 0 ? 0 : HueDegrees(c.a, c.b), j, HueSides(c.a, c.b)});
   }
   std::stable_sort(byLightness_.begin(), byLightness_.end(), [](const Entry& p, const Entry& q) { return p.L < q.L; });
   for (int k = 0; k < static_cast<int>(byLightness_.size()); ++k) rank_[byLightness_[k].index] = k;
@@ -366,10 +367,12 @@ std::uint8_t PerceptualSearch::NearestCiede2000(const Coords& target, int hint, 
     open[opened] = &e;
     opened += other & !sure & (kLeastKept * full <= room);
   }
+  // The target's hue (an atan2) only where an entry is left open.
+  const double tHue = opened > 0 ? HueDegrees(target.a, target.b) : 0;
   for (int k = 0; k < opened; ++k) {
     const Entry& e = *open[k];
     double room;
-    if (FirstKept(tables, prepared, e) * rest(e, room) <= room) candidates[found++].entry = &e;
+    if (FirstKept(tables, prepared, tHue, e) * rest(e, room) <= room) candidates[found++].entry = &e;
   }
   // The second bounds in a loop of their own, whose square roots overlap.
   int kept = 0;

@@ -37,8 +37,7 @@ class PerceptualSearch {
   struct Ciede2000Target {
     Coords lab;
     double chroma;
-    int sides;   // of hue, for the first bound
-    double hue;  // of (a, b) in degrees, for the first bound
+    int sides;  // of hue, for the first bound
   };
   static Ciede2000Target TargetOf(const Coords& lab);
   double Distance(const Ciede2000Target& target, int j) const;
@@ -59,7 +58,7 @@ class PerceptualSearch {
   std::array<double, kColours> chroma_{};  // for CIEDE2000: std::hypot(a, b) of each entry
   // For CIEDE2000: the entries that may be chosen, sorted by lightness, with chroma.
   struct Entry {
-    double L, a, b, chroma, hue;
+    double L, a, b, chroma, hue;  // hue in degrees, 0..360
     int index;
     int sides;  // of hue, for the first bound
   };
