@@ -87,6 +87,13 @@ void FitScalar(const List& list, const Pairs& pairs, const Record* first, const 
 
 namespace {
 
+// For the vector narrowings: |r|^2 - 2 r . lo, the reference's part of the least value
+// over the cube, and the shift that multiplies by 2 size.
+std::int32_t ReferencePart(const List::Entry& ref, const Cube& cube) {
+  return (ref.Square >> 11) - 2 * (ref.Red * cube.Red + ref.Green * cube.Green + ref.Blue * cube.Blue);
+}
+int DoubleSizeShift(const Cube& cube) { return __builtin_ctz(static_cast<unsigned>(cube.Size)) + 1; }
+
 #define AVX2 __attribute__((target("avx2"), always_inline)) inline
 
 AVX2 __m256i Load(const std::int32_t* values) { return _mm256_load_si256(reinterpret_cast<const __m256i*>(values)); }
@@ -180,9 +187,8 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
   const __m256i refColour[3] = {_mm256_set1_epi32(ref.Red), _mm256_set1_epi32(ref.Green), _mm256_set1_epi32(ref.Blue)};
   // The least of |c - t|^2 - |r - t|^2 over the cube, as in NarrowScalar: with d = c - r,
   // sum d . corner = sum d . lo + size * sum max(d, 0).
-  const __m256i refSquare =
-      _mm256_set1_epi32((ref.Square >> 11) - 2 * (ref.Red * cube.Red + ref.Green * cube.Green + ref.Blue * cube.Blue));
-  const __m128i shift = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(cube.Size)) + 1);
+  const __m256i refSquare = _mm256_set1_epi32(ReferencePart(ref, cube));
+  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(cube));
   int size = 0;
   for (int k = 0; k < 8 * from.Blocks(); k += 8) {
     const __m256i square = Load(from.Square + k);
@@ -256,9 +262,8 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
   }
   to.Reference = ref, to.HasReference = true;
   const __m512i refColour[3] = {_mm512_set1_epi32(ref.Red), _mm512_set1_epi32(ref.Green), _mm512_set1_epi32(ref.Blue)};
-  const __m512i refSquare =
-      _mm512_set1_epi32((ref.Square >> 11) - 2 * (ref.Red * cube.Red + ref.Green * cube.Green + ref.Blue * cube.Blue));
-  const __m128i shift = _mm_cvtsi32_si128(__builtin_ctz(static_cast<unsigned>(cube.Size)) + 1);
+  const __m512i refSquare = _mm512_set1_epi32(ReferencePart(ref, cube));
+  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(cube));
   int size = 0;
   for (int k = 0; k < n; k += 16) {
     const __mmask16 valid = lanes(k);
