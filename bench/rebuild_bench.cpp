@@ -296,7 +296,15 @@ void Register(const std::string& name, Function function) {
 
 int main(int argc, char** argv) {
   using namespace tintmill;
-  benchmark::Initialize(&argc, argv);
+  // Each repetition is run at a random place among all the others', so that a fast loop and
+  // its plain one meet the machine in the same states (a busy neighbour, a lower clock) and
+  // their ratio holds from run to run. A flag on the command line still wins: it comes later.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   const std::vector<NamedPalette> palettes = Palettes();
   if (!TablesAgree(palettes)) return 1;
   if (!TablesAgree(palettes, Metric::Ciede2000, 2)) return 1;
