@@ -8,7 +8,6 @@ namespace tintmill {
 namespace {
 
 constexpr std::uint64_t kCopyPiece = 1 << 20;
-constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
 constexpr std::uint16_t kDate1994 = (14 << 9) | (1 << 5) | 1;  // 1 January 1994, MS-DOS form
 constexpr std::uint16_t kMadeByDos20 = 20;
 
@@ -38,18 +37,23 @@ struct Packed {
   std::vector<std::uint8_t> Comment;
 };
 
+// The fields a local header and a central record share, from the flags to the name's length.
+void PutSharedFields(std::vector<std::uint8_t>& out, const Packed& packed) {
+  PutLe16(out, packed.Flags);
+  PutLe16(out, packed.Method);
+  PutLe16(out, packed.Time);
+  PutLe16(out, packed.Date);
+  PutLe32(out, packed.Crc);
+  PutLe32(out, packed.CompressedSize);
+  PutLe32(out, packed.Size);
+  PutLe16(out, packed.Path.size());
+}
+
 std::vector<std::uint8_t> LocalHeader(const Packed& packed) {
   std::vector<std::uint8_t> header;
-  PutLe32(header, 0x04034b50);
+  PutLe32(header, kZipLocalSignature);
   PutLe16(header, packed.Method == kZipStored ? 10 : 20);
-  PutLe16(header, packed.Flags);
-  PutLe16(header, packed.Method);
-  PutLe16(header, packed.Time);
-  PutLe16(header, packed.Date);
-  PutLe32(header, packed.Crc);
-  PutLe32(header, packed.CompressedSize);
-  PutLe32(header, packed.Size);
-  PutLe16(header, packed.Path.size());
+  PutSharedFields(header, packed);
   PutLe16(header, 0);
   PutText(header, packed.Path);
   return header;
@@ -57,28 +61,20 @@ std::vector<std::uint8_t> LocalHeader(const Packed& packed) {
 
 // ZIP 4.5, the version that reads ZIP64 fields.
 constexpr std::uint16_t kZip64Version = 45;
-constexpr std::uint16_t kZip64Extra = 0x0001;
 
 std::vector<std::uint8_t> CentralRecord(const Packed& packed) {
-  const bool wide = packed.Offset >= kAllOnes;  // the offset in a ZIP64 extra field
+  const bool wide = packed.Offset >= kZipInExtra;  // the offset in a ZIP64 extra field
   std::vector<std::uint8_t> record;
-  PutLe32(record, 0x02014b50);
+  PutLe32(record, kZipRecordSignature);
   PutLe16(record, packed.MadeBy);
   PutLe16(record, wide ? kZip64Version : packed.Method == kZipStored ? 10 : 20);
-  PutLe16(record, packed.Flags);
-  PutLe16(record, packed.Method);
-  PutLe16(record, packed.Time);
-  PutLe16(record, packed.Date);
-  PutLe32(record, packed.Crc);
-  PutLe32(record, packed.CompressedSize);
-  PutLe32(record, packed.Size);
-  PutLe16(record, packed.Path.size());
+  PutSharedFields(record, packed);
   PutLe16(record, wide ? 12 : 0);
   PutLe16(record, packed.Comment.size());
   PutLe16(record, 0);
   PutLe16(record, packed.Internal);
   PutLe32(record, packed.External);
-  PutLe32(record, std::min<std::uint64_t>(packed.Offset, kAllOnes));
+  PutLe32(record, std::min<std::uint64_t>(packed.Offset, kZipInExtra));
   PutText(record, packed.Path);
   if (wide) {
     PutLe16(record, kZip64Extra);
@@ -96,7 +92,7 @@ bool MoveRecord(std::vector<std::uint8_t>& record, const ZipEntry& entry, std::u
     SetLe(record, entry.Zip64OffsetAt, offset, 8);
     return true;
   }
-  if (offset < kAllOnes) {
+  if (offset < kZipInExtra) {
     SetLe(record, 42, offset, 4);
     return true;
   }
@@ -114,7 +110,7 @@ bool MoveRecord(std::vector<std::uint8_t>& record, const ZipEntry& entry, std::u
   const std::size_t at = entry.Zip64At != 0 ? entry.Zip64OffsetAt : 46 + Le16(record, 28) + extraLength;
   record.insert(record.begin() + static_cast<std::ptrdiff_t>(at), field.begin(), field.end());
   SetLe(record, 30, extraLength + grows, 2);
-  SetLe(record, 42, kAllOnes, 4);
+  SetLe(record, 42, kZipInExtra, 4);
   SetLe(record, 6, std::max(Le16(record, 6), kZip64Version), 2);
   return true;
 }
@@ -186,7 +182,7 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
     const std::span<const std::uint8_t> data = p.Method == kZipStored ? bytes : deflated;
     p.CompressedSize = data.size();
     p.Offset = at;
-    if (p.Size >= kAllOnes || p.CompressedSize >= kAllOnes) return tooLarge;
+    if (p.Size >= kZipInExtra || p.CompressedSize >= kZipInExtra) return tooLarge;
     const std::vector<std::uint8_t> header = LocalHeader(p);
     if (!sink(header) || !sink(data)) return unwritten;
     at += header.size() + data.size();
@@ -261,9 +257,9 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
   const std::uint64_t directorySize = at - directory;
   const std::uint64_t count = entries_.size();
   std::vector<std::uint8_t> end;
-  const bool wide = count >= 0xFFFF || directory >= kAllOnes || directorySize >= kAllOnes;
+  const bool wide = count >= 0xFFFF || directory >= kZipInExtra || directorySize >= kZipInExtra;
   if (wide) {
-    PutLe32(end, 0x06064b50);
+    PutLe32(end, kZipEnd64Signature);
     PutLe64(end, 44);  // the record's size after this field
     PutLe16(end, 45);  // made by: ZIP 4.5
     PutLe16(end, 45);  // needed
@@ -273,18 +269,18 @@ Result Pk3Rewrite::Write(const ByteSink& sink) const {
     PutLe64(end, count);
     PutLe64(end, directorySize);
     PutLe64(end, directory);
-    PutLe32(end, 0x07064b50);
+    PutLe32(end, kZipLocator64Signature);
     PutLe32(end, 0);
     PutLe64(end, at);
     PutLe32(end, 1);
   }
-  PutLe32(end, 0x06054b50);
+  PutLe32(end, kZipEndSignature);
   PutLe16(end, 0);
   PutLe16(end, 0);
   PutLe16(end, std::min<std::uint64_t>(count, 0xFFFF));
   PutLe16(end, std::min<std::uint64_t>(count, 0xFFFF));
-  PutLe32(end, std::min<std::uint64_t>(directorySize, kAllOnes));
-  PutLe32(end, std::min<std::uint64_t>(directory, kAllOnes));
+  PutLe32(end, std::min<std::uint64_t>(directorySize, kZipInExtra));
+  PutLe32(end, std::min<std::uint64_t>(directory, kZipInExtra));
   PutLe16(end, zip_.Comment().size());
   PutBytes(end, zip_.Comment());
   if (!sink(end)) return unwritten;

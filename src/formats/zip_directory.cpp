@@ -11,11 +11,6 @@
 namespace tintmill {
 namespace {
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kLocator64Signature = 0x07064b50;
-constexpr std::uint32_t kRecordSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
 constexpr std::uint32_t kDescriptorSignature = 0x08074b50;
 constexpr std::uint64_t kEndSize = 22;
 constexpr std::uint64_t kLocator64Size = 20;
@@ -24,7 +19,6 @@ constexpr std::uint64_t kRecordSize = 46;
 constexpr std::uint64_t kLocalSize = 30;
 constexpr std::uint64_t kLargestComment = 0xFFFF;
 constexpr std::uint64_t kReadPiece = 1 << 20;
-constexpr std::uint16_t kZip64Extra = 0x0001;
 
 Failure Failed(const std::string& name, const std::string& problem) { return Failure{name + ": " + problem}; }
 
@@ -74,7 +68,7 @@ Expected<ZipDirectory> ZipDirectory::Open(std::string_view name, ByteSource& sou
   if (!tail) return Failed(zip.name_, "could not be read: " + source.error());
   std::optional<std::uint64_t> endAt;  // in tail
   for (std::uint64_t at = tailSize - kEndSize + 1; at-- > 0;) {
-    if (Le32(*tail, at) != kEndSignature) continue;
+    if (Le32(*tail, at) != kZipEndSignature) continue;
     if (at + kEndSize + Le16(*tail, at + 20) == tailSize) {
       endAt = at;
       break;
@@ -96,10 +90,10 @@ Expected<ZipDirectory> ZipDirectory::Open(std::string_view name, ByteSource& sou
   if (endOffset >= kLocator64Size) {
     const auto locator = source.Read(endOffset - kLocator64Size, kLocator64Size);
     if (!locator) return Failed(zip.name_, "could not be read: " + source.error());
-    if (Le32(*locator, 0) == kLocator64Signature) {
+    if (Le32(*locator, 0) == kZipLocator64Signature) {
       const std::uint64_t end64At = Le64(*locator, 8);
       const auto end64 = Inside(end64At, kEnd64Size, endOffset) ? source.Read(end64At, kEnd64Size) : std::nullopt;
-      if (!end64 || Le32(*end64, 0) != kEnd64Signature)
+      if (!end64 || Le32(*end64, 0) != kZipEnd64Signature)
         return Failed(zip.name_, "damaged zip archive: its ZIP64 end record lies outside the file");
       if (Le32(*end64, 16) != 0 || Le32(*end64, 20) != 0 || Le64(*end64, 24) != Le64(*end64, 32))
         return Failed(zip.name_, "a zip archive split over several disks, which is not read");
@@ -125,7 +119,7 @@ Result ZipDirectory::Walk(const std::function<Result(const ZipEntry&)>& visit) c
     if (!Inside(at, kRecordSize, directoryEnd)) return damaged();
     const auto fixed = source_->Read(at, kRecordSize);
     if (!fixed) return Failed(name_, "could not be read: " + source_->error());
-    if (Le32(*fixed, 0) != kRecordSignature) return damaged();
+    if (Le32(*fixed, 0) != kZipRecordSignature) return damaged();
     const std::uint64_t variable = std::uint64_t{Le16(*fixed, 28)} + Le16(*fixed, 30) + Le16(*fixed, 32);
     if (!Inside(at + kRecordSize, variable, directoryEnd)) return damaged();
     const auto rest = source_->Read(at + kRecordSize, variable);
@@ -145,9 +139,8 @@ Result ZipDirectory::Walk(const std::function<Result(const ZipEntry&)>& visit) c
     const std::uint16_t nameLength = Le16(*fixed, 28);
     entry.Path.assign(rest->begin(), rest->begin() + nameLength);
     const std::span<const std::uint8_t> extra(rest->data() + nameLength, Le16(*fixed, 30));
-    constexpr std::uint32_t kAllOnes = 0xFFFFFFFF;
-    if (!ReadZip64(extra, kRecordSize + nameLength, entry, entry.Size == kAllOnes, entry.CompressedSize == kAllOnes,
-                   entry.LocalOffset == kAllOnes))
+    if (!ReadZip64(extra, kRecordSize + nameLength, entry, entry.Size == kZipInExtra,
+                   entry.CompressedSize == kZipInExtra, entry.LocalOffset == kZipInExtra))
       return damaged();
     const Result visited = visit(entry);
     if (!visited.ok()) return visited;
@@ -162,7 +155,7 @@ Expected<ZipData> ZipDirectory::Locate(const ZipEntry& entry) const {
   if (!Inside(entry.LocalOffset, kLocalSize, size)) return Failed(name_, outside);
   const auto local = source_->Read(entry.LocalOffset, kLocalSize);
   if (!local) return Failed(name_, "could not be read: " + source_->error());
-  if (Le32(*local, 0) != kLocalSignature)
+  if (Le32(*local, 0) != kZipLocalSignature)
     return Failed(name_, "damaged zip archive: entry " + entry.Path + " has no local header where it should");
   ZipData data;
   data.DataOffset = entry.LocalOffset + kLocalSize + Le16(*local, 26) + Le16(*local, 28);

@@ -18,6 +18,16 @@ namespace tintmill {
 inline constexpr std::uint16_t kZipStored = 0;
 inline constexpr std::uint16_t kZipDeflated = 8;
 
+// The format's record signatures, its ZIP64 extra field's id, and the 32-bit value that
+// says a size or offset is in that field instead.
+inline constexpr std::uint32_t kZipEndSignature = 0x06054b50;
+inline constexpr std::uint32_t kZipEnd64Signature = 0x06064b50;
+inline constexpr std::uint32_t kZipLocator64Signature = 0x07064b50;
+inline constexpr std::uint32_t kZipRecordSignature = 0x02014b50;
+inline constexpr std::uint32_t kZipLocalSignature = 0x04034b50;
+inline constexpr std::uint16_t kZip64Extra = 0x0001;
+inline constexpr std::uint32_t kZipInExtra = 0xFFFFFFFF;
+
 // One central-directory record, as the archive gives it (ZIP64 sizes and offsets resolved).
 struct ZipEntry {
   std::string Path;         // inside the archive, '/' between folders; a folder ends with '/'

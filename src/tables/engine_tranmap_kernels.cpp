@@ -65,7 +65,7 @@ void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit) {
       const int g = greatest(from.Red, 0, i) + greatest(from.Green, 1, i) + greatest(from.Blue, 2, i);
       if (g < bound) bound = g, r = i;
     }
-    ref = {from.Red[r], from.Green[r], from.Blue[r], from.Square[r]};
+    ref = from.At(r);
   }
   const int refColour[3] = {ref.Red, ref.Green, ref.Blue};
   to.Size = 0;
@@ -181,7 +181,7 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
     const unsigned lane = static_cast<unsigned>(__builtin_ctz(
         static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(bound, Smallest(bound)))))));
     const int r = 8 * blocks[lane] + static_cast<int>(lane);
-    ref = {from.Red[r], from.Green[r], from.Blue[r], from.Square[r]};
+    ref = from.At(r);
   }
   to.Reference = ref, to.HasReference = true;
   const __m256i refColour[3] = {_mm256_set1_epi32(ref.Red), _mm256_set1_epi32(ref.Green), _mm256_set1_epi32(ref.Blue)};
@@ -258,7 +258,7 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
     alignas(64) std::int32_t blocks[16];
     _mm512_store_si512(blocks, block);
     const int r = 16 * blocks[lane] + static_cast<int>(lane);
-    ref = {from.Red[r], from.Green[r], from.Blue[r], from.Square[r]};
+    ref = from.At(r);
   }
   to.Reference = ref, to.HasReference = true;
   const __m512i refColour[3] = {_mm512_set1_epi32(ref.Red), _mm512_set1_epi32(ref.Green), _mm512_set1_epi32(ref.Blue)};

@@ -31,6 +31,8 @@ struct List {
   Entry Reference{};
   bool HasReference = false;
 
+  Entry At(int i) const { return {Red[i], Green[i], Blue[i], Square[i]}; }
+
   int Blocks() const { return (Size + 7) / 8; }
   void Append(const List& from, int i) {
     Red[Size] = from.Red[i], Green[Size] = from.Green[i], Blue[Size] = from.Blue[i];

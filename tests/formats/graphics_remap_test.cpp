@@ -10,6 +10,7 @@
 
 #include "formats/pk3.h"
 #include "formats/pwad.h"
+#include "support/byte_sink.h"
 #include "support/picture_bytes.h"
 
 namespace tintmill {
@@ -84,12 +85,7 @@ TEST(GraphicsRemap, TranslatesAWadsGraphicsAndCopiesTheRest) {
   auto remap = GraphicsRemap::PlanWad("mod.wad", source, table, std::move(edits));
   ASSERT_TRUE(remap.ok()) << remap.error();
   std::vector<std::uint8_t> written;
-  ASSERT_TRUE((*remap)
-                  ->Write([&](std::span<const std::uint8_t> piece) {
-                    written.insert(written.end(), piece.begin(), piece.end());
-                    return true;
-                  })
-                  .ok());
+  ASSERT_TRUE((*remap)->Write(test::AppendTo(written)).ok());
   EXPECT_EQ(written, BuildPwad(after, ""));
 
   const RemapCounts& counts = (*remap)->counts();
@@ -159,12 +155,7 @@ TEST(GraphicsRemap, TranslatesAPk3sGraphicsAndCopiesTheRest) {
   auto remap = GraphicsRemap::PlanPk3("mod.pk3", source, table);
   ASSERT_TRUE(remap.ok()) << remap.error();
   std::vector<std::uint8_t> written;
-  ASSERT_TRUE((*remap)
-                  ->Write([&](std::span<const std::uint8_t> piece) {
-                    written.insert(written.end(), piece.begin(), piece.end());
-                    return true;
-                  })
-                  .ok());
+  ASSERT_TRUE((*remap)->Write(test::AppendTo(written)).ok());
   const auto unpacked = Unpack(written);
   ASSERT_EQ(unpacked.size(), entries.size());
   for (const auto& [file, after] : entries) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_sink.h"
 #include "support/zip_read.h"
 
 namespace tintmill {
@@ -75,10 +76,7 @@ Expected<std::vector<std::uint8_t>> Rewritten(const std::vector<std::uint8_t>& p
   auto rewrite = Pk3Rewrite::Plan("mod.pk3", source, editor, std::move(appended));
   if (!rewrite.ok()) return Failure{rewrite.error()};
   std::vector<std::uint8_t> out;
-  const Result written = rewrite->Write([&](std::span<const std::uint8_t> piece) {
-    out.insert(out.end(), piece.begin(), piece.end());
-    return true;
-  });
+  const Result written = rewrite->Write(test::AppendTo(out));
   if (!written.ok()) return Failure{written.error()};
   return out;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/byte_sink.h"
+
 namespace tintmill {
 namespace {
 
@@ -69,10 +71,7 @@ Expected<std::vector<std::uint8_t>> Rewritten(const std::vector<std::uint8_t>& w
   auto rewrite = WadRewrite::Plan("mod.wad", source, editor, std::move(appended));
   if (!rewrite.ok()) return Failure{rewrite.error()};
   std::vector<std::uint8_t> out;
-  const Result written = rewrite->Write([&](std::span<const std::uint8_t> piece) {
-    out.insert(out.end(), piece.begin(), piece.end());
-    return true;
-  });
+  const Result written = rewrite->Write(test::AppendTo(out));
   if (!written.ok()) return Failure{written.error()};
   EXPECT_EQ(out.size(), rewrite->Size());
   return out;
