@@ -17,6 +17,9 @@ namespace {
 
 using namespace tranmap;
 
+// Up to this many pairs times entries, a cube of 16 is fitted with its parent's entries.
+constexpr int kFewPairEntries = 640;
+
 // The weights of the foreground and the background, 4096 together.
 std::int32_t ForeWeight(int percent) { return (percent << 12) / 100; }
 
@@ -139,20 +142,20 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     for (int i = 0; i < 3; ++i) pairs.Fore[i][c] = w1 * colour[i], pairs.Back[i][c] = w2 * colour[i];
   }
   // The pairs' records in the order of their cubes, cube k's from starts[k] to
-  // starts[k + 1] (eight more, for eight lanes at a time): one value a pair, so that
+  // starts[k + 1] (sixteen more, for sixteen lanes at a time): one value a pair, so that
   // sorting them writes one stream per cube. Left uninitialised where every value is
   // written before it is read.
   constexpr int kPairs = kColours * kColours;
   struct Plan {
     std::uint16_t CubeOf[kPairs];
-    Record Records[kPairs], Sorted[kPairs + 8];
+    Record Records[kPairs], Sorted[kPairs + 16];
     int Starts[kCubes + 1], Next[kCubes];
     List Lists[kLevels + 1];
   };
   const auto plan = std::make_unique_for_overwrite<Plan>();
   Record* const sorted = plan->Sorted;
   int* const starts = plan->Starts;
-  std::fill_n(sorted + kPairs, 8, 0);
+  std::fill_n(sorted + kPairs, 16, 0);
   std::fill_n(starts, kCubes + 1, 0);
   (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
   for (const std::uint16_t cube : plan->CubeOf) ++starts[cube + 1];
@@ -167,31 +170,55 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   // more than the few entries it would leave out.
   List* const lists = plan->Lists;
   Candidates(base, excluded, lists[1]);
-  std::array<const List*, kLevels + 1> at;
+  std::array<const List*, kLevels + 1> at{};
   at[1] = &lists[1];
   std::array<int, kLevels + 1> made;
   made.fill(-1);
   std::vector<std::uint8_t> table(kColours * kColours);
-  for (int key = 0; key < kCubes; ++key) {
-    if (starts[key] == starts[key + 1]) continue;
-    for (int level = 2; level <= kLevels; ++level) {
-      const int name = key >> 3 * (kLevels - level);
+  for (int first = 0; first < kCubes; first += 8) {  // each cube of 32 and its eight cubes of 16
+    const int end = first + 8;
+    if (starts[first] == starts[end]) continue;
+    for (int level = 2; level < kLevels; ++level) {
+      const int name = first >> 3 * (kLevels - level);
       if (made[level] == name) continue;
       made[level] = name;
-      if (level < kLevels) made[level + 1] = -1;
+      if (level + 1 < kLevels) made[level + 1] = -1;
       const List& parent = *at[level - 1];
-      // Narrowing costs about as much as trying the parent's entries on eight pairs.
-      const bool few = level == kLevels && avx2 && starts[key + 1] - starts[key] <= 16;
-      if (parent.Blocks() <= 1 || few) {
+      if (parent.Blocks() <= 1) {
         at[level] = &parent;
         continue;
       }
-      narrow(parent, CubeAt(key, level), lists[level], level == kLevels);
+      narrow(parent, CubeAt(first, level), lists[level], false);
       at[level] = &lists[level];
     }
-    const Record *first = sorted + starts[key], *last = sorted + starts[key + 1];
-    if (avx2) FitAvx2(*at[kLevels], CubeAt(key, kLevels), pairs, first, last, table.data());
-    else FitScalar(*at[kLevels], pairs, first, last, table.data());
+    const List& parent = *at[kLevels - 1];
+    if (loops == TranMapLoops::Avx512) {
+      // The cubes of 16 that hold few pairs for their parent's entries are fitted together
+      // with those entries; the others narrow their own.
+      const Cube cube = CubeAt(first, kLevels - 1);
+      int from = starts[first];
+      for (int key = first; key < end; ++key) {
+        if ((starts[key + 1] - starts[key]) * parent.Size <= kFewPairEntries || parent.Blocks() <= 1) continue;
+        if (starts[key] > from) FitOctantsAvx512(parent, cube, sorted, starts + first, from, starts[key], table.data());
+        narrow(parent, CubeAt(key, kLevels), lists[kLevels], true);
+        FitOctantsAvx512(lists[kLevels], cube, sorted, starts + first, starts[key], starts[key + 1], table.data());
+        from = starts[key + 1];
+      }
+      if (starts[end] > from) FitOctantsAvx512(parent, cube, sorted, starts + first, from, starts[end], table.data());
+      continue;
+    }
+    for (int key = first; key < end; ++key) {
+      if (starts[key] == starts[key + 1]) continue;
+      const Record *begin = sorted + starts[key], *last = sorted + starts[key + 1];
+      // Narrowing costs about as much as trying the parent's entries on eight pairs.
+      const List* list = &parent;
+      if (parent.Blocks() > 1 && !(avx2 && last - begin <= 16)) {
+        narrow(parent, CubeAt(key, kLevels), lists[kLevels], true);
+        list = &lists[kLevels];
+      }
+      if (avx2) FitAvx2(*list, CubeAt(key, kLevels), pairs, begin, last, table.data());
+      else FitScalar(*list, pairs, begin, last, table.data());
+    }
   }
   return table;
 }

@@ -410,6 +410,76 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
   }
 }
 
+// As for NarrowAvx512, GCC's own intrinsics warn here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+// FitAvx2 for a cube of 32 with AVX-512 and VNNI, sixteen pairs a vector whichever of its
+// eight cubes of 16 they fall in, so that lanes fill across the cubes. A mix m of the cube
+// of 16 at octant o (one bit a channel) is C + 65536 o + d, where C is the cube's corner
+// plus half a cube of 16 and d the record's offset from that cube's centre; then the error
+// is Base - c . d - (128 c) . (512 o), where Base = Square - c . C: three dot products of
+// 16-bit pairs, (red, green), (blue, blue) and (red, green), each one instruction.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx512(const List& list, const Cube& cube,
+                                                                                 const Record* records,
+                                                                                 const int* octantStarts, int first,
+                                                                                 int last, std::uint8_t* table) {
+  // Per entry: Base, then the negated colours paired as the three dot products take them.
+  alignas(64) std::int32_t base[List::kCapacity], colour[List::kCapacity], blue[List::kCapacity],
+      scaled[List::kCapacity];
+  const Mix centre{cube.Red * 4096 + 32768, cube.Green * 4096 + 32768, cube.Blue * 4096 + 32768};
+  for (int e = 0; e < list.Size; ++e) {
+    const std::int32_t r = list.Red[e], g = list.Green[e], b = list.Blue[e];
+    base[e] = list.Square[e] - (r * centre.Red + g * centre.Green + b * centre.Blue);
+    const auto pair = [](std::int32_t low, std::int32_t high) {
+      return static_cast<std::int32_t>(static_cast<std::uint16_t>(-low) | static_cast<std::uint32_t>(-high) << 16);
+    };
+    colour[e] = pair(r, g), blue[e] = pair(b, 128 * b), scaled[e] = pair(128 * r, 128 * g);
+  }
+  // 512 o for each octant, as the second halves of the (blue, blue) pair and as the (red,
+  // green) pair.
+  const __m512i octantBlue = _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0,
+                                               0, 0, 0);
+  const __m512i octantHigh = _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16,
+                                               512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m512i lowLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  const __m512i highLanes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  alignas(64) std::int32_t pairs[16];
+  alignas(16) std::uint8_t chosen[16];
+  for (int at = first; at < last; at += 16) {
+    const __m512i one = _mm512_loadu_si512(records + at), two = _mm512_loadu_si512(records + at + 8);
+    const __m512i low = _mm512_permutex2var_epi32(one, lowLanes, two);
+    const __m512i high = _mm512_permutex2var_epi32(one, highLanes, two);
+    // Each lane's octant: how many of the cube's octants after the first start at or before it.
+    const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
+    __m512i octant = _mm512_setzero_si512();
+    for (int o = 1; o < 8; ++o)
+      octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
+                                     _mm512_set1_epi32(1));
+    const __m512i redGreen = _mm512_xor_si512(low, _mm512_set1_epi32(static_cast<int>(0x80008000u)));
+    const __m512i blueOctant =
+        _mm512_or_si512(_mm512_xor_si512(_mm512_and_si512(high, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000)),
+                        _mm512_permutexvar_epi32(octant, octantBlue));
+    const __m512i octantRedGreen = _mm512_permutexvar_epi32(octant, octantHigh);
+    _mm512_store_si512(pairs, _mm512_srli_epi32(high, 16));
+    __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
+    for (int e = 0; e < list.Size; ++e) {
+      __m512i error = _mm512_dpwssd_epi32(_mm512_set1_epi32(base[e]), redGreen, _mm512_set1_epi32(colour[e]));
+      error = _mm512_dpwssd_epi32(error, blueOctant, _mm512_set1_epi32(blue[e]));
+      error = _mm512_dpwssd_epi32(error, octantRedGreen, _mm512_set1_epi32(scaled[e]));
+      index = _mm512_mask_mov_epi32(index, _mm512_cmpgt_epi32_mask(best, error), _mm512_set1_epi32(list.Index[e]));
+      best = _mm512_min_epi32(best, error);
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(index));
+    const int count = std::min(16, last - at);
+    for (int lane = 0; lane < count; ++lane) table[pairs[lane]] = chosen[lane];
+  }
+}
+#pragma GCC diagnostic pop
+
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
@@ -418,6 +488,19 @@ void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { 
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);
+}
+// Never chosen without AVX-512; the same table, a pair at a time.
+void FitOctantsAvx512(const List& list, const Cube& cube, const Record* records, const int* octantStarts, int first,
+                      int last, std::uint8_t* table) {
+  for (int at = first; at < last; ++at) {
+    const int octant = static_cast<int>(std::upper_bound(octantStarts + 1, octantStarts + 8, at) - octantStarts) - 1;
+    const auto channel = [&](int corner, int bit, int shift) {
+      const int offset = static_cast<std::int16_t>(static_cast<std::uint16_t>(records[at] >> shift) ^ 0x8000);
+      return corner * 4096 + 32768 + (octant >> bit & 1) * 65536 + offset;
+    };
+    table[PairOf(records[at])] =
+        NearestScalar(list, {channel(cube.Red, 2, 0), channel(cube.Green, 1, 16), channel(cube.Blue, 0, 32)});
+  }
 }
 
 #endif

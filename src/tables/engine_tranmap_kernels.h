@@ -88,4 +88,11 @@ void FitScalar(const List& list, const Pairs& pairs, const Record* first, const 
 void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table);
 
+// FitAvx2 for the records from `first` to `last` of `records`, whose mixes lie in `cube`,
+// a cube of 32, and in its cubes of 16 whose records start at octantStarts[1..7] (in
+// `records`, in their tree order): every pair from the entries of `list`, sixteen at a time
+// across those cubes. Only where Avx512Available(); reads up to sixteen records past `last`.
+void FitOctantsAvx512(const List& list, const Cube& cube, const Record* records, const int* octantStarts, int first,
+                      int last, std::uint8_t* table);
+
 }  // namespace tintmill::tranmap
