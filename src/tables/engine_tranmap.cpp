@@ -150,16 +150,21 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     std::uint16_t CubeOf[kPairs];
     Record Records[kPairs], Sorted[kPairs + 16];
     int Starts[kCubes + 1], Next[kCubes];
+    std::uint16_t Counts[2][kCubes];
     List Lists[kLevels + 1];
   };
   const auto plan = std::make_unique_for_overwrite<Plan>();
   Record* const sorted = plan->Sorted;
   int* const starts = plan->Starts;
   std::fill_n(sorted + kPairs, 16, 0);
-  std::fill_n(starts, kCubes + 1, 0);
+  starts[0] = 0;
   (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
-  for (const std::uint16_t cube : plan->CubeOf) ++starts[cube + 1];
-  for (int k = 0; k < kCubes; ++k) starts[k + 1] += starts[k];
+  // Counted in two halves, even pairs and odd, so that runs of one cube do not wait on
+  // one counter; each half holds at most 32768 pairs.
+  std::uint16_t (&counts)[2][kCubes] = plan->Counts;
+  std::fill_n(&counts[0][0], 2 * kCubes, 0);
+  for (int pair = 0; pair < kPairs; pair += 2) ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
+  for (int k = 0; k < kCubes; ++k) starts[k + 1] = starts[k] + counts[0][k] + counts[1][k];
   std::copy_n(starts, kCubes, plan->Next);
   for (int pair = 0; pair < kPairs; ++pair) sorted[plan->Next[plan->CubeOf[pair]]++] = plan->Records[pair];
 
