@@ -18,7 +18,7 @@ namespace {
 using namespace tranmap;
 
 // Up to this many pairs times entries, a cube of 16 is fitted with its parent's entries.
-constexpr int kFewPairEntries = 640;
+constexpr int kFewPairEntries = 2000;
 
 // The weights of the foreground and the background, 4096 together.
 std::int32_t ForeWeight(int percent) { return (percent << 12) / 100; }
