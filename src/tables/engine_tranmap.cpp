@@ -158,7 +158,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   int* const starts = plan->Starts;
   std::fill_n(sorted + kPairs, 16, 0);
   starts[0] = 0;
-  (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
+  (loops == TranMapLoops::Avx512 ? CubesAvx512 : avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
   // Counted in two halves, even pairs and odd, so that runs of one cube do not wait on
   // one counter; each half holds at most 32768 pairs.
   std::uint16_t (&counts)[2][kCubes] = plan->Counts;

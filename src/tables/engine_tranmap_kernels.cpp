@@ -148,6 +148,48 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
   }
 }
 
+// Spread, sixteen values at a time. (GCC's own intrinsics start some results from an
+// undefined vector, which it warns about.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#if !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+namespace {
+__attribute__((target("avx2,avx512f"), always_inline)) inline __m512i Spread512(__m512i v) {
+  v = _mm512_and_si512(_mm512_or_si512(v, _mm512_slli_epi32(v, 4)), _mm512_set1_epi32(0x0C3));
+  return _mm512_and_si512(_mm512_or_si512(v, _mm512_slli_epi32(v, 2)), _mm512_set1_epi32(0x249));
+}
+}  // namespace
+
+// CubesAvx2, sixteen foregrounds at a time.
+__attribute__((target("avx2,avx512f"))) void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
+  const __m512i low = _mm512_set1_epi32(0xFFFF);
+  const __m512i lanes = _mm512_slli_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), 16);
+  // Records 0..7 and 8..15: each one's low half, then its high half.
+  const __m512i firstHalves = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  const __m512i secondHalves = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+  for (int bg = 0; bg < kColours; ++bg) {
+    __m512i back[3];
+    for (int i = 0; i < 3; ++i) back[i] = _mm512_set1_epi32(pairs.Back[i][bg]);
+    for (int fg = 0; fg < kColours; fg += 16) {
+      const int pair = bg * kColours + fg;
+      __m512i key = _mm512_setzero_si512(), mix[3];
+      for (int i = 0; i < 3; ++i) {
+        mix[i] = _mm512_add_epi32(_mm512_load_si512(pairs.Fore[i] + fg), back[i]);
+        key = _mm512_or_si512(_mm512_slli_epi32(key, 1), Spread512(_mm512_srli_epi32(mix[i], 20 - kLevels)));
+      }
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cubes + pair), _mm512_cvtepi32_epi16(key));
+      const __m512i redGreen = _mm512_or_si512(_mm512_and_si512(mix[0], low), _mm512_slli_epi32(mix[1], 16));
+      const __m512i high =
+          _mm512_or_si512(_mm512_and_si512(mix[2], low), _mm512_add_epi32(_mm512_set1_epi32(pair << 16), lanes));
+      _mm512_storeu_si512(records + pair, _mm512_permutex2var_epi32(redGreen, firstHalves, high));
+      _mm512_storeu_si512(records + pair + 8, _mm512_permutex2var_epi32(redGreen, secondHalves, high));
+    }
+  }
+}
+#pragma GCC diagnostic pop
+
 // NarrowScalar, a block at a time.
 __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) {
   const __m256i lo[3] = {_mm256_set1_epi32(cube.Red), _mm256_set1_epi32(cube.Green), _mm256_set1_epi32(cube.Blue)};
@@ -483,6 +525,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
+void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,

@@ -57,7 +57,7 @@ constexpr int kCubes = 1 << (3 * kLevels);
 // The two parts of each pair's mix, channel by channel: w1 fg and w2 bg; pair is
 // background * 256 + foreground.
 struct Pairs {
-  alignas(32) std::int32_t Fore[3][kColours], Back[3][kColours];
+  alignas(64) std::int32_t Fore[3][kColours], Back[3][kColours];
   Mix Of(int pair) const {
     const int fg = pair & 255, bg = pair >> 8;
     return {Fore[0][fg] + Back[0][bg], Fore[1][fg] + Back[1][bg], Fore[2][fg] + Back[2][bg]};
@@ -69,9 +69,11 @@ struct Pairs {
 using Record = std::uint64_t;
 inline int PairOf(Record record) { return static_cast<int>(record >> 48); }
 
-// The number of the cube of 16 each pair's mix falls in, and the pair's record.
+// The number of the cube of 16 each pair's mix falls in, and the pair's record; CubesAvx512 only
+// where Avx512Available().
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records);
+void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 
 // The entries of `from` that can be nearest to some point of `cube`, in their order:
 // those not farther everywhere in it than one entry, the reference, which is the entry
