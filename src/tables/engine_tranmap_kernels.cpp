@@ -460,7 +460,8 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
 #endif
 // FitAvx2 for a cube of 32 with AVX-512 and VNNI, sixteen pairs a vector whichever of its
 // eight cubes of 16 they fall in, so that lanes fill across the cubes. A mix m of the cube
-// of 16 at octant o (one bit a channel) is C + 65536 o + d, where C is the cube's corner
+// of 16 at octant o (one bit a channel: red, green and blue are bits 2, 1 and 0, as the
+// cubes are numbered) is C + 65536 o + d, where C is the cube's corner
 // plus half a cube of 16 and d the record's offset from that cube's centre; then the error
 // is Base - c . d - (128 c) . (512 o), where Base = Square - c . C: three dot products of
 // 16-bit pairs, (red, green), (blue, blue) and (red, green), each one instruction.
@@ -484,7 +485,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
   // green) pair.
   const __m512i octantBlue = _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0,
                                                0, 0, 0);
-  const __m512i octantHigh = _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16,
+  const __m512i octantPair = _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16,
                                                512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m512i lowLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   const __m512i highLanes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
@@ -505,7 +506,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
     const __m512i blueOctant =
         _mm512_or_si512(_mm512_xor_si512(_mm512_and_si512(high, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000)),
                         _mm512_permutexvar_epi32(octant, octantBlue));
-    const __m512i octantRedGreen = _mm512_permutexvar_epi32(octant, octantHigh);
+    const __m512i octantRedGreen = _mm512_permutexvar_epi32(octant, octantPair);
     _mm512_store_si512(pairs, _mm512_srli_epi32(high, 16));
     __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
     for (int e = 0; e < list.Size; ++e) {
