@@ -51,7 +51,8 @@ constexpr int RoundShiftHalfEven(int numerator, int bits) {
 }
 
 static_assert(RoundShiftHalfEven(20, 3) == RoundDivHalfEven(20, 8) && RoundShiftHalfEven(28, 3) == 4 &&
-              RoundShiftHalfEven(-20, 3) == -2 && RoundShiftHalfEven(-28, 3) == -4 && RoundShiftHalfEven(-21, 3) == -3 &&
-              RoundShiftHalfEven(-19, 3) == -2 && RoundShiftHalfEven(48, 5) == 2 && RoundShiftHalfEven(49, 5) == 2);
+              RoundShiftHalfEven(-20, 3) == -2 && RoundShiftHalfEven(-28, 3) == -4 &&
+              RoundShiftHalfEven(-21, 3) == -3 && RoundShiftHalfEven(-19, 3) == -2 && RoundShiftHalfEven(48, 5) == 2 &&
+              RoundShiftHalfEven(49, 5) == 2);
 
 }  // namespace tintmill

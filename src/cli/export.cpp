@@ -60,8 +60,6 @@ ExportResult ChooseBasePalette(const ExportOptions& options, const fs::path& dat
   return Exported{};
 }
 
-// OUT ending .pk3, in any letter case, is a PK3; anything else a PWAD.
-
 }  // namespace
 
 void ApplyOptions(const ExportOptions& options, Workspace& ws, ErrorReporter& errors) {
@@ -194,8 +192,8 @@ ExportResult RunExport(const ExportOptions& options, const std::vector<fs::path>
     fs::create_directories(*options.LumpsDir, error);
     if (error) return Failure{EscapedPath(*options.LumpsDir) + ": " + error.message()};
   }
-  const Result written =
-      options.Into ? WriteIntoMod(*options.Into, *ws, extras, signature, files) : WriteOut(options.Out, out, files);
+  const Result written = options.Into ? WriteIntoMod(*options.Into, *ws, extras, signature, files)
+                                      : WriteOut(options.Out, out, files);
   if (!written.ok()) {
     std::error_code ignored;
     for (const fs::path& folder : made) fs::remove(folder, ignored);

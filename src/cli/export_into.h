@@ -30,9 +30,10 @@ namespace tintmill::cli {
 //
 // In a PK3 an entry is PLAYPAL, COLORMAP or TRANMAP when its file name is that name or that
 // name with .lmp (any letter case), in any folder but a colormaps/ one; an extra map's entry
-// lies in a colormaps/ folder. A PNG or a text of a table's name is kept as it is. Tables are raw; missing ones are added after the last
-// entry as export lays out a PK3 (PLAYPAL.lmp, COLORMAP.lmp, colormaps/NAME.lmp,
-// TRANMAP.lmp). The archive keeps its own comment.
+// lies in a colormaps/ folder. A PNG or a text of a table's name is kept as it is. Tables
+// are raw; missing ones are added after the last entry as export lays out a PK3
+// (PLAYPAL.lmp, COLORMAP.lmp, colormaps/NAME.lmp, TRANMAP.lmp). The archive keeps its own
+// comment.
 //
 // Nothing is written unless MOD can be read whole: one line naming it otherwise.
 Result WriteIntoMod(const std::filesystem::path& mod, const Workspace& ws, const ExtraTables& extras,

@@ -278,7 +278,8 @@ std::optional<std::string> Settle(const Merged& merged, unsigned bit, CommandLin
     if (!result.paletteFormat) return EscapedPath(options.Out) + ": a palette file must end in .pal, .gpl or .act";
   }
   if (bit == kRemapBit) {
-    if (!IsModName(options.In)) return "IN " + EscapedPath(options.In) + ": a mod to remap is a .wad or .pk3 (.zip) file";
+    if (!IsModName(options.In))
+      return "IN " + EscapedPath(options.In) + ": a mod to remap is a .wad or .pk3 (.zip) file";
     if (!SameKindOfMod(options.In, options.Out))
       return "OUT " + EscapedPath(options.Out) + ": OUT must be a " + OutputExtension(options.In) + " file like IN";
     if (options.From && !FromSource(*options.From))
@@ -289,7 +290,8 @@ std::optional<std::string> Settle(const Merged& merged, unsigned bit, CommandLin
     // OUT, or --into MOD in its place.
     if (options.Into) {
       if (!options.Out.empty()) return "--into MOD takes the place of OUT: give one of them";
-      if (!IsModName(*options.Into)) return "--into " + EscapedPath(*options.Into) + ": a mod is a .wad or .pk3 (.zip) file";
+      if (!IsModName(*options.Into))
+        return "--into " + EscapedPath(*options.Into) + ": a mod is a .wad or .pk3 (.zip) file";
     } else if (options.Out.empty()) {
       return "OUT is required (or --into MOD)";
     }

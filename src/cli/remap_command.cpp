@@ -30,9 +30,9 @@ std::string LowerExtension(const fs::path& path) {
   return extension;
 }
 
-
 // IN's own PLAYPAL: the last of that name in a WAD, as the game takes it; in a PK3 the entry
-// that is a raw lump named PLAYPAL (PLAYPAL or PLAYPAL.lmp) nearest the root. Nothing when it has none.
+// that is a raw lump named PLAYPAL (PLAYPAL or PLAYPAL.lmp) nearest the root. Nothing when
+// it has none.
 Expected<std::optional<BasePalette>> WadOwnPalette(const std::string& name, ByteSource& source) {
   const auto wad = WadDirectory::Open(name, source);
   if (!wad.ok()) return Failure{wad.error()};
@@ -53,8 +53,7 @@ Expected<std::optional<BasePalette>> Pk3OwnPalette(const std::string& name, Byte
   std::optional<ZipEntry> best;
   const auto depth = [](const std::string& path) { return std::count(path.begin(), path.end(), '/'); };
   const Result walked = zip->Walk([&](const ZipEntry& entry) -> Result {
-    if (RawLumpName(entry.Path) == "PLAYPAL" && (!best || depth(entry.Path) < depth(best->Path)))
-      best = entry;
+    if (RawLumpName(entry.Path) == "PLAYPAL" && (!best || depth(entry.Path) < depth(best->Path))) best = entry;
     return {};
   });
   if (!walked.ok()) return Failure{walked.error()};
@@ -177,12 +176,12 @@ ExportResult RunRemap(const ExportOptions& options, const std::vector<fs::path>&
   const ExtraTables extras = BuildExtraTables(options, *ws);
   const std::string signature = options.NoSignature ? "" : LumpTrailer();
   auto edits = IsPk3Name(options.In) ? Pk3TableEdits(inName, in, *ws, extras)
-                                 : WadTableEdits(inName, in, *ws, extras, signature);
+                                     : WadTableEdits(inName, in, *ws, extras, signature);
   if (!edits.ok()) return Failure{edits.error()};
   std::vector<std::string> oldTables;
   NameOldTables(*edits, oldTables);
   auto remap = IsPk3Name(options.In) ? GraphicsRemap::PlanPk3(inName, in, table, std::move(*edits))
-                                 : GraphicsRemap::PlanWad(inName, in, table, std::move(*edits));
+                                     : GraphicsRemap::PlanWad(inName, in, table, std::move(*edits));
   if (!remap.ok()) return Failure{remap.error()};
   GraphicsRemap& planned = **remap;
 

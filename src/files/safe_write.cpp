@@ -337,8 +337,7 @@ Result WriteAllOrNothing(std::span<const PlannedFile> files) {
   std::vector<Pending> pending(files.size());
   const std::size_t keptOpen = OpenTemporaries();
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (auto failed = Prepare(files[i], pending[i], folders, i < keptOpen))
-      return Failed(files[i].Path, *failed);
+    if (auto failed = Prepare(files[i], pending[i], folders, i < keptOpen)) return Failed(files[i].Path, *failed);
   }
   if (const auto same = SameOutputs(pending))
     return Failed(files[same->first].Path, "is the same file as " + EscapedPath(files[same->second].Path));

@@ -241,7 +241,8 @@ double PerceptualSearch::CloserFirstBound(const Ciede2000Target& target, int j) 
   const Entry& e = byLightness_[rank_[j]];
   const Ciede2000Tables& tables = Tables();
   const Fraction chroma = FirstChromaBound(tables, target, e);
-  return LightnessBound(target.lab.L, e.L) + FirstKept(tables, target, HueDegrees(target.lab.a, target.lab.b), e) * chroma.numerator / chroma.denominator;
+  return LightnessBound(target.lab.L, e.L) +
+         FirstKept(tables, target, HueDegrees(target.lab.a, target.lab.b), e) * chroma.numerator / chroma.denominator;
 }
 
 double PerceptualSearch::SecondBound(const Ciede2000Target& target, int j) const {
@@ -297,7 +298,8 @@ PerceptualSearch::PerceptualSearch(const BasePalette& base, Metric metric, const
   for (int j = 0; j < kColours; ++j) {
     if (excluded_[j] || repeated[j]) continue;
     const Coords& c = coords_[j];
-    byLightness_.push_back({c.L, c.a, c.b, chroma_[j], chroma_[j] == 0 ? 0 : HueDegrees(c.a, c.b), j, HueSides(c.a, c.b)});
+    byLightness_.push_back(
+        {c.L, c.a, c.b, chroma_[j], chroma_[j] == 0 ? 0 : HueDegrees(c.a, c.b), j, HueSides(c.a, c.b)});
   }
   std::stable_sort(byLightness_.begin(), byLightness_.end(), [](const Entry& p, const Entry& q) { return p.L < q.L; });
   for (int k = 0; k < static_cast<int>(byLightness_.size()); ++k) rank_[byLightness_[k].index] = k;

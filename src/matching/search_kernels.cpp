@@ -140,7 +140,8 @@ std::int32_t RedGreenPair(const FitTarget& target) {
 }
 
 // The smallest key of all entries, 8 keys a vector.
-__attribute__((target("avx2"))) inline std::uint8_t KeyedAvx2(const PaletteSearch::Packed& palette, const FitTarget& target) {
+__attribute__((target("avx2"))) inline std::uint8_t KeyedAvx2(const PaletteSearch::Packed& palette,
+                                                              const FitTarget& target) {
   const __m256i redGreen = _mm256_set1_epi32(RedGreenPair(target));
   const __m256i blue = _mm256_set1_epi32(4 * target.Blue);
   __m256i best = _mm256_set1_epi32(INT32_MAX);
@@ -166,8 +167,8 @@ __attribute__((target("avx2"))) inline std::uint8_t KeyedAvx2(const PaletteSearc
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-__attribute__((target("avx512f,avx512bw,avx512vnni"))) inline std::uint8_t KeyedAvx512(const PaletteSearch::Packed& palette,
-                                                                                const FitTarget& target) {
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) inline std::uint8_t KeyedAvx512(
+    const PaletteSearch::Packed& palette, const FitTarget& target) {
   const __m512i redGreen = _mm512_set1_epi32(RedGreenPair(target));
   const __m512i blue = _mm512_set1_epi32(4 * target.Blue);
   __m512i best = _mm512_set1_epi32(INT32_MAX);
@@ -199,7 +200,7 @@ bool Avx512Available() {
 
 // With the instruction sets of their kernels, so that the kernel is inlined.
 __attribute__((target("avx2"))) std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette,
-                                                                    const FitTarget& target, int hint) {
+                                                                   const FitTarget& target, int hint) {
   return Keyed(palette, target) ? KeyedAvx2(palette, target) : NearestAvx2(palette, target, hint);
 }
 

@@ -161,7 +161,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   (loops == TranMapLoops::Avx512 ? CubesAvx512 : avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
   // Counted in two halves, even pairs and odd, so that runs of one cube do not wait on
   // one counter; each half holds at most 32768 pairs.
-  std::uint16_t (&counts)[2][kCubes] = plan->Counts;
+  std::uint16_t(&counts)[2][kCubes] = plan->Counts;
   std::fill_n(&counts[0][0], 2 * kCubes, 0);
   for (int pair = 0; pair < kPairs; pair += 2) ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
   for (int k = 0; k < kCubes; ++k) starts[k + 1] = starts[k] + counts[0][k] + counts[1][k];

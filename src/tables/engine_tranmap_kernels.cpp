@@ -466,9 +466,9 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
 // is Base - c . d - (128 c) . (512 o), where Base = Square - c . C: three dot products of
 // 16-bit pairs, (red, green), (blue, blue) and (red, green), each one instruction.
 __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx512(const List& list, const Cube& cube,
-                                                                                 const Record* records,
-                                                                                 const int* octantStarts, int first,
-                                                                                 int last, std::uint8_t* table) {
+                                                                                  const Record* records,
+                                                                                  const int* octantStarts, int first,
+                                                                                  int last, std::uint8_t* table) {
   // Per entry: Base, then the negated colours paired as the three dot products take them.
   alignas(64) std::int32_t base[List::kCapacity], colour[List::kCapacity], blue[List::kCapacity],
       scaled[List::kCapacity];
@@ -483,10 +483,10 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
   }
   // 512 o for each octant, as the second halves of the (blue, blue) pair and as the (red,
   // green) pair.
-  const __m512i octantBlue = _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0,
-                                               0, 0, 0);
-  const __m512i octantPair = _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16,
-                                               512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m512i octantBlue =
+      _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m512i octantPair =
+      _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16, 512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m512i lowLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   const __m512i highLanes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);

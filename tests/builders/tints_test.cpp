@@ -45,20 +45,21 @@ TEST_P(TintExamples, TintsOneBaseColour) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Worked, TintExamples,
-                         ::testing::Values(
-                             // Palette 12's 107.5, 93.5 and 34.5 round to the even neighbours.
-                             TintCase{true,
-                                      TintSetting(215, 187, 69),
-                                      Colour(0, 0, 0),
-                                      {{27, 23, 9}, {54, 47, 17}, {81, 70, 26}, {108, 94, 34}}},
-                             TintCase{true,
-                                      TintSetting(215, 187, 69),
-                                      Colour(255, 255, 255),
-                                      {{250, 246, 232}, {245, 238, 208}, {240, 230, 185}, {235, 221, 162}}},
-                             TintCase{false, TintSetting(0, 255, 0), Colour(0, 0, 0), {{0, 32, 0}}},
-                             TintCase{false, TintSetting(0, 255, 0), Colour(0, 4, 12), {{0, 35, 10}}},  // 10.5 rounds to 10
-                             TintCase{false, TintSetting(0, 255, 0), Colour(255, 255, 255), {{223, 255, 223}}}));
+INSTANTIATE_TEST_SUITE_P(
+    Worked, TintExamples,
+    ::testing::Values(
+        // Palette 12's 107.5, 93.5 and 34.5 round to the even neighbours.
+        TintCase{true,
+                 TintSetting(215, 187, 69),
+                 Colour(0, 0, 0),
+                 {{27, 23, 9}, {54, 47, 17}, {81, 70, 26}, {108, 94, 34}}},
+        TintCase{true,
+                 TintSetting(215, 187, 69),
+                 Colour(255, 255, 255),
+                 {{250, 246, 232}, {245, 238, 208}, {240, 230, 185}, {235, 221, 162}}},
+        TintCase{false, TintSetting(0, 255, 0), Colour(0, 0, 0), {{0, 32, 0}}},
+        TintCase{false, TintSetting(0, 255, 0), Colour(0, 4, 12), {{0, 35, 10}}},  // 10.5 rounds to 10
+        TintCase{false, TintSetting(0, 255, 0), Colour(255, 255, 255), {{223, 255, 223}}}));
 
 TEST(Tints, TintEqualToTheBaseLeavesTheBasePalette) {
   Workspace ws = testing::WorkspaceWith(testing::FilledPalette(Colour(12, 34, 56)));

@@ -261,7 +261,8 @@ TEST_F(ExportInto, WhatCannotBeRewrittenIsRefusedAndLeftAsItWas) {
   }
   const auto wrongName = RunCli(dir, {"export", "--into", "mod.lmp", "--data", "data"});
   EXPECT_EQ(wrongName.status, 2);
-  EXPECT_EQ(wrongName.err, "tintmill-cli: --into mod.lmp: a mod is a .wad or .pk3 (.zip) file (see tintmill-cli --help)\n");
+  EXPECT_EQ(wrongName.err,
+            "tintmill-cli: --into mod.lmp: a mod is a .wad or .pk3 (.zip) file (see tintmill-cli --help)\n");
 }
 
 }  // namespace

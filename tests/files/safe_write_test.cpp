@@ -258,7 +258,8 @@ TEST(WriteAllOrNothingTest, ASetOfManyFilesNeedsFewDescriptors) {
     TempDir dir;
     fs::create_directory(dir / "lumps");
     std::vector<PlannedFile> files;
-    for (int i = 0; i < 200; ++i) files.push_back({dir / "lumps" / std::to_string(i), {static_cast<std::uint8_t>(i)}, {}});
+    for (int i = 0; i < 200; ++i)
+      files.push_back({dir / "lumps" / std::to_string(i), {static_cast<std::uint8_t>(i)}, {}});
     files.push_back({dir / "set.wad", {1}, {}});
     const Result written = WriteAllOrNothing(files);
     ::setrlimit(RLIMIT_NOFILE, &old);
