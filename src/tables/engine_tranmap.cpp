@@ -168,35 +168,30 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   std::copy_n(starts, kCubes, plan->Next);
   for (int pair = 0; pair < kPairs; ++pair) sorted[plan->Next[plan->CubeOf[pair]]++] = plan->Records[pair];
 
-  // at[l]: the entries for the cube of level l that made[l] names, made from its parent's
-  // (a smaller cube's list only loses entries), or the parent's own when that fills no
-  // more than one block of eight; the cubes of 128 are left out, as they leave out few.
-  // A cube of 16 is narrowed by its parent's reference: searching for its own costs
-  // more than the few entries it would leave out.
+  // The entries for a cube, made from its parent's (a smaller cube's list only loses
+  // entries), or the parent's own when that fills no more than one block of eight; the
+  // cubes of 128 are left out, as they leave out few. A cube of 64's list is made once,
+  // for the first of its cubes of 32 that holds pairs.
   List* const lists = plan->Lists;
   Candidates(base, excluded, lists[1]);
-  std::array<const List*, kLevels + 1> at{};
-  at[1] = &lists[1];
-  std::array<int, kLevels + 1> made;
-  made.fill(-1);
+  const auto narrowed = [&](const List& parent, int key, int level) -> const List& {
+    if (parent.Blocks() <= 1) return parent;
+    narrow(parent, CubeAt(key, level), lists[level], false);
+    return lists[level];
+  };
+  const List* of64 = nullptr;
+  int made64 = -1;
   std::vector<std::uint8_t> table(kColours * kColours);
   for (int first = 0; first < kCubes; first += 8) {  // each cube of 32 and its eight cubes of 16
     const int end = first + 8;
     if (starts[first] == starts[end]) continue;
-    for (int level = 2; level < kLevels; ++level) {
-      const int name = first >> 3 * (kLevels - level);
-      if (made[level] == name) continue;
-      made[level] = name;
-      if (level + 1 < kLevels) made[level + 1] = -1;
-      const List& parent = *at[level - 1];
-      if (parent.Blocks() <= 1) {
-        at[level] = &parent;
-        continue;
-      }
-      narrow(parent, CubeAt(first, level), lists[level], false);
-      at[level] = &lists[level];
+    if (first >> 6 != made64) {  // the cube of 64 holding this one
+      made64 = first >> 6;
+      of64 = &narrowed(lists[1], first, kLevels - 2);
     }
-    const List& parent = *at[kLevels - 1];
+    const List& parent = narrowed(*of64, first, kLevels - 1);
+    // A cube of 16 is narrowed by its parent's reference: searching for its own costs
+    // more than the few entries it would leave out.
     if (loops == TranMapLoops::Avx512) {
       // The cubes of 16 that hold few pairs for their parent's entries are fitted together
       // with those entries; the others narrow their own.
