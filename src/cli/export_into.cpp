@@ -1,7 +1,6 @@
 #include "cli/export_into.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,18 +9,13 @@
 #include "files/message_text.h"
 #include "files/read_bytes.h"
 #include "formats/pk3_rewrite.h"
+#include "formats/upper_case.h"
 #include "formats/wad_rewrite.h"
 
 namespace tintmill::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return upper;
-}
 
 // Writes the rewritten MOD with the other files of the set.
 template <typename Rewrite>

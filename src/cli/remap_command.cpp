@@ -15,6 +15,7 @@
 #include "formats/graphics_remap.h"
 #include "formats/lump_palette.h"
 #include "formats/pwad.h"
+#include "formats/upper_case.h"
 #include "formats/wad_directory.h"
 #include "formats/zip_directory.h"
 #include "tables/translation.h"
@@ -109,8 +110,7 @@ bool IsOldWadTable(const WadLumpInfo& info) {
 bool IsOldPk3Table(const Pk3EntryInfo& info) {
   const auto name = RawLumpName(info.Path);
   if (info.Folder || !name) return false;
-  std::string path = info.Path;
-  for (char& c : path) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string path = Upper(info.Path);
   return *name == "TRANMAP" || path.starts_with("COLORMAPS/") || path.find("/COLORMAPS/") != std::string::npos;
 }
 

@@ -1,21 +1,11 @@
 #include "files/find_file.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <system_error>
 
+#include "formats/upper_case.h"
+
 namespace tintmill {
-namespace {
-
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  std::transform(result.begin(), result.end(), result.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return result;
-}
-
-}  // namespace
 
 std::optional<std::filesystem::path> FindFile(const std::filesystem::path& directory, std::string_view name) {
   namespace fs = std::filesystem;

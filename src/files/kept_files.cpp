@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "files/data_file.h"
 #include "files/find_file.h"
 #include "files/link_target.h"
 #include "files/startup.h"
+#include "formats/upper_case.h"
 
 namespace tintmill {
 namespace {
@@ -21,12 +21,6 @@ constexpr const char* kProgramFiles[] = {kDataFileName, kIntroFileName, kHelpFil
 bool Identity(const fs::path& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
 fs::path FolderOf(const fs::path& path) { return path.has_parent_path() ? path.parent_path() : fs::path("."); }
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
 
 }  // namespace
 
