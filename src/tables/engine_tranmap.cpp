@@ -164,9 +164,17 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   std::uint16_t(&counts)[2][kCubes] = plan->Counts;
   std::fill_n(&counts[0][0], 2 * kCubes, 0);
   for (int pair = 0; pair < kPairs; pair += 2) ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
-  for (int k = 0; k < kCubes; ++k) starts[k + 1] = starts[k] + counts[0][k] + counts[1][k];
-  std::copy_n(starts, kCubes, plan->Next);
-  for (int pair = 0; pair < kPairs; ++pair) sorted[plan->Next[plan->CubeOf[pair]]++] = plan->Records[pair];
+  // Each half then has its own place in each cube, even pairs first.
+  std::uint16_t(&next)[2][kCubes] = plan->Counts;
+  for (int k = 0; k < kCubes; ++k) {
+    const int even = counts[0][k];
+    starts[k + 1] = starts[k] + even + counts[1][k];
+    next[0][k] = static_cast<std::uint16_t>(starts[k]), next[1][k] = static_cast<std::uint16_t>(starts[k] + even);
+  }
+  for (int pair = 0; pair < kPairs; pair += 2) {
+    sorted[next[0][plan->CubeOf[pair]]++] = plan->Records[pair];
+    sorted[next[1][plan->CubeOf[pair + 1]]++] = plan->Records[pair + 1];
+  }
 
   // The entries for a cube, made from its parent's (a smaller cube's list only loses
   // entries), or the parent's own when that fills no more than one block of eight; the

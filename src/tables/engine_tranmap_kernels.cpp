@@ -470,16 +470,25 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
                                                                                   const int* octantStarts, int first,
                                                                                   int last, std::uint8_t* table) {
   // Per entry: Base, then the negated colours paired as the three dot products take them.
-  alignas(64) std::int32_t base[List::kCapacity], colour[List::kCapacity], blue[List::kCapacity],
-      scaled[List::kCapacity];
-  const Mix centre{cube.Red * 4096 + 32768, cube.Green * 4096 + 32768, cube.Blue * 4096 + 32768};
-  for (int e = 0; e < list.Size; ++e) {
-    const std::int32_t r = list.Red[e], g = list.Green[e], b = list.Blue[e];
-    base[e] = list.Square[e] - (r * centre.Red + g * centre.Green + b * centre.Blue);
-    const auto pair = [](std::int32_t low, std::int32_t high) {
-      return static_cast<std::int32_t>(static_cast<std::uint16_t>(-low) | static_cast<std::uint32_t>(-high) << 16);
+  alignas(64) std::int32_t base[List::kCapacity + 8], colour[List::kCapacity + 8], blue[List::kCapacity + 8],
+      scaled[List::kCapacity + 8];
+  const __m512i centreRed = _mm512_set1_epi32(cube.Red * 4096 + 32768), centreGreen = _mm512_set1_epi32(cube.Green * 4096 + 32768),
+                centreBlue = _mm512_set1_epi32(cube.Blue * 4096 + 32768), zero = _mm512_setzero_si512();
+  for (int e = 0; e < list.Size; e += 16) {
+    const __mmask16 valid = static_cast<__mmask16>(list.Size - e >= 16 ? 0xFFFF : (1u << (list.Size - e)) - 1);
+    const __m512i r = _mm512_maskz_loadu_epi32(valid, list.Red + e), g = _mm512_maskz_loadu_epi32(valid, list.Green + e),
+                  b = _mm512_maskz_loadu_epi32(valid, list.Blue + e);
+    const __m512i dot = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(r, centreRed), _mm512_mullo_epi32(g, centreGreen)),
+                                         _mm512_mullo_epi32(b, centreBlue));
+    _mm512_store_si512(base + e, _mm512_sub_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + e), dot));
+    // Negated, low channel in the low half.
+    const __m512i nr = _mm512_sub_epi32(zero, r), ng = _mm512_sub_epi32(zero, g), nb = _mm512_sub_epi32(zero, b);
+    const auto pair = [](__m512i low, __m512i high) __attribute__((target("avx2,avx512f,avx512bw"), always_inline)) {
+      return _mm512_or_si512(_mm512_and_si512(low, _mm512_set1_epi32(0xFFFF)), _mm512_slli_epi32(high, 16));
     };
-    colour[e] = pair(r, g), blue[e] = pair(b, 128 * b), scaled[e] = pair(128 * r, 128 * g);
+    _mm512_store_si512(colour + e, pair(nr, ng));
+    _mm512_store_si512(blue + e, pair(nb, _mm512_slli_epi32(nb, 7)));
+    _mm512_store_si512(scaled + e, pair(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
   }
   // 512 o for each octant, as the second halves of the (blue, blue) pair and as the (red,
   // green) pair.
@@ -490,34 +499,64 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
   const __m512i lowLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   const __m512i highLanes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  alignas(64) std::int32_t pairs[16];
-  alignas(16) std::uint8_t chosen[16];
-  for (int at = first; at < last; at += 16) {
+  struct Lanes {
+    __m512i RedGreen, BlueOctant, OctantRedGreen;
+  };
+  int next = 1;  // the first octant not yet started
+  const auto load = [&](int at, std::int32_t* pairs) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
     const __m512i one = _mm512_loadu_si512(records + at), two = _mm512_loadu_si512(records + at + 8);
     const __m512i low = _mm512_permutex2var_epi32(one, lowLanes, two);
     const __m512i high = _mm512_permutex2var_epi32(one, highLanes, two);
-    // Each lane's octant: how many of the cube's octants after the first start at or before it.
-    const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
-    __m512i octant = _mm512_setzero_si512();
-    for (int o = 1; o < 8; ++o)
-      octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
-                                     _mm512_set1_epi32(1));
-    const __m512i redGreen = _mm512_xor_si512(low, _mm512_set1_epi32(static_cast<int>(0x80008000u)));
-    const __m512i blueOctant =
+    // Each lane's octant: the first lane's, one more past each start of an octant among the lanes.
+    while (next < 8 && octantStarts[next] <= at) ++next;
+    __m512i octant = _mm512_set1_epi32(next - 1);
+    if (next < 8 && octantStarts[next] < at + 16) {
+      const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
+      for (int o = next; o < 8 && octantStarts[o] < at + 16; ++o)
+        octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
+                                       _mm512_set1_epi32(1));
+    }
+    Lanes l;
+    l.RedGreen = _mm512_xor_si512(low, _mm512_set1_epi32(static_cast<int>(0x80008000u)));
+    l.BlueOctant =
         _mm512_or_si512(_mm512_xor_si512(_mm512_and_si512(high, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000)),
                         _mm512_permutexvar_epi32(octant, octantBlue));
-    const __m512i octantRedGreen = _mm512_permutexvar_epi32(octant, octantPair);
+    l.OctantRedGreen = _mm512_permutexvar_epi32(octant, octantPair);
     _mm512_store_si512(pairs, _mm512_srli_epi32(high, 16));
+    return l;
+  };
+  const auto errorOf = [&](const Lanes& l, int e) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
+    __m512i error = _mm512_dpwssd_epi32(_mm512_set1_epi32(base[e]), l.RedGreen, _mm512_set1_epi32(colour[e]));
+    error = _mm512_dpwssd_epi32(error, l.BlueOctant, _mm512_set1_epi32(blue[e]));
+    return _mm512_dpwssd_epi32(error, l.OctantRedGreen, _mm512_set1_epi32(scaled[e]));
+  };
+  alignas(64) std::int32_t pairs[32];
+  alignas(16) std::uint8_t chosen[32];
+  int at = first;
+  for (; at + 16 < last; at += 32) {
+    const Lanes a = load(at, pairs), b = load(at + 16, pairs + 16);
+    __m512i bestA = _mm512_set1_epi32(INT_MAX), indexA = _mm512_setzero_si512(), bestB = bestA, indexB = indexA;
+    for (int e = 0; e < list.Size; ++e) {
+      const __m512i errorA = errorOf(a, e), errorB = errorOf(b, e), entry = _mm512_set1_epi32(list.Index[e]);
+      indexA = _mm512_mask_mov_epi32(indexA, _mm512_cmpgt_epi32_mask(bestA, errorA), entry);
+      indexB = _mm512_mask_mov_epi32(indexB, _mm512_cmpgt_epi32_mask(bestB, errorB), entry);
+      bestA = _mm512_min_epi32(bestA, errorA), bestB = _mm512_min_epi32(bestB, errorB);
+    }
+    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(indexA));
+    _mm_store_si128(reinterpret_cast<__m128i*>(chosen + 16), _mm512_cvtepi32_epi8(indexB));
+    const int count = std::min(32, last - at);
+    for (int lane = 0; lane < count; ++lane) table[pairs[lane]] = chosen[lane];
+  }
+  if (at < last) {
+    const Lanes a = load(at, pairs);
     __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
     for (int e = 0; e < list.Size; ++e) {
-      __m512i error = _mm512_dpwssd_epi32(_mm512_set1_epi32(base[e]), redGreen, _mm512_set1_epi32(colour[e]));
-      error = _mm512_dpwssd_epi32(error, blueOctant, _mm512_set1_epi32(blue[e]));
-      error = _mm512_dpwssd_epi32(error, octantRedGreen, _mm512_set1_epi32(scaled[e]));
+      const __m512i error = errorOf(a, e);
       index = _mm512_mask_mov_epi32(index, _mm512_cmpgt_epi32_mask(best, error), _mm512_set1_epi32(list.Index[e]));
       best = _mm512_min_epi32(best, error);
     }
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(index));
-    const int count = std::min(16, last - at);
+    const int count = last - at;
     for (int lane = 0; lane < count; ++lane) table[pairs[lane]] = chosen[lane];
   }
 }
