@@ -20,6 +20,11 @@ using namespace tranmap;
 // Up to this many pairs times entries, a cube of 16 is fitted with its parent's entries.
 constexpr int kFewPairEntries = 2000;
 
+// From this many pairs per entry, a cube of 32's list also loses the entries that another
+// of its entries is nearer than everywhere in the cube (with AVX-512): it costs a test of
+// every entry by every other, and saves as many tries of the entry as the cube has pairs.
+constexpr int kPrunedPairsPerEntry = 8;
+
 // The weights of the foreground and the background, 4096 together.
 std::int32_t ForeWeight(int percent) { return (percent << 12) / 100; }
 
@@ -198,6 +203,9 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       of64 = &narrowed(lists[1], first, kLevels - 2);
     }
     const List& parent = narrowed(*of64, first, kLevels - 1);
+    if (loops == TranMapLoops::Avx512 && &parent == &lists[kLevels - 1] &&
+        starts[end] - starts[first] >= kPrunedPairsPerEntry * parent.Size)
+      PruneAvx512(lists[kLevels - 1], CubeAt(first, kLevels - 1));
     // A cube of 16 is narrowed by its parent's reference: searching for its own costs
     // more than the few entries it would leave out.
     if (loops == TranMapLoops::Avx512) {

@@ -335,6 +335,61 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
   to.Size = size;
   to.Seal();
 }
+
+// NarrowAvx512's test with every entry in turn as the reference. Being farther everywhere
+// passes on (an entry farther than one that is farther than a third is farther than the
+// third), so only the entries still kept need serve. The lanes past Size are read but
+// never kept.
+__attribute__((target("avx2,avx512f"))) void PruneAvx512(List& list, const Cube& cube) {
+  const int n = list.Size;
+  if (n <= 1) return;
+  const auto lanes = [n](int k) { return static_cast<__mmask16>(n - k >= 16 ? 0xFFFF : (1u << (n - k)) - 1); };
+  // |c|^2 - 2 c . lo for each entry, its part of the least value over the cube.
+  alignas(64) std::int32_t part[List::kCapacity + 8];
+  const __m512i lo[3] = {_mm512_set1_epi32(cube.Red), _mm512_set1_epi32(cube.Green), _mm512_set1_epi32(cube.Blue)};
+  for (int k = 0; k < n; k += 16) {
+    const __mmask16 valid = lanes(k);
+    __m512i dot = _mm512_setzero_si512();
+    dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(valid, list.Red + k), lo[0]));
+    dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(valid, list.Green + k), lo[1]));
+    dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(valid, list.Blue + k), lo[2]));
+    _mm512_store_si512(part + k,
+                       _mm512_sub_epi32(_mm512_srai_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + k), 11),
+                                        _mm512_add_epi32(dot, dot)));
+  }
+  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(cube));
+  const __m512i zero = _mm512_setzero_si512();
+  __mmask16 out[List::kCapacity / 16 + 1] = {};
+  for (int j = 0; j < n; ++j) {
+    if (out[j / 16] >> (j % 16) & 1) continue;
+    const __m512i ref[3] = {_mm512_set1_epi32(list.Red[j]), _mm512_set1_epi32(list.Green[j]),
+                            _mm512_set1_epi32(list.Blue[j])};
+    const __m512i refPart = _mm512_set1_epi32(part[j]);
+    for (int k = 0; k < n; k += 16) {
+      __m512i above = zero;
+      above =
+          _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(list.Red + k), ref[0]), zero));
+      above =
+          _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(list.Green + k), ref[1]), zero));
+      above =
+          _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(list.Blue + k), ref[2]), zero));
+      const __m512i least =
+          _mm512_sub_epi32(_mm512_sub_epi32(_mm512_load_si512(part + k), refPart), _mm512_sll_epi32(above, shift));
+      out[k / 16] |= _mm512_mask_cmpgt_epi32_mask(lanes(k), least, zero);
+    }
+  }
+  int size = 0;
+  for (int k = 0; k < n; k += 16) {
+    const __mmask16 kept = static_cast<__mmask16>(lanes(k) & ~out[k / 16]);
+    const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
+    std::int32_t* const arrays[5] = {list.Red, list.Green, list.Blue, list.Square, list.Index};
+    for (std::int32_t* a : arrays)
+      _mm512_mask_storeu_epi32(a + size, front, _mm512_maskz_compress_epi32(kept, _mm512_loadu_si512(a + k)));
+    size += __builtin_popcount(kept);
+  }
+  list.Size = size;
+  list.Seal();
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -458,6 +513,13 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+namespace {
+// Two values' low 16 bits as the halves of one, `low` in the low half.
+__attribute__((target("avx2,avx512f"), always_inline)) inline __m512i PairedHalves(__m512i low, __m512i high) {
+  return _mm512_or_si512(_mm512_and_si512(low, _mm512_set1_epi32(0xFFFF)), _mm512_slli_epi32(high, 16));
+}
+}  // namespace
+
 // FitAvx2 for a cube of 32 with AVX-512 and VNNI, sixteen pairs a vector whichever of its
 // eight cubes of 16 they fall in, so that lanes fill across the cubes. A mix m of the cube
 // of 16 at octant o (one bit a channel: red, green and blue are bits 2, 1 and 0, as the
@@ -483,12 +545,9 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
     _mm512_store_si512(base + e, _mm512_sub_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + e), dot));
     // Negated, low channel in the low half.
     const __m512i nr = _mm512_sub_epi32(zero, r), ng = _mm512_sub_epi32(zero, g), nb = _mm512_sub_epi32(zero, b);
-    const auto pair = [](__m512i low, __m512i high) __attribute__((target("avx2,avx512f,avx512bw"), always_inline)) {
-      return _mm512_or_si512(_mm512_and_si512(low, _mm512_set1_epi32(0xFFFF)), _mm512_slli_epi32(high, 16));
-    };
-    _mm512_store_si512(colour + e, pair(nr, ng));
-    _mm512_store_si512(blue + e, pair(nb, _mm512_slli_epi32(nb, 7)));
-    _mm512_store_si512(scaled + e, pair(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
+    _mm512_store_si512(colour + e, PairedHalves(nr, ng));
+    _mm512_store_si512(blue + e, PairedHalves(nb, _mm512_slli_epi32(nb, 7)));
+    _mm512_store_si512(scaled + e, PairedHalves(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
   }
   // 512 o for each octant, as the second halves of the (blue, blue) pair and as the (red,
   // green) pair.
@@ -568,6 +627,7 @@ void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { Cube
 void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
+void PruneAvx512(List&, const Cube&) {}
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);

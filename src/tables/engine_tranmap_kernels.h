@@ -83,6 +83,10 @@ void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit);
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit);
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit);
 
+// Leaves out of `list` every entry farther everywhere in `cube` than some other of its
+// entries, keeping the rest in their order and the reference. Only where Avx512Available().
+void PruneAvx512(List& list, const Cube& cube);
+
 // table[pair] for the pairs of the records from `first` to `last`, whose mixes lie in
 // `cube` (a cube of 16): the highest entry of `list` of the smallest error. FitAvx2 reads
 // up to eight records past `last`.
