@@ -1,5 +1,6 @@
 #include "builders/fade_maps.h"
 
+#include <array>
 #include <memory>
 
 #include "builders/progress_text.h"
@@ -54,6 +55,34 @@ void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, Fad
   }
 }
 
+// The entries whose colour no lower entry has, in order, and for every entry the place
+// among them of the one with its colour: entries of one colour fade to the same targets.
+struct DistinctColours {
+  int Count = 0;
+  std::array<std::uint8_t, kColours> First;
+  std::array<std::uint8_t, kColours> PlaceOf;
+
+  explicit DistinctColours(const BasePalette& base) {
+    constexpr int kSlots = 2 * kColours;       // open addressing, at most half full
+    std::array<std::uint64_t, kSlots> keys{};  // colour + 1; 0 marks a free slot
+    std::array<std::uint8_t, kSlots> places{};
+    for (int c = 0; c < kColours; ++c) {
+      const std::uint64_t key =
+          (std::uint64_t{static_cast<std::uint16_t>(base[c].Red)} << 32 |
+           std::uint64_t{static_cast<std::uint16_t>(base[c].Green)} << 16 | static_cast<std::uint16_t>(base[c].Blue)) +
+          1;
+      std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 55;
+      while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % kSlots;
+      if (keys[slot] == 0) {
+        keys[slot] = key;
+        places[slot] = static_cast<std::uint8_t>(Count);
+        First[Count++] = static_cast<std::uint8_t>(c);
+      }
+      PlaceOf[c] = places[slot];
+    }
+  }
+};
+
 }  // namespace
 
 // The running values step by (D - v) / 32 from v in floats; every one of them is a
@@ -83,19 +112,35 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
 
   auto maps = std::make_unique<std::array<ColourMap, kFadeLevels + 1>>();
   const Matcher matcher(ws.BasePal, match);
+  // Searched by RGB, a level's targets are taken together, one for each colour, which
+  // costs less than looking each one up in the cache; a perceptual search costs far more
+  // than a look-up, and the fade levels of dark colours repeat the same targets.
+  const bool together = match.metric == Metric::Rgb;
+  const DistinctColours distinct(ws.BasePal);
   auto cache = std::make_unique<FitCache>(matcher);
+  std::array<FitTarget, kColours> targets;
+  std::array<int, kColours> hints;
+  std::array<std::uint8_t, kColours> found;
   for (int level = 1; level <= kFadeLevels; ++level) {
     progress.SetPrintRow(2);
     progress.Print("Fitting Table" + PrintedNumber(level) + "/ 31   ", true);
     progress.DoEvents();
     if (!progress.Visible()) break;
     progress.Show();
-    for (int c = 0; c < kColours; ++c) {
-      const auto& value = fade->Value[level];
-      // The previous level's answer (or the colour itself) is near this level's target.
-      const int hint = level == 1 ? c : (*maps)[level - 1][c];
-      (*maps)[level][c] = cache->Nearest(value[0][c], value[1][c], value[2][c], hint);
+    const auto& value = fade->Value[level];
+    ColourMap& map = (*maps)[level];
+    // The previous level's answer (or the colour itself) is near this level's target.
+    const auto hint = [&](int c) { return level == 1 ? c : (*maps)[level - 1][c]; };
+    if (!together) {
+      for (int c = 0; c < kColours; ++c) map[c] = cache->Nearest(value[0][c], value[1][c], value[2][c], hint(c));
+      continue;
     }
+    for (int i = 0; i < distinct.Count; ++i) {
+      const int c = distinct.First[i];
+      targets[i] = IntegerTarget(value[0][c], value[1][c], value[2][c]), hints[i] = hint(c);
+    }
+    matcher.NearestMany(targets.data(), hints.data(), distinct.Count, found.data());
+    for (int c = 0; c < kColours; ++c) map[c] = found[distinct.PlaceOf[c]];
   }
 
   if (progress.Visible()) {

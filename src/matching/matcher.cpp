@@ -7,6 +7,16 @@ Matcher::Matcher(const BasePalette& base, const MatchOptions& options)
   if (options_.metric != Metric::Rgb) perceptual_.emplace(base, options_.metric, options_.excluded);
 }
 
+void Matcher::NearestMany(const FitTarget* targets, const int* hints, int count, std::uint8_t* out) const {
+  if (!perceptual_) return rgb_.NearestMany(targets, count, out);
+  // A tie flag stands for the half above the channel.
+  const auto value = [](int near, bool tie) { return static_cast<float>(near) + (tie ? 0.5f : 0.0f); };
+  for (int i = 0; i < count; ++i) {
+    const FitTarget& t = targets[i];
+    out[i] = NearestPerceptual(value(t.Red, t.TieRed), value(t.Green, t.TieGreen), value(t.Blue, t.TieBlue), hints[i]);
+  }
+}
+
 // Integer targets come here as floats, exactly: every channel is far below 2^24.
 std::uint8_t Matcher::NearestPerceptual(float red, float green, float blue, int hint) const {
   return perceptual_->Nearest(red, green, blue, hint, RgbSeed(red, green, blue, hint));

@@ -37,6 +37,10 @@ class Matcher {
     return rgb_.Nearest(RoundedTarget(red, green, blue), hint);
   }
 
+  // Nearest (or NearestRounded, for a target with ties) for each of `count` targets into
+  // out, hints[i] the hint of targets[i].
+  void NearestMany(const FitTarget* targets, const int* hints, int count, std::uint8_t* out) const;
+
   const MatchOptions& options() const { return options_; }
 
  private:

@@ -105,4 +105,9 @@ PaletteSearch::Kernel PaletteSearch::ChosenKernel() {
   return kernel;
 }
 
+void PaletteSearch::NearestMany(const FitTarget* targets, int count, std::uint8_t* out) const {
+  if (kernel_ == fit::NearestExhaustiveAvx512) return fit::NearestManyAvx512(packed_, targets, count, out);
+  for (int i = 0; i < count; ++i) out[i] = kernel_(packed_, targets[i], -1);
+}
+
 }  // namespace tintmill

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -183,6 +184,37 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline std::uint8_t Keyed
   half = _mm_min_epi32(half, _mm_shuffle_epi32(half, 0xB1));
   return static_cast<std::uint8_t>(_mm_cvtsi128_si32(half) & 0xFF);
 }
+
+// KeyedAvx512 for four targets at once, each entry's values read once for all four.
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) inline void KeyedAvx512Four(const PaletteSearch::Packed& palette,
+                                                                                   const FitTarget* targets,
+                                                                                   std::uint8_t* out) {
+  const auto pairs = [&](int t) __attribute__((target("avx512f"))) {
+    return std::pair{_mm512_set1_epi32(RedGreenPair(targets[t])), _mm512_set1_epi32(4 * targets[t].Blue)};
+  };
+  const auto [redGreen0, blue0] = pairs(0);
+  const auto [redGreen1, blue1] = pairs(1);
+  const auto [redGreen2, blue2] = pairs(2);
+  const auto [redGreen3, blue3] = pairs(3);
+  __m512i best0 = _mm512_set1_epi32(INT32_MAX), best1 = best0, best2 = best0, best3 = best0;
+  for (int entry = 0; entry < kColours; entry += 16) {
+    const __m512i key = _mm512_load_si512(palette.Key + entry);
+    const __m512i scaledRedGreen = _mm512_load_si512(palette.ScaledRedGreen + 2 * entry);
+    const __m512i scaledBlue = _mm512_load_si512(palette.ScaledBlue + 2 * entry);
+    const auto keyOf = [&](__m512i redGreen, __m512i blue)
+        __attribute__((target("avx512f,avx512vnni"), always_inline)) {
+      return _mm512_dpwssd_epi32(_mm512_dpwssd_epi32(key, redGreen, scaledRedGreen), blue, scaledBlue);
+    };
+    best0 = _mm512_min_epi32(best0, keyOf(redGreen0, blue0));
+    best1 = _mm512_min_epi32(best1, keyOf(redGreen1, blue1));
+    best2 = _mm512_min_epi32(best2, keyOf(redGreen2, blue2));
+    best3 = _mm512_min_epi32(best3, keyOf(redGreen3, blue3));
+  }
+  out[0] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best0) & 0xFF);
+  out[1] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best1) & 0xFF);
+  out[2] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best2) & 0xFF);
+  out[3] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best3) & 0xFF);
+}
 #pragma GCC diagnostic pop
 
 }  // namespace
@@ -209,6 +241,21 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::uint8_t NearestExhau
   return Keyed(palette, target) ? KeyedAvx512(palette, target) : NearestAvx2(palette, target, hint);
 }
 
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) void NearestManyAvx512(const PaletteSearch::Packed& palette,
+                                                                              const FitTarget* targets, int count,
+                                                                              std::uint8_t* out) {
+  int at = 0;
+  for (; at + 4 <= count; at += 4) {
+    if (Keyed(palette, targets[at]) && Keyed(palette, targets[at + 1]) && Keyed(palette, targets[at + 2]) &&
+        Keyed(palette, targets[at + 3])) {
+      KeyedAvx512Four(palette, targets + at, out + at);
+    } else {
+      for (int t = at; t < at + 4; ++t) out[t] = NearestExhaustiveAvx512(palette, targets[t], -1);
+    }
+  }
+  for (; at < count; ++at) out[at] = NearestExhaustiveAvx512(palette, targets[at], -1);
+}
+
 #else
 
 bool Avx2Available() { return false; }
@@ -221,6 +268,9 @@ std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette, const F
 }
 std::uint8_t NearestExhaustiveAvx512(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
   return NearestPlain(palette, target);
+}
+void NearestManyAvx512(const PaletteSearch::Packed& palette, const FitTarget* targets, int count, std::uint8_t* out) {
+  for (int at = 0; at < count; ++at) out[at] = NearestPlain(palette, targets[at]);
 }
 #endif
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "matching/matcher.h"
 #include "matching/search_kernels.h"
@@ -205,6 +206,38 @@ TEST(Matcher, ExclusionsMatchThePlainSearchOverTheEntriesKept) {
       const float fr = quarters(random) / 4.0f, fg = quarters(random) / 4.0f, fb = quarters(random) / 4.0f;
       ASSERT_EQ(matcher.NearestRounded(fr, fg, fb, hint(random)),
                 PlainNearestKept(palette, options.excluded, fr, fg, fb));
+    }
+  }
+}
+
+// Many targets at once, four a pass where they allow it: the answers of one at a time,
+// whatever the targets among them (ties, channels outside 0..255), the count and the metric.
+TEST(Matcher, ManyTargetsAtOnceAreAnsweredAsOneByOne) {
+  std::mt19937 random(91);
+  std::uniform_int_distribution<int> channel(-40, 300);
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    const BasePalette palette = testing::RandomPalette(seed, seed % 2 == 0);
+    MatchOptions options;
+    if (seed % 3 == 0) options.excluded.set(0).set(17).set(255);
+    if (seed == 4) options.metric = Metric::Oklab;
+    const Matcher matcher(palette, options);
+    std::vector<FitTarget> targets;
+    for (int n = 0; n < 203; ++n) {
+      const bool inside = n % 5 != 0;
+      const int r = inside ? channel(random) & 255 : channel(random), g = channel(random) & 255,
+                b = channel(random) & 255;
+      targets.push_back(n % 7 == 3 ? RoundedTarget(r + 0.5f, g, b) : IntegerTarget(r, g, b));
+    }
+    const std::vector<int> hints(targets.size(), -1);
+    for (const int count : {0, 1, 3, 4, 5, 203}) {
+      std::vector<std::uint8_t> many(count);
+      matcher.NearestMany(targets.data(), hints.data(), count, many.data());
+      for (int i = 0; i < count; ++i) {
+        const FitTarget& t = targets[i];
+        const int expected = t.TieRed ? matcher.NearestRounded(t.Red + 0.5f, t.Green, t.Blue)
+                                      : matcher.Nearest(t.Red, t.Green, t.Blue);
+        ASSERT_EQ(many[i], expected) << seed << " " << count << " " << i;
+      }
     }
   }
 }
