@@ -5,23 +5,6 @@
 #include "tables/engine_tranmap.h"
 
 namespace tintmill {
-namespace {
-
-// Each entry starts its search from the answer for the same foreground over the
-// previous background: most palettes are ramps, so the two mixes are close.
-template <typename Fit>
-std::vector<std::uint8_t> Fill(Fit fit) {
-  std::vector<std::uint8_t> table(kTranMapSize);
-  for (int bg = 0; bg < kColours; ++bg) {
-    for (int fg = 0; fg < kColours; ++fg) {
-      const int hint = bg > 0 ? table[(bg - 1) * kColours + fg] : fg;
-      table[bg * kColours + fg] = fit(fg, bg, hint);
-    }
-  }
-  return table;
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher) {
   if (settings.Kind == Blend::Boom)
@@ -30,11 +13,22 @@ std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSetti
   std::array<std::array<std::uint8_t, kColours>, kColours> mix;
   for (int fg = 0; fg < kColours; ++fg)
     for (int bg = 0; bg < kColours; ++bg) mix[fg][bg] = static_cast<std::uint8_t>(BlendChannel(settings, fg, bg));
-  return Fill([&](int fg, int bg, int hint) {
-    const PalEntry& f = base[fg];
+  // A row's pairs are searched together. Each starts from the answer for the same
+  // foreground over the previous background, where a search takes a hint: most palettes
+  // are ramps, so the two mixes are close.
+  std::vector<std::uint8_t> table(kTranMapSize);
+  std::array<FitTarget, kColours> targets;
+  std::array<int, kColours> hints;
+  for (int bg = 0; bg < kColours; ++bg) {
     const PalEntry& b = base[bg];
-    return matcher.Nearest(mix[f.Red][b.Red], mix[f.Green][b.Green], mix[f.Blue][b.Blue], hint);
-  });
+    for (int fg = 0; fg < kColours; ++fg) {
+      const PalEntry& f = base[fg];
+      targets[fg] = IntegerTarget(mix[f.Red][b.Red], mix[f.Green][b.Green], mix[f.Blue][b.Blue]);
+      hints[fg] = bg > 0 ? table[(bg - 1) * kColours + fg] : fg;
+    }
+    matcher.NearestMany(targets.data(), hints.data(), kColours, table.data() + bg * kColours);
+  }
+  return table;
 }
 
 }  // namespace tintmill
