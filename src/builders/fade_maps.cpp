@@ -5,6 +5,7 @@
 
 #include "builders/progress_text.h"
 #include "builders/rounding.h"
+#include "matching/distinct_colours.h"
 #include "matching/fit_cache.h"
 #include "matching/matcher.h"
 
@@ -55,34 +56,6 @@ void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, Fad
   }
 }
 
-// The entries whose colour no lower entry has, in order, and for every entry the place
-// among them of the one with its colour: entries of one colour fade to the same targets.
-struct DistinctColours {
-  int Count = 0;
-  std::array<std::uint8_t, kColours> First;
-  std::array<std::uint8_t, kColours> PlaceOf;
-
-  explicit DistinctColours(const BasePalette& base) {
-    constexpr int kSlots = 2 * kColours;       // open addressing, at most half full
-    std::array<std::uint64_t, kSlots> keys{};  // colour + 1; 0 marks a free slot
-    std::array<std::uint8_t, kSlots> places{};
-    for (int c = 0; c < kColours; ++c) {
-      const std::uint64_t key =
-          (std::uint64_t{static_cast<std::uint16_t>(base[c].Red)} << 32 |
-           std::uint64_t{static_cast<std::uint16_t>(base[c].Green)} << 16 | static_cast<std::uint16_t>(base[c].Blue)) +
-          1;
-      std::size_t slot = (key * 0x9E3779B97F4A7C15u) >> 55;
-      while (keys[slot] != 0 && keys[slot] != key) slot = (slot + 1) % kSlots;
-      if (keys[slot] == 0) {
-        keys[slot] = key;
-        places[slot] = static_cast<std::uint8_t>(Count);
-        First[Count++] = static_cast<std::uint8_t>(c);
-      }
-      PlaceOf[c] = places[slot];
-    }
-  }
-};
-
 }  // namespace
 
 // The running values step by (D - v) / 32 from v in floats; every one of them is a
@@ -90,7 +63,7 @@ struct DistinctColours {
 // exactly v + L * (D - v) / 32. That is computed here in integers and rounded once, to
 // the nearest with ties to even: the same results, without a float rounding per value.
 std::int16_t Faded(int value, int distance, int level) {
-  return static_cast<std::int16_t>(RoundDivHalfEven(32 * value + level * (distance - value), 32));
+  return static_cast<std::int16_t>(RoundShiftHalfEven(32 * value + level * (distance - value), 5));
 }
 
 void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& match) {

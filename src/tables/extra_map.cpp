@@ -1,7 +1,10 @@
 #include "tables/extra_map.h"
 
+#include <array>
+
 #include "builders/fade_maps.h"
 #include "builders/rounding.h"
+#include "matching/distinct_colours.h"
 #include "matching/fit_cache.h"
 
 namespace tintmill {
@@ -29,7 +32,24 @@ std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap
   }
   FitCache fits(matcher);
   const MapColour& fade = settings.Fade;
+  // Fitted by RGB, a level's colours are searched together, as the fade maps are.
+  const bool together = !keepHue && matcher.options().metric == Metric::Rgb;
+  const DistinctColours distinct(start);
+  std::array<FitTarget, kColours> targets;
+  std::array<int, kColours> hints;
+  std::array<std::uint8_t, kColours> found;
   for (int level = 0; level <= kFadeLevels; ++level) {
+    if (together) {
+      for (int i = 0; i < distinct.Count; ++i) {
+        const PalEntry& from = start[distinct.First[i]];
+        targets[i] = IntegerTarget(Faded(from.Red, fade.Red, level), Faded(from.Green, fade.Green, level),
+                                   Faded(from.Blue, fade.Blue, level));
+        hints[i] = level > 0 ? maps[(level - 1) * kColours + distinct.First[i]] : -1;
+      }
+      matcher.NearestMany(targets.data(), hints.data(), distinct.Count, found.data());
+      for (int c = 0; c < kColours; ++c) maps.push_back(found[distinct.PlaceOf[c]]);
+      continue;
+    }
     for (int c = 0; c < kColours; ++c) {
       const PalEntry& from = start[c];
       if (keepHue) {
