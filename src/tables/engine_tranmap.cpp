@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "matching/distinct_colours.h"
 #include "matching/search_kernels.h"
 #include "tables/engine_tranmap_kernels.h"
 
@@ -24,6 +25,10 @@ constexpr int kFewPairEntries = 2000;
 // of its entries is nearer than everywhere in the cube (with AVX-512): it costs a test of
 // every entry by every other, and saves as many tries of the entry as the cube has pairs.
 constexpr int kPrunedPairsPerEntry = 8;
+
+// Up to this many foregrounds and backgrounds for the distinct colours, the table is made
+// for them and copied out: below it, the fewer pairs save more than the copy costs.
+constexpr int kCompactSide = 224;
 
 // The weights of the foreground and the background, 4096 together.
 std::int32_t ForeWeight(int percent) { return (percent << 12) / 100; }
@@ -141,11 +146,19 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   const bool avx2 = loops >= TranMapLoops::Avx2;
   const auto narrow = loops == TranMapLoops::Avx512 ? NarrowAvx512 : avx2 ? NarrowAvx2 : NarrowScalar;
 
+  // Entries of one colour make the same mixes: with few distinct colours, the table is
+  // made for theirs only (the last one repeated up to a multiple of 16), then copied out.
+  const DistinctColours distinct(base);
   Pairs pairs;
-  for (int c = 0; c < kColours; ++c) {
+  pairs.Side = (distinct.Count + 15) / 16 * 16;
+  const bool compact = pairs.Side <= kCompactSide;
+  if (!compact) pairs.Side = kColours;
+  for (int slot = 0; slot < pairs.Side; ++slot) {
+    const int c = compact ? distinct.First[std::min(slot, distinct.Count - 1)] : slot;
     const std::int32_t colour[3] = {base[c].Red, base[c].Green, base[c].Blue};
-    for (int i = 0; i < 3; ++i) pairs.Fore[i][c] = w1 * colour[i], pairs.Back[i][c] = w2 * colour[i];
+    for (int i = 0; i < 3; ++i) pairs.Fore[i][slot] = w1 * colour[i], pairs.Back[i][slot] = w2 * colour[i];
   }
+  const int side = pairs.Side;
   // The pairs' records in the order of their cubes, cube k's from starts[k] to
   // starts[k + 1] (sixteen more, for sixteen lanes at a time): one value a pair, so that
   // sorting them writes one stream per cube. Left uninitialised where every value is
@@ -161,14 +174,16 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   const auto plan = std::make_unique_for_overwrite<Plan>();
   Record* const sorted = plan->Sorted;
   int* const starts = plan->Starts;
-  std::fill_n(sorted + kPairs, 16, 0);
+  std::fill_n(sorted + side * side, 16, 0);
   starts[0] = 0;
   (loops == TranMapLoops::Avx512 ? CubesAvx512 : avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
   // Counted in two halves, even pairs and odd, so that runs of one cube do not wait on
   // one counter; each half holds at most 32768 pairs.
   std::uint16_t(&counts)[2][kCubes] = plan->Counts;
   std::fill_n(&counts[0][0], 2 * kCubes, 0);
-  for (int pair = 0; pair < kPairs; pair += 2) ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
+  for (int bg = 0; bg < side; ++bg)
+    for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2)
+      ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
   // Each half then has its own place in each cube, even pairs first.
   std::uint16_t(&next)[2][kCubes] = plan->Counts;
   for (int k = 0; k < kCubes; ++k) {
@@ -176,9 +191,11 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     starts[k + 1] = starts[k] + even + counts[1][k];
     next[0][k] = static_cast<std::uint16_t>(starts[k]), next[1][k] = static_cast<std::uint16_t>(starts[k] + even);
   }
-  for (int pair = 0; pair < kPairs; pair += 2) {
-    sorted[next[0][plan->CubeOf[pair]]++] = plan->Records[pair];
-    sorted[next[1][plan->CubeOf[pair + 1]]++] = plan->Records[pair + 1];
+  for (int bg = 0; bg < side; ++bg) {
+    for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2) {
+      sorted[next[0][plan->CubeOf[pair]]++] = plan->Records[pair];
+      sorted[next[1][plan->CubeOf[pair + 1]]++] = plan->Records[pair + 1];
+    }
   }
 
   // The entries for a cube, made from its parent's (a smaller cube's list only loses
@@ -236,7 +253,12 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       else FitScalar(*list, pairs, begin, last, table.data());
     }
   }
-  return table;
+  if (!compact) return table;
+  std::vector<std::uint8_t> out(kColours * kColours);
+  (loops == TranMapLoops::Avx512 && ExpandAvx512Available() ? ExpandAvx512 : ExpandScalar)(table.data(),
+                                                                                           distinct.PlaceOf.data(),
+                                                                                           out.data());
+  return out;
 }
 
 }  // namespace tintmill

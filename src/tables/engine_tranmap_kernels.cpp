@@ -39,6 +39,7 @@ std::uint8_t NearestScalar(const List& list, const Mix& m) {
 
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
   for (int pair = 0; pair < kColours * kColours; ++pair) {
+    if ((pair & 255) >= pairs.Side || pair >> 8 >= pairs.Side) continue;
     const Mix m = pairs.Of(pair);
     cubes[pair] = static_cast<std::uint16_t>(CubeOf(m));
     records[pair] =
@@ -77,6 +78,13 @@ void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit) {
   }
   to.Seal();
   to.Reference = ref, to.HasReference = true;
+}
+
+void ExpandScalar(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out) {
+  for (int bg = 0; bg < kColours; ++bg) {
+    const std::uint8_t* row = table + places[bg] * kColours;
+    for (int fg = 0; fg < kColours; ++fg) out[bg * kColours + fg] = row[places[fg]];
+  }
 }
 
 void FitScalar(const List& list, const Pairs& pairs, const Record* first, const Record* last, std::uint8_t* table) {
@@ -125,10 +133,10 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
     return _mm_packus_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   };
   const __m256i lanes = _mm256_setr_epi32(0, 1 << 16, 2 << 16, 3 << 16, 4 << 16, 5 << 16, 6 << 16, 7 << 16);
-  for (int bg = 0; bg < kColours; ++bg) {
+  for (int bg = 0; bg < pairs.Side; ++bg) {
     __m256i back[3];
     for (int i = 0; i < 3; ++i) back[i] = _mm256_set1_epi32(pairs.Back[i][bg]);
-    for (int fg = 0; fg < kColours; fg += 8) {
+    for (int fg = 0; fg < pairs.Side; fg += 8) {
       const int pair = bg * kColours + fg;
       __m256i key = _mm256_setzero_si256(), mix[3];
       for (int i = 0; i < 3; ++i) {
@@ -169,10 +177,10 @@ __attribute__((target("avx2,avx512f"))) void CubesAvx512(const Pairs& pairs, std
   // Records 0..7 and 8..15: each one's low half, then its high half.
   const __m512i firstHalves = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
   const __m512i secondHalves = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
-  for (int bg = 0; bg < kColours; ++bg) {
+  for (int bg = 0; bg < pairs.Side; ++bg) {
     __m512i back[3];
     for (int i = 0; i < 3; ++i) back[i] = _mm512_set1_epi32(pairs.Back[i][bg]);
-    for (int fg = 0; fg < kColours; fg += 16) {
+    for (int fg = 0; fg < pairs.Side; fg += 16) {
       const int pair = bg * kColours + fg;
       __m512i key = _mm512_setzero_si512(), mix[3];
       for (int i = 0; i < 3; ++i) {
@@ -621,6 +629,34 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
 }
 #pragma GCC diagnostic pop
 
+bool ExpandAvx512Available() {
+  static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                __builtin_cpu_supports("avx512vbmi");
+  return available;
+}
+
+// Sixty-four entries a vector: each byte of a row picked by its place from the row's four
+// quarters, two at a time by a two-table byte permute, the halves chosen by the top bit.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void ExpandAvx512(const std::uint8_t* table,
+                                                                              const std::uint8_t* places,
+                                                                              std::uint8_t* out) {
+  __m512i place[4];
+  __mmask64 upper[4];
+  for (int q = 0; q < 4; ++q) {
+    place[q] = _mm512_loadu_si512(places + 64 * q);
+    upper[q] = _mm512_movepi8_mask(place[q]);
+  }
+  for (int bg = 0; bg < kColours; ++bg) {
+    const std::uint8_t* row = table + places[bg] * kColours;
+    const __m512i a = _mm512_loadu_si512(row), b = _mm512_loadu_si512(row + 64), c = _mm512_loadu_si512(row + 128),
+                  d = _mm512_loadu_si512(row + 192);
+    for (int q = 0; q < 4; ++q)
+      _mm512_storeu_si512(out + bg * kColours + 64 * q,
+                          _mm512_mask_blend_epi8(upper[q], _mm512_permutex2var_epi8(a, place[q], b),
+                                                 _mm512_permutex2var_epi8(c, place[q], d)));
+  }
+}
+
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
@@ -628,6 +664,10 @@ void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) { Cu
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void PruneAvx512(List&, const Cube&) {}
+bool ExpandAvx512Available() { return false; }
+void ExpandAvx512(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out) {
+  ExpandScalar(table, places, out);
+}
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table) {
   FitScalar(list, pairs, first, last, table);

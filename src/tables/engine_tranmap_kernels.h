@@ -55,9 +55,11 @@ constexpr int kLevels = 4;
 constexpr int kCubes = 1 << (3 * kLevels);
 
 // The two parts of each pair's mix, channel by channel: w1 fg and w2 bg; pair is
-// background * 256 + foreground.
+// background * 256 + foreground. Only the first Side foregrounds and backgrounds are
+// used, a multiple of 16.
 struct Pairs {
   alignas(64) std::int32_t Fore[3][kColours], Back[3][kColours];
+  int Side = kColours;
   Mix Of(int pair) const {
     const int fg = pair & 255, bg = pair >> 8;
     return {Fore[0][fg] + Back[0][bg], Fore[1][fg] + Back[1][bg], Fore[2][fg] + Back[2][bg]};
@@ -69,8 +71,8 @@ struct Pairs {
 using Record = std::uint64_t;
 inline int PairOf(Record record) { return static_cast<int>(record >> 48); }
 
-// The number of the cube of 16 each pair's mix falls in, and the pair's record; CubesAvx512 only
-// where Avx512Available().
+// The number of the cube of 16 each used pair's mix falls in, and the pair's record;
+// CubesAvx512 only where Avx512Available().
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records);
@@ -100,5 +102,12 @@ void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const Recor
 // across those cubes. Only where Avx512Available(); reads up to sixteen records past `last`.
 void FitOctantsAvx512(const List& list, const Cube& cube, const Record* records, const int* octantStarts, int first,
                       int last, std::uint8_t* table);
+
+// out[bg * 256 + fg] = table[places[bg] * 256 + places[fg]]: a table made for the
+// distinct colours copied out to every entry. ExpandAvx512 only where
+// ExpandAvx512Available(), which takes AVX-512 VBMI too.
+void ExpandScalar(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out);
+bool ExpandAvx512Available();
+void ExpandAvx512(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out);
 
 }  // namespace tintmill::tranmap
