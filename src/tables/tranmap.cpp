@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "matching/distinct_colours.h"
 #include "tables/engine_tranmap.h"
+#include "tables/engine_tranmap_kernels.h"
 
 namespace tintmill {
 
@@ -13,22 +15,29 @@ std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSetti
   std::array<std::array<std::uint8_t, kColours>, kColours> mix;
   for (int fg = 0; fg < kColours; ++fg)
     for (int bg = 0; bg < kColours; ++bg) mix[fg][bg] = static_cast<std::uint8_t>(BlendChannel(settings, fg, bg));
-  // A row's pairs are searched together. Each starts from the answer for the same
-  // foreground over the previous background, where a search takes a hint: most palettes
-  // are ramps, so the two mixes are close.
+  // The table of the distinct colours, a row's pairs searched together, then copied out to
+  // every entry. Each pair starts from the answer for the same foreground over the previous
+  // background, where a search takes a hint: most palettes are ramps, so the two mixes are
+  // close.
+  const DistinctColours distinct(base);
+  const int count = distinct.Count;
   std::vector<std::uint8_t> table(kTranMapSize);
   std::array<FitTarget, kColours> targets;
   std::array<int, kColours> hints;
-  for (int bg = 0; bg < kColours; ++bg) {
-    const PalEntry& b = base[bg];
-    for (int fg = 0; fg < kColours; ++fg) {
-      const PalEntry& f = base[fg];
-      targets[fg] = IntegerTarget(mix[f.Red][b.Red], mix[f.Green][b.Green], mix[f.Blue][b.Blue]);
-      hints[fg] = bg > 0 ? table[(bg - 1) * kColours + fg] : fg;
+  for (int row = 0; row < count; ++row) {
+    const PalEntry& b = base[distinct.First[row]];
+    for (int column = 0; column < count; ++column) {
+      const PalEntry& f = base[distinct.First[column]];
+      targets[column] = IntegerTarget(mix[f.Red][b.Red], mix[f.Green][b.Green], mix[f.Blue][b.Blue]);
+      hints[column] = row > 0 ? table[(row - 1) * kColours + column] : distinct.First[column];
     }
-    matcher.NearestMany(targets.data(), hints.data(), kColours, table.data() + bg * kColours);
+    matcher.NearestMany(targets.data(), hints.data(), count, table.data() + row * kColours);
   }
-  return table;
+  if (count == kColours) return table;
+  std::vector<std::uint8_t> out(kTranMapSize);
+  (tranmap::ExpandAvx512Available() ? tranmap::ExpandAvx512
+                                    : tranmap::ExpandScalar)(table.data(), distinct.PlaceOf.data(), out.data());
+  return out;
 }
 
 }  // namespace tintmill
