@@ -90,7 +90,7 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
   // than a look-up, and the fade levels of dark colours repeat the same targets.
   const bool together = match.metric == Metric::Rgb;
   const DistinctColours distinct(ws.BasePal);
-  auto cache = std::make_unique<FitCache>(matcher);
+  const auto cache = together ? nullptr : std::make_unique<FitCache>(matcher);
   std::array<FitTarget, kColours> targets;
   std::array<int, kColours> hints;
   std::array<std::uint8_t, kColours> found;

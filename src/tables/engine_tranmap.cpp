@@ -255,9 +255,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   }
   if (!compact) return table;
   std::vector<std::uint8_t> out(kColours * kColours);
-  (loops == TranMapLoops::Avx512 && ExpandAvx512Available() ? ExpandAvx512 : ExpandScalar)(table.data(),
-                                                                                           distinct.PlaceOf.data(),
-                                                                                           out.data());
+  Expand(table.data(), distinct.PlaceOf.data(), out.data(), loops == TranMapLoops::Avx512);
   return out;
 }
 

@@ -80,12 +80,16 @@ void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit) {
   to.Reference = ref, to.HasReference = true;
 }
 
+namespace {
+
 void ExpandScalar(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out) {
   for (int bg = 0; bg < kColours; ++bg) {
     const std::uint8_t* row = table + places[bg] * kColours;
     for (int fg = 0; fg < kColours; ++fg) out[bg * kColours + fg] = row[places[fg]];
   }
 }
+
+}  // namespace
 
 void FitScalar(const List& list, const Pairs& pairs, const Record* first, const Record* last, std::uint8_t* table) {
   for (; first != last; ++first) table[PairOf(*first)] = NearestScalar(list, pairs.Of(PairOf(*first)));
@@ -629,11 +633,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
 }
 #pragma GCC diagnostic pop
 
-bool ExpandAvx512Available() {
-  static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                __builtin_cpu_supports("avx512vbmi");
-  return available;
-}
+namespace {
 
 // Sixty-four entries a vector: each byte of a row picked by its place from the row's four
 // quarters, two at a time by a two-table byte permute, the halves chosen by the top bit.
@@ -657,6 +657,14 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void ExpandAvx512(co
   }
 }
 
+}  // namespace
+
+void Expand(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out, bool avx512) {
+  static const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                           __builtin_cpu_supports("avx512vbmi");
+  (avx512 && vbmi ? ExpandAvx512 : ExpandScalar)(table, places, out);
+}
+
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
@@ -664,8 +672,7 @@ void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) { Cu
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void PruneAvx512(List&, const Cube&) {}
-bool ExpandAvx512Available() { return false; }
-void ExpandAvx512(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out) {
+void Expand(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out, bool) {
   ExpandScalar(table, places, out);
 }
 void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* first, const Record* last,

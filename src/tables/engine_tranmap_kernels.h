@@ -104,10 +104,8 @@ void FitOctantsAvx512(const List& list, const Cube& cube, const Record* records,
                       int last, std::uint8_t* table);
 
 // out[bg * 256 + fg] = table[places[bg] * 256 + places[fg]]: a table made for the
-// distinct colours copied out to every entry. ExpandAvx512 only where
-// ExpandAvx512Available(), which takes AVX-512 VBMI too.
-void ExpandScalar(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out);
-bool ExpandAvx512Available();
-void ExpandAvx512(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out);
+// distinct colours copied out to every entry. With `avx512`, by a byte permute where the
+// processor has AVX-512 VBMI; else, and elsewhere, one byte at a time.
+void Expand(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out, bool avx512);
 
 }  // namespace tintmill::tranmap

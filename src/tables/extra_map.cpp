@@ -1,6 +1,7 @@
 #include "tables/extra_map.h"
 
 #include <array>
+#include <memory>
 
 #include "builders/fade_maps.h"
 #include "builders/rounding.h"
@@ -30,10 +31,11 @@ std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap
       entry.Blue = static_cast<std::int16_t>(Tinted(entry.Blue, tint.Colour.Blue, tint.Strength));
     }
   }
-  FitCache fits(matcher);
   const MapColour& fade = settings.Fade;
-  // Fitted by RGB, a level's colours are searched together, as the fade maps are.
+  // Fitted by RGB, a level's colours are searched together, as the fade maps are; by
+  // another metric, one at a time through the cache.
   const bool together = !keepHue && matcher.options().metric == Metric::Rgb;
+  const auto fits = together || keepHue ? nullptr : std::make_unique<FitCache>(matcher);
   const DistinctColours distinct(start);
   std::array<FitTarget, kColours> targets;
   std::array<int, kColours> hints;
@@ -61,8 +63,8 @@ std::vector<std::uint8_t> BuildExtraMap(const BasePalette& base, const ColourMap
         continue;
       }
       const int hint = level > 0 ? maps[(level - 1) * kColours + c] : -1;
-      maps.push_back(fits.Nearest(Faded(from.Red, fade.Red, level), Faded(from.Green, fade.Green, level),
-                                  Faded(from.Blue, fade.Blue, level), hint));
+      maps.push_back(fits->Nearest(Faded(from.Red, fade.Red, level), Faded(from.Green, fade.Green, level),
+                                   Faded(from.Blue, fade.Blue, level), hint));
     }
   }
   maps.insert(maps.end(), invulnerability.begin(), invulnerability.end());

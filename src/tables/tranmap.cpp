@@ -35,8 +35,7 @@ std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSetti
   }
   if (count == kColours) return table;
   std::vector<std::uint8_t> out(kTranMapSize);
-  (tranmap::ExpandAvx512Available() ? tranmap::ExpandAvx512
-                                    : tranmap::ExpandScalar)(table.data(), distinct.PlaceOf.data(), out.data());
+  tranmap::Expand(table.data(), distinct.PlaceOf.data(), out.data(), true);
   return out;
 }
 
