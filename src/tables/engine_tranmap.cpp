@@ -167,9 +167,10 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   struct Plan {
     std::uint16_t CubeOf[kPairs];
     Record Records[kPairs], Sorted[kPairs + 16];
-    int Starts[kCubes + 1], Next[kCubes];
+    int Starts[kCubes + 1];
     std::uint16_t Counts[2][kCubes];
-    List Lists[kLevels + 1];
+    List Every, Own;        // every candidate; a cube of 16's own
+    List Of64[8], Of32[8];  // the cubes of 64 of one cube of 128, the cubes of 32 of one of 64
   };
   const auto plan = std::make_unique_for_overwrite<Plan>();
   Record* const sorted = plan->Sorted;
@@ -198,31 +199,36 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     }
   }
 
-  // The entries for a cube, made from its parent's (a smaller cube's list only loses
-  // entries), or the parent's own when that fills no more than one block of eight; the
-  // cubes of 128 are left out, as they leave out few. A cube of 64's list is made once,
-  // for the first of its cubes of 32 that holds pairs.
-  List* const lists = plan->Lists;
-  Candidates(base, excluded, lists[1]);
-  const auto narrowed = [&](const List& parent, int key, int level) -> const List& {
-    if (parent.Blocks() <= 1) return parent;
-    narrow(parent, CubeAt(key, level), lists[level], false);
-    return lists[level];
+  // The entries for the eight cubes of 64 of a cube of 128, when the first of them with
+  // pairs comes, and then those of the eight cubes of 32 of each cube of 64, each made from
+  // its parent's (a smaller cube's list only loses entries); or the parent's own, where that
+  // fills no more than one block of eight. The cubes of 128 are left out, as they leave out
+  // few.
+  const auto narrowEight = loops == TranMapLoops::Avx512 ? NarrowEightAvx512
+                           : avx2                        ? NarrowEightAvx2
+                                                         : NarrowEightScalar;
+  const auto split = [&](const List* parent, int key, int level, List* to, const List* children[8]) {
+    const int step = 1 << 3 * (kLevels - level - 1), first = key & ~(8 * step - 1);
+    unsigned occupied = 0;
+    for (int c = 0; c < 8; ++c) {
+      occupied |= (starts[first + c * step] != starts[first + (c + 1) * step] ? 1u : 0u) << c;
+      children[c] = parent->Blocks() <= 1 ? parent : &to[c];
+    }
+    if (parent->Blocks() > 1) narrowEight(*parent, CubeAt(key, level), to, occupied);
   };
-  const List* of64 = nullptr;
-  int made64 = -1;
+  Candidates(base, excluded, plan->Every);
+  const List *of64[8], *of32[8];
+  int split128 = -1, split64 = -1;
   std::vector<std::uint8_t> table(kColours * kColours);
   for (int first = 0; first < kCubes; first += 8) {  // each cube of 32 and its eight cubes of 16
     const int end = first + 8;
     if (starts[first] == starts[end]) continue;
-    if (first >> 6 != made64) {  // the cube of 64 holding this one
-      made64 = first >> 6;
-      of64 = &narrowed(lists[1], first, kLevels - 2);
-    }
-    const List& parent = narrowed(*of64, first, kLevels - 1);
-    if (loops == TranMapLoops::Avx512 && &parent == &lists[kLevels - 1] &&
+    if (first >> 9 != split128) split128 = first >> 9, split(&plan->Every, first, 1, plan->Of64, of64);
+    if (first >> 6 != split64) split64 = first >> 6, split(of64[first >> 6 & 7], first, 2, plan->Of32, of32);
+    const List& parent = *of32[first >> 3 & 7];
+    if (loops == TranMapLoops::Avx512 && &parent == &plan->Of32[first >> 3 & 7] &&
         starts[end] - starts[first] >= kPrunedPairsPerEntry * parent.Size)
-      PruneAvx512(lists[kLevels - 1], CubeAt(first, kLevels - 1));
+      PruneAvx512(plan->Of32[first >> 3 & 7], CubeAt(first, kLevels - 1));
     // A cube of 16 is narrowed by its parent's reference: searching for its own costs
     // more than the few entries it would leave out.
     if (loops == TranMapLoops::Avx512) {
@@ -233,8 +239,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       for (int key = first; key < end; ++key) {
         if ((starts[key + 1] - starts[key]) * parent.Size <= kFewPairEntries || parent.Blocks() <= 1) continue;
         if (starts[key] > from) FitOctantsAvx512(parent, cube, sorted, starts + first, from, starts[key], table.data());
-        narrow(parent, CubeAt(key, kLevels), lists[kLevels], true);
-        FitOctantsAvx512(lists[kLevels], cube, sorted, starts + first, starts[key], starts[key + 1], table.data());
+        narrow(parent, CubeAt(key, kLevels), plan->Own, true);
+        FitOctantsAvx512(plan->Own, cube, sorted, starts + first, starts[key], starts[key + 1], table.data());
         from = starts[key + 1];
       }
       if (starts[end] > from) FitOctantsAvx512(parent, cube, sorted, starts + first, from, starts[end], table.data());
@@ -246,8 +252,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       // Narrowing costs about as much as trying the parent's entries on eight pairs.
       const List* list = &parent;
       if (parent.Blocks() > 1 && !(avx2 && last - begin <= 16)) {
-        narrow(parent, CubeAt(key, kLevels), lists[kLevels], true);
-        list = &lists[kLevels];
+        narrow(parent, CubeAt(key, kLevels), plan->Own, true);
+        list = &plan->Own;
       }
       if (avx2) FitAvx2(*list, CubeAt(key, kLevels), pairs, begin, last, table.data());
       else FitScalar(*list, pairs, begin, last, table.data());

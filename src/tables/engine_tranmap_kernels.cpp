@@ -82,6 +82,25 @@ void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit) {
 
 namespace {
 
+// Each occupied eighth of `cube`, one after another.
+template <void (*kNarrow)(const List&, const Cube&, List&, bool)>
+void NarrowEach(const List& from, const Cube& cube, List* to, unsigned occupied) {
+  const int size = cube.Size / 2;
+  for (int c = 0; c < 8; ++c)
+    if (occupied >> c & 1)
+      kNarrow(from,
+              {cube.Red + (c >> 2 & 1) * size, cube.Green + (c >> 1 & 1) * size, cube.Blue + (c & 1) * size, size},
+              to[c], false);
+}
+
+}  // namespace
+
+void NarrowEightScalar(const List& from, const Cube& cube, List* to, unsigned occupied) {
+  NarrowEach<NarrowScalar>(from, cube, to, occupied);
+}
+
+namespace {
+
 void ExpandScalar(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out) {
   for (int bg = 0; bg < kColours; ++bg) {
     const std::uint8_t* row = table + places[bg] * kColours;
@@ -276,6 +295,10 @@ __attribute__((target("avx2"))) void NarrowAvx2(const List& from, const Cube& cu
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to.Square + size), empty);
 }
 
+void NarrowEightAvx2(const List& from, const Cube& cube, List* to, unsigned occupied) {
+  NarrowEach<NarrowAvx2>(from, cube, to, occupied);
+}
+
 // NarrowAvx2, sixteen entries at a time: the lanes past the end are masked off, and the
 // kept ones are packed by compress. (GCC's own intrinsics start some results from an
 // undefined vector, which it warns about.)
@@ -348,10 +371,97 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
   to.Seal();
 }
 
+__attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from, const Cube& cube, List* to,
+                                                               unsigned occupied) {
+  const int n = from.Size, size = cube.Size / 2;
+  const auto lanes = [n](int k) { return static_cast<__mmask16>(n - k >= 16 ? 0xFFFF : (1u << (n - k)) - 1); };
+  // Each child's corner (red, green and blue are bits 2, 1 and 0 of its place), low and high.
+  alignas(64) std::int32_t low[3][8], high[3][8];
+  for (int c = 0; c < 8; ++c) {
+    low[0][c] = cube.Red + (c >> 2 & 1) * size, low[1][c] = cube.Green + (c >> 1 & 1) * size;
+    low[2][c] = cube.Blue + (c & 1) * size;
+    for (int i = 0; i < 3; ++i) high[i][c] = low[i][c] + size;
+  }
+  const __m512i empty = _mm512_set1_epi32(INT_MAX), zero = _mm512_setzero_si512();
+  __m512i bound[8], block[8];
+#pragma GCC unroll 8
+  for (int c = 0; c < 8; ++c) bound[c] = empty, block[c] = zero;
+  __m512i at = zero;
+  for (int k = 0; k < n; k += 16, at = _mm512_add_epi32(at, _mm512_set1_epi32(1))) {
+    const __mmask16 valid = lanes(k);
+    const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
+                          _mm512_maskz_loadu_epi32(valid, from.Green + k),
+                          _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+#pragma GCC unroll 8
+    for (int c = 0; c < 8; ++c) {
+      __m512i greatest = zero;
+#pragma GCC unroll 3
+      for (int i = 0; i < 3; ++i) {
+        const __m512i d = _mm512_max_epi32(_mm512_sub_epi32(v[i], _mm512_set1_epi32(low[i][c])),
+                                           _mm512_sub_epi32(_mm512_set1_epi32(high[i][c]), v[i]));
+        greatest = _mm512_add_epi32(greatest, _mm512_mullo_epi32(d, d));
+      }
+      greatest = _mm512_mask_mov_epi32(empty, valid, greatest);
+      block[c] = _mm512_mask_mov_epi32(block[c], _mm512_cmpgt_epi32_mask(bound[c], greatest), at);
+      bound[c] = _mm512_min_epi32(bound[c], greatest);
+    }
+  }
+  alignas(64) std::int32_t blocks[16], refs[4][8];  // each child's reference: red, green, blue, its part
+  const Cube child0{cube.Red, cube.Green, cube.Blue, size};
+#pragma GCC unroll 8
+  for (int c = 0; c < 8; ++c) {
+    const unsigned lane = static_cast<unsigned>(
+        __builtin_ctz(_mm512_cmpeq_epi32_mask(bound[c], _mm512_set1_epi32(_mm512_reduce_min_epi32(bound[c])))));
+    _mm512_store_si512(blocks, block[c]);
+    const List::Entry ref = from.At(16 * blocks[lane] + static_cast<int>(lane));
+    to[c].Reference = ref, to[c].HasReference = true;
+    refs[0][c] = ref.Red, refs[1][c] = ref.Green, refs[2][c] = ref.Blue;
+    refs[3][c] = ReferencePart(ref, {low[0][c], low[1][c], low[2][c], size});
+  }
+  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(child0));
+  int sizes[8] = {};
+  for (int k = 0; k < n; k += 16) {
+    const __mmask16 valid = lanes(k);
+    const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
+                          _mm512_maskz_loadu_epi32(valid, from.Green + k),
+                          _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+    const __m512i square = _mm512_maskz_loadu_epi32(valid, from.Square + k);
+    const __m512i index = _mm512_maskz_loadu_epi32(valid, from.Index + k);
+    const __m512i part = _mm512_srai_epi32(square, 11);
+#pragma GCC unroll 8
+    for (int c = 0; c < 8; ++c) {
+      if (!(occupied >> c & 1)) continue;
+      __m512i dot = zero, above = zero;
+#pragma GCC unroll 3
+      for (int i = 0; i < 3; ++i) {
+        dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(v[i], _mm512_set1_epi32(low[i][c])));
+        above = _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(v[i], _mm512_set1_epi32(refs[i][c])), zero));
+      }
+      const __m512i least = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(part, _mm512_add_epi32(dot, dot)),
+                                                              _mm512_set1_epi32(refs[3][c])),
+                                             _mm512_sll_epi32(above, shift));
+      const __mmask16 kept = _mm512_mask_cmple_epi32_mask(valid, least, zero);
+      const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
+      List& out = to[c];
+      _mm512_mask_storeu_epi32(out.Red + sizes[c], front, _mm512_maskz_compress_epi32(kept, v[0]));
+      _mm512_mask_storeu_epi32(out.Green + sizes[c], front, _mm512_maskz_compress_epi32(kept, v[1]));
+      _mm512_mask_storeu_epi32(out.Blue + sizes[c], front, _mm512_maskz_compress_epi32(kept, v[2]));
+      _mm512_mask_storeu_epi32(out.Square + sizes[c], front, _mm512_maskz_compress_epi32(kept, square));
+      _mm512_mask_storeu_epi32(out.Index + sizes[c], front, _mm512_maskz_compress_epi32(kept, index));
+      sizes[c] += __builtin_popcount(kept);
+    }
+  }
+  for (int c = 0; c < 8; ++c) {
+    if (!(occupied >> c & 1)) continue;
+    to[c].Size = sizes[c];
+    to[c].Seal();
+  }
+}
+
 // NarrowAvx512's test with every entry in turn as the reference. Being farther everywhere
 // passes on (an entry farther than one that is farther than a third is farther than the
-// third), so only the entries still kept need serve. The lanes past Size are read but
-// never kept.
+// third), so an entry left out may still serve: every test is made, none waits on
+// another's result. The lanes past Size are read but never kept.
 __attribute__((target("avx2,avx512f"))) void PruneAvx512(List& list, const Cube& cube) {
   const int n = list.Size;
   if (n <= 1) return;
@@ -373,7 +483,6 @@ __attribute__((target("avx2,avx512f"))) void PruneAvx512(List& list, const Cube&
   const __m512i zero = _mm512_setzero_si512();
   __mmask16 out[List::kCapacity / 16 + 1] = {};
   for (int j = 0; j < n; ++j) {
-    if (out[j / 16] >> (j % 16) & 1) continue;
     const __m512i ref[3] = {_mm512_set1_epi32(list.Red[j]), _mm512_set1_epi32(list.Green[j]),
                             _mm512_set1_epi32(list.Blue[j])};
     const __m512i refPart = _mm512_set1_epi32(part[j]);
@@ -526,6 +635,12 @@ __attribute__((target("avx2"))) void FitAvx2(const List& list, const Cube& cube,
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 namespace {
+// to = from in the lanes of `where`, in place: GCC's own masked move blends into a new
+// register and copies it back.
+__attribute__((target("avx2,avx512f"), always_inline)) inline void MoveWhere(__m512i& to, __mmask16 where,
+                                                                             __m512i from) {
+  __asm__("vmovdqa32 %2, %0%{%1%}" : "+v"(to) : "Yk"(where), "v"(from));
+}
 // Two values' low 16 bits as the halves of one, `low` in the low half.
 __attribute__((target("avx2,avx512f"), always_inline)) inline __m512i PairedHalves(__m512i low, __m512i high) {
   return _mm512_or_si512(_mm512_and_si512(low, _mm512_set1_epi32(0xFFFF)), _mm512_slli_epi32(high, 16));
@@ -543,63 +658,64 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
                                                                                   const Record* records,
                                                                                   const int* octantStarts, int first,
                                                                                   int last, std::uint8_t* table) {
-  // Per entry: Base, then the negated colours paired as the three dot products take them.
-  alignas(64) std::int32_t base[List::kCapacity + 8], colour[List::kCapacity + 8], blue[List::kCapacity + 8],
-      scaled[List::kCapacity + 8];
+  // Per entry: its colour's part of the error at each octant's centre, then its negated
+  // colours paired as the two dot products take them.
+  alignas(64) std::int32_t octantBase[List::kCapacity + 8][16], colour[List::kCapacity + 8], blue[List::kCapacity + 8];
   const __m512i centreRed = _mm512_set1_epi32(cube.Red * 4096 + 32768), centreGreen = _mm512_set1_epi32(cube.Green * 4096 + 32768),
                 centreBlue = _mm512_set1_epi32(cube.Blue * 4096 + 32768), zero = _mm512_setzero_si512();
+  // 512 o for each octant, as the (blue, blue) pair's second half and as the (red, green) pair.
+  const __m512i octantBlue =
+      _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m512i octantPair =
+      _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16, 512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+  alignas(64) std::int32_t base[16], scaled[16], scaledBlue[16];
   for (int e = 0; e < list.Size; e += 16) {
     const __mmask16 valid = static_cast<__mmask16>(list.Size - e >= 16 ? 0xFFFF : (1u << (list.Size - e)) - 1);
     const __m512i r = _mm512_maskz_loadu_epi32(valid, list.Red + e), g = _mm512_maskz_loadu_epi32(valid, list.Green + e),
                   b = _mm512_maskz_loadu_epi32(valid, list.Blue + e);
     const __m512i dot = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(r, centreRed), _mm512_mullo_epi32(g, centreGreen)),
                                          _mm512_mullo_epi32(b, centreBlue));
-    _mm512_store_si512(base + e, _mm512_sub_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + e), dot));
+    _mm512_store_si512(base, _mm512_sub_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + e), dot));
     // Negated, low channel in the low half.
     const __m512i nr = _mm512_sub_epi32(zero, r), ng = _mm512_sub_epi32(zero, g), nb = _mm512_sub_epi32(zero, b);
     _mm512_store_si512(colour + e, PairedHalves(nr, ng));
-    _mm512_store_si512(blue + e, PairedHalves(nb, _mm512_slli_epi32(nb, 7)));
-    _mm512_store_si512(scaled + e, PairedHalves(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
+    _mm512_store_si512(blue + e, nb);
+    _mm512_store_si512(scaled, PairedHalves(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
+    _mm512_store_si512(scaledBlue, _mm512_slli_epi32(nb, 7 + 16));
+    const int count = std::min(16, list.Size - e);
+    for (int i = 0; i < count; ++i) {
+      const __m512i row = _mm512_dpwssd_epi32(_mm512_set1_epi32(base[i]), octantPair, _mm512_set1_epi32(scaled[i]));
+      _mm512_store_si512(octantBase[e + i], _mm512_dpwssd_epi32(row, octantBlue, _mm512_set1_epi32(scaledBlue[i])));
+    }
   }
-  // 512 o for each octant, as the second halves of the (blue, blue) pair and as the (red,
-  // green) pair.
-  const __m512i octantBlue =
-      _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m512i octantPair =
-      _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16, 512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m512i lowLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
   const __m512i highLanes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
   const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   struct Lanes {
-    __m512i RedGreen, BlueOctant, OctantRedGreen;
+    __m512i RedGreen, Blue, Octant;
   };
-  int next = 1;  // the first octant not yet started
   const auto load = [&](int at, std::int32_t* pairs) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
     const __m512i one = _mm512_loadu_si512(records + at), two = _mm512_loadu_si512(records + at + 8);
     const __m512i low = _mm512_permutex2var_epi32(one, lowLanes, two);
     const __m512i high = _mm512_permutex2var_epi32(one, highLanes, two);
-    // Each lane's octant: the first lane's, one more past each start of an octant among the lanes.
-    while (next < 8 && octantStarts[next] <= at) ++next;
-    __m512i octant = _mm512_set1_epi32(next - 1);
-    if (next < 8 && octantStarts[next] < at + 16) {
-      const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
-      for (int o = next; o < 8 && octantStarts[o] < at + 16; ++o)
-        octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
-                                       _mm512_set1_epi32(1));
-    }
+    // Each lane's octant: how many octants after the first start at or before it (without
+    // a branch, which the runs' lengths would make hard to foresee).
+    const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
+    __m512i octant = _mm512_setzero_si512();
+    for (int o = 1; o < 8; ++o)
+      octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
+                                     _mm512_set1_epi32(1));
     Lanes l;
     l.RedGreen = _mm512_xor_si512(low, _mm512_set1_epi32(static_cast<int>(0x80008000u)));
-    l.BlueOctant =
-        _mm512_or_si512(_mm512_xor_si512(_mm512_and_si512(high, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000)),
-                        _mm512_permutexvar_epi32(octant, octantBlue));
-    l.OctantRedGreen = _mm512_permutexvar_epi32(octant, octantPair);
+    l.Blue = _mm512_xor_si512(_mm512_and_si512(high, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000));
+    l.Octant = octant;
     _mm512_store_si512(pairs, _mm512_srli_epi32(high, 16));
     return l;
   };
   const auto errorOf = [&](const Lanes& l, int e) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
-    __m512i error = _mm512_dpwssd_epi32(_mm512_set1_epi32(base[e]), l.RedGreen, _mm512_set1_epi32(colour[e]));
-    error = _mm512_dpwssd_epi32(error, l.BlueOctant, _mm512_set1_epi32(blue[e]));
-    return _mm512_dpwssd_epi32(error, l.OctantRedGreen, _mm512_set1_epi32(scaled[e]));
+    const __m512i error = _mm512_dpwssd_epi32(_mm512_permutexvar_epi32(l.Octant, _mm512_load_si512(octantBase[e])),
+                                              l.RedGreen, _mm512_set1_epi32(colour[e]));
+    return _mm512_dpwssd_epi32(error, l.Blue, _mm512_set1_epi32(blue[e]));
   };
   alignas(64) std::int32_t pairs[32];
   alignas(16) std::uint8_t chosen[32];
@@ -609,14 +725,22 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
     __m512i bestA = _mm512_set1_epi32(INT_MAX), indexA = _mm512_setzero_si512(), bestB = bestA, indexB = indexA;
     for (int e = 0; e < list.Size; ++e) {
       const __m512i errorA = errorOf(a, e), errorB = errorOf(b, e), entry = _mm512_set1_epi32(list.Index[e]);
-      indexA = _mm512_mask_mov_epi32(indexA, _mm512_cmpgt_epi32_mask(bestA, errorA), entry);
-      indexB = _mm512_mask_mov_epi32(indexB, _mm512_cmpgt_epi32_mask(bestB, errorB), entry);
+      MoveWhere(indexA, _mm512_cmpgt_epi32_mask(bestA, errorA), entry);
+      MoveWhere(indexB, _mm512_cmpgt_epi32_mask(bestB, errorB), entry);
       bestA = _mm512_min_epi32(bestA, errorA), bestB = _mm512_min_epi32(bestB, errorB);
     }
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(indexA));
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen + 16), _mm512_cvtepi32_epi8(indexB));
-    const int count = std::min(32, last - at);
-    for (int lane = 0; lane < count; ++lane) table[pairs[lane]] = chosen[lane];
+    if (last - at >= 32) {
+      // Read back from memory: GCC would take each lane out of its register, which costs more.
+      const std::int32_t* pair = pairs;
+      const std::uint8_t* index = chosen;
+      __asm__("" : "+r"(pair), "+r"(index));
+#pragma GCC unroll 32
+      for (int lane = 0; lane < 32; ++lane) table[pair[lane]] = index[lane];
+    } else {
+      for (int lane = 0; lane < last - at; ++lane) table[pairs[lane]] = chosen[lane];
+    }
   }
   if (at < last) {
     const Lanes a = load(at, pairs);
@@ -672,6 +796,12 @@ void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) { Cu
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void PruneAvx512(List&, const Cube&) {}
+void NarrowEightAvx2(const List& from, const Cube& cube, List* to, unsigned occupied) {
+  NarrowEightScalar(from, cube, to, occupied);
+}
+void NarrowEightAvx512(const List& from, const Cube& cube, List* to, unsigned occupied) {
+  NarrowEightScalar(from, cube, to, occupied);
+}
 void Expand(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out, bool) {
   ExpandScalar(table, places, out);
 }

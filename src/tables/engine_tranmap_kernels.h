@@ -85,6 +85,15 @@ void NarrowScalar(const List& from, const Cube& cube, List& to, bool inherit);
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit);
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit);
 
+// The narrowings without `inherit` of `from` for the eight cubes of half the size that make
+// up `cube`, into to[0..7] in their tree order (red, green and blue the bits 2, 1 and 0 of
+// the place), where `occupied` has the place's bit; the others are left as they were.
+// NarrowEightAvx512 (only where Avx512Available()) reads the entries once for all eight
+// and runs the eight searches side by side.
+void NarrowEightScalar(const List& from, const Cube& cube, List* to, unsigned occupied);
+void NarrowEightAvx2(const List& from, const Cube& cube, List* to, unsigned occupied);
+void NarrowEightAvx512(const List& from, const Cube& cube, List* to, unsigned occupied);
+
 // Leaves out of `list` every entry farther everywhere in `cube` than some other of its
 // entries, keeping the rest in their order and the reference. Only where Avx512Available().
 void PruneAvx512(List& list, const Cube& cube);
