@@ -650,10 +650,11 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline __m512i PairedHalv
 // FitAvx2 for a cube of 32 with AVX-512 and VNNI, sixteen pairs a vector whichever of its
 // eight cubes of 16 they fall in, so that lanes fill across the cubes. A mix m of the cube
 // of 16 at octant o (one bit a channel: red, green and blue are bits 2, 1 and 0, as the
-// cubes are numbered) is C + 65536 o + d, where C is the cube's corner
-// plus half a cube of 16 and d the record's offset from that cube's centre; then the error
-// is Base - c . d - (128 c) . (512 o), where Base = Square - c . C: three dot products of
-// 16-bit pairs, (red, green), (blue, blue) and (red, green), each one instruction.
+// cubes are numbered) is C + 65536 o + d, where C is the cube's corner plus half a cube of
+// 16 and d the record's offset from that cube's centre; then the error is Base(o) - c . d,
+// where Base(o) = Square - c . (C + 65536 o) is made for every entry and octant first and
+// picked for each lane by a permute, and c . d is two dot products of 16-bit pairs, (red,
+// green) and (blue, 0), each one instruction.
 __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx512(const List& list, const Cube& cube,
                                                                                   const Record* records,
                                                                                   const int* octantStarts, int first,
@@ -702,6 +703,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
     // a branch, which the runs' lengths would make hard to foresee).
     const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
     __m512i octant = _mm512_setzero_si512();
+#pragma GCC unroll 7
     for (int o = 1; o < 8; ++o)
       octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
                                      _mm512_set1_epi32(1));
