@@ -24,7 +24,7 @@ constexpr int kFewPairEntries = 2000;
 // From this many pairs per entry, a cube of 32's list also loses the entries that another
 // of its entries is nearer than everywhere in the cube (with AVX-512): it costs a test of
 // every entry by every other, and saves as many tries of the entry as the cube has pairs.
-constexpr int kPrunedPairsPerEntry = 8;
+constexpr int kPrunedPairsPerEntry = 16;
 
 // Up to this many foregrounds and backgrounds for the distinct colours, the table is made
 // for them and copied out: below it, the fewer pairs save more than the copy costs.
