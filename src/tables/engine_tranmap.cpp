@@ -113,9 +113,9 @@ void Candidates(const BasePalette& base, const EntrySet& excluded, List& list) {
 }  // namespace
 
 TranMapLoops FastestTranMapLoops() {
-  static const TranMapLoops fastest = fit::Avx512Available() ? TranMapLoops::Avx512
-                                      : fit::Avx2Available() ? TranMapLoops::Avx2
-                                                             : TranMapLoops::Scalar;
+  static const TranMapLoops fastest = fit::Avx512Available() && VbmiAvailable() ? TranMapLoops::Avx512
+                                      : fit::Avx2Available()                    ? TranMapLoops::Avx2
+                                                                                : TranMapLoops::Scalar;
   return fastest;
 }
 
@@ -153,31 +153,44 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   pairs.Side = (distinct.Count + 15) / 16 * 16;
   const bool compact = pairs.Side <= kCompactSide;
   if (!compact) pairs.Side = kColours;
-  for (int slot = 0; slot < pairs.Side; ++slot) {
+  for (int slot = 0; slot < kColours; ++slot) {
     const int c = compact ? distinct.First[std::min(slot, distinct.Count - 1)] : slot;
     const std::int32_t colour[3] = {base[c].Red, base[c].Green, base[c].Blue};
-    for (int i = 0; i < 3; ++i) pairs.Fore[i][slot] = w1 * colour[i], pairs.Back[i][slot] = w2 * colour[i];
+    for (int i = 0; i < 3; ++i) {
+      pairs.Fore[i][slot] = w1 * colour[i], pairs.Back[i][slot] = w2 * colour[i];
+      pairs.Colour[i][slot] = static_cast<std::uint8_t>(colour[i]);
+    }
   }
+  pairs.Weights = w1 | w2 << 16;
   const int side = pairs.Side;
-  // The pairs' records in the order of their cubes, cube k's from starts[k] to
-  // starts[k + 1] (sixteen more, for sixteen lanes at a time): one value a pair, so that
-  // sorting them writes one stream per cube. Left uninitialised where every value is
-  // written before it is read.
+  // The pairs in the order of their cubes, cube k's from starts[k] to starts[k + 1] (more
+  // after the last, for whole vectors at a time): with AVX-512, the pairs' numbers, whose
+  // mixes the fit makes again; else their records. One value a pair, so that sorting them
+  // writes one stream per cube. Left uninitialised where every value is written before it
+  // is read.
   constexpr int kPairs = kColours * kColours;
   struct Plan {
     std::uint16_t CubeOf[kPairs];
     Record Records[kPairs], Sorted[kPairs + 16];
+    std::uint16_t SortedPairs[kPairs + 32];
     int Starts[kCubes + 1];
     std::uint16_t Counts[2][kCubes];
     List Every, Own;        // every candidate; a cube of 16's own
     List Of64[8], Of32[8];  // the cubes of 64 of one cube of 128, the cubes of 32 of one of 64
   };
   const auto plan = std::make_unique_for_overwrite<Plan>();
+  const bool byPair = loops == TranMapLoops::Avx512;
   Record* const sorted = plan->Sorted;
+  std::uint16_t* const sortedPairs = plan->SortedPairs;
   int* const starts = plan->Starts;
-  std::fill_n(sorted + side * side, 16, 0);
   starts[0] = 0;
-  (loops == TranMapLoops::Avx512 ? CubesAvx512 : avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
+  if (byPair) {
+    std::fill_n(sortedPairs + side * side, 32, 0);
+    CubeKeysAvx512(pairs, plan->CubeOf);
+  } else {
+    std::fill_n(sorted + side * side, 16, 0);
+    (avx2 ? CubesAvx2 : CubesScalar)(pairs, plan->CubeOf, plan->Records);
+  }
   // Counted in two halves, even pairs and odd, so that runs of one cube do not wait on
   // one counter; each half holds at most 32768 pairs.
   std::uint16_t(&counts)[2][kCubes] = plan->Counts;
@@ -192,10 +205,19 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     starts[k + 1] = starts[k] + even + counts[1][k];
     next[0][k] = static_cast<std::uint16_t>(starts[k]), next[1][k] = static_cast<std::uint16_t>(starts[k] + even);
   }
-  for (int bg = 0; bg < side; ++bg) {
-    for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2) {
-      sorted[next[0][plan->CubeOf[pair]]++] = plan->Records[pair];
-      sorted[next[1][plan->CubeOf[pair + 1]]++] = plan->Records[pair + 1];
+  if (byPair) {
+    for (int bg = 0; bg < side; ++bg) {
+      for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2) {
+        sortedPairs[next[0][plan->CubeOf[pair]]++] = static_cast<std::uint16_t>(pair);
+        sortedPairs[next[1][plan->CubeOf[pair + 1]]++] = static_cast<std::uint16_t>(pair + 1);
+      }
+    }
+  } else {
+    for (int bg = 0; bg < side; ++bg) {
+      for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2) {
+        sorted[next[0][plan->CubeOf[pair]]++] = plan->Records[pair];
+        sorted[next[1][plan->CubeOf[pair + 1]]++] = plan->Records[pair + 1];
+      }
     }
   }
 
@@ -238,12 +260,12 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       int from = starts[first];
       for (int key = first; key < end; ++key) {
         if ((starts[key + 1] - starts[key]) * parent.Size <= kFewPairEntries || parent.Blocks() <= 1) continue;
-        if (starts[key] > from) FitOctantsAvx512(parent, cube, sorted, starts + first, from, starts[key], table.data());
+        if (starts[key] > from) FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[key], table.data());
         narrow(parent, CubeAt(key, kLevels), plan->Own, true);
-        FitOctantsAvx512(plan->Own, cube, sorted, starts + first, starts[key], starts[key + 1], table.data());
+        FitOctantsAvx512(plan->Own, cube, pairs, sortedPairs, starts[key], starts[key + 1], table.data());
         from = starts[key + 1];
       }
-      if (starts[end] > from) FitOctantsAvx512(parent, cube, sorted, starts + first, from, starts[end], table.data());
+      if (starts[end] > from) FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[end], table.data());
       continue;
     }
     for (int key = first; key < end; ++key) {

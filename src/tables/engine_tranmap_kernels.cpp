@@ -193,29 +193,18 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline __m512i Spread512(
 }
 }  // namespace
 
-// CubesAvx2, sixteen foregrounds at a time.
-__attribute__((target("avx2,avx512f"))) void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) {
-  const __m512i low = _mm512_set1_epi32(0xFFFF);
-  const __m512i lanes = _mm512_slli_epi32(_mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), 16);
-  // Records 0..7 and 8..15: each one's low half, then its high half.
-  const __m512i firstHalves = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-  const __m512i secondHalves = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+// The cube numbers of CubesAvx2, sixteen foregrounds at a time, without the records.
+__attribute__((target("avx2,avx512f,avx512bw"))) void CubeKeysAvx512(const Pairs& pairs, std::uint16_t* cubes) {
   for (int bg = 0; bg < pairs.Side; ++bg) {
     __m512i back[3];
     for (int i = 0; i < 3; ++i) back[i] = _mm512_set1_epi32(pairs.Back[i][bg]);
     for (int fg = 0; fg < pairs.Side; fg += 16) {
-      const int pair = bg * kColours + fg;
-      __m512i key = _mm512_setzero_si512(), mix[3];
+      __m512i key = _mm512_setzero_si512();
       for (int i = 0; i < 3; ++i) {
-        mix[i] = _mm512_add_epi32(_mm512_load_si512(pairs.Fore[i] + fg), back[i]);
-        key = _mm512_or_si512(_mm512_slli_epi32(key, 1), Spread512(_mm512_srli_epi32(mix[i], 20 - kLevels)));
+        const __m512i mix = _mm512_add_epi32(_mm512_load_si512(pairs.Fore[i] + fg), back[i]);
+        key = _mm512_or_si512(_mm512_slli_epi32(key, 1), Spread512(_mm512_srli_epi32(mix, 20 - kLevels)));
       }
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cubes + pair), _mm512_cvtepi32_epi16(key));
-      const __m512i redGreen = _mm512_or_si512(_mm512_and_si512(mix[0], low), _mm512_slli_epi32(mix[1], 16));
-      const __m512i high =
-          _mm512_or_si512(_mm512_and_si512(mix[2], low), _mm512_add_epi32(_mm512_set1_epi32(pair << 16), lanes));
-      _mm512_storeu_si512(records + pair, _mm512_permutex2var_epi32(redGreen, firstHalves, high));
-      _mm512_storeu_si512(records + pair + 8, _mm512_permutex2var_epi32(redGreen, secondHalves, high));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cubes + bg * kColours + fg), _mm512_cvtepi32_epi16(key));
     }
   }
 }
@@ -647,18 +636,47 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline __m512i PairedHalv
 }
 }  // namespace
 
-// FitAvx2 for a cube of 32 with AVX-512 and VNNI, sixteen pairs a vector whichever of its
-// eight cubes of 16 they fall in, so that lanes fill across the cubes. A mix m of the cube
-// of 16 at octant o (one bit a channel: red, green and blue are bits 2, 1 and 0, as the
-// cubes are numbered) is C + 65536 o + d, where C is the cube's corner plus half a cube of
-// 16 and d the record's offset from that cube's centre; then the error is Base(o) - c . d,
-// where Base(o) = Square - c . (C + 65536 o) is made for every entry and octant first and
-// picked for each lane by a permute, and c . d is two dot products of 16-bit pairs, (red,
-// green) and (blue, 0), each one instruction.
-__attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx512(const List& list, const Cube& cube,
-                                                                                  const Record* records,
-                                                                                  const int* octantStarts, int first,
-                                                                                  int last, std::uint8_t* table) {
+namespace {
+
+// One channel's mixes for 32 pairs: both colours' values looked up among the 256 slots'
+// (two two-table byte permutes, the top bit choosing between them), then w1 fg + w2 bg.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"), always_inline)) inline void ChannelMixes(
+    const std::uint8_t* channel, __m512i slots, __mmask64 upper, __m512i weights, __m512i& first, __m512i& second) {
+  const __m512i low = _mm512_permutex2var_epi8(_mm512_load_si512(channel), slots, _mm512_load_si512(channel + 64));
+  const __m512i high =
+      _mm512_permutex2var_epi8(_mm512_load_si512(channel + 128), slots, _mm512_load_si512(channel + 192));
+  const __m512i both = _mm512_mask_blend_epi8(upper, low, high);
+  first = _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm512_castsi512_si256(both)), weights);
+  second = _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(both, 1)), weights);
+}
+
+// A vector's lanes from its mixes: the offsets from their cubes of 16's centres, paired, and
+// the octant, bit 16 of each channel's offset from the cube of 32's corner.
+__attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline void MixLanes(
+    __m512i red, __m512i green, __m512i blue, const __m512i* corner, __m512i& redGreen, __m512i& blueLane,
+    __m512i& octant) {
+  const __m512i r = _mm512_sub_epi32(red, corner[0]), g = _mm512_sub_epi32(green, corner[1]),
+                b = _mm512_sub_epi32(blue, corner[2]);
+  octant = _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(r, 14), _mm512_set1_epi32(4)),
+                                           _mm512_and_si512(_mm512_srli_epi32(g, 15), _mm512_set1_epi32(2))),
+                           _mm512_and_si512(_mm512_srli_epi32(b, 16), _mm512_set1_epi32(1)));
+  redGreen = _mm512_xor_si512(PairedHalves(red, green), _mm512_set1_epi32(static_cast<int>(0x80008000u)));
+  blueLane = _mm512_xor_si512(_mm512_and_si512(blue, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000));
+}
+
+}  // namespace
+
+// FitAvx2 for a cube of 32 with AVX-512, VNNI and VBMI, sixteen pairs a vector whichever of
+// its eight cubes of 16 they fall in, so that lanes fill across the cubes. Each pair's mix is
+// made from its two slots' colours. A mix m of the cube of 16 at octant o (one bit a channel:
+// red, green and blue are bits 2, 1 and 0, as the cubes are numbered) is C + 65536 o + d,
+// where C is the cube's corner plus half a cube of 16 and d the mix's offset from that cube's
+// centre; then the error is Base(o) - c . d, where Base(o) = Square - c . (C + 65536 o) is
+// made for every entry and octant first and picked for each lane by a permute, and c . d is
+// two dot products of 16-bit pairs, (red, green) and (blue, 0), each one instruction.
+__attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitOctantsAvx512(
+    const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* sorted, int first, int last,
+    std::uint8_t* table) {
   // Per entry: its colour's part of the error at each octant's centre, then its negated
   // colours paired as the two dot products take them.
   alignas(64) std::int32_t octantBase[List::kCapacity + 8][16], colour[List::kCapacity + 8], blue[List::kCapacity + 8];
@@ -689,41 +707,36 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
       _mm512_store_si512(octantBase[e + i], _mm512_dpwssd_epi32(row, octantBlue, _mm512_set1_epi32(scaledBlue[i])));
     }
   }
-  const __m512i lowLanes = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-  const __m512i highLanes = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-  const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const std::uint8_t* const colours = &pairs.Colour[0][0];
+  const __m512i weights = _mm512_set1_epi32(pairs.Weights);
+  const __m512i corner[3] = {_mm512_set1_epi32(cube.Red << 12), _mm512_set1_epi32(cube.Green << 12),
+                             _mm512_set1_epi32(cube.Blue << 12)};
   struct Lanes {
     __m512i RedGreen, Blue, Octant;
   };
-  const auto load = [&](int at, std::int32_t* pairs) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
-    const __m512i one = _mm512_loadu_si512(records + at), two = _mm512_loadu_si512(records + at + 8);
-    const __m512i low = _mm512_permutex2var_epi32(one, lowLanes, two);
-    const __m512i high = _mm512_permutex2var_epi32(one, highLanes, two);
-    // Each lane's octant: how many octants after the first start at or before it (without
-    // a branch, which the runs' lengths would make hard to foresee).
-    const __m512i place = _mm512_add_epi32(_mm512_set1_epi32(at), lanes);
-    __m512i octant = _mm512_setzero_si512();
-#pragma GCC unroll 7
-    for (int o = 1; o < 8; ++o)
-      octant = _mm512_mask_add_epi32(octant, _mm512_cmpge_epi32_mask(place, _mm512_set1_epi32(octantStarts[o])), octant,
-                                     _mm512_set1_epi32(1));
-    Lanes l;
-    l.RedGreen = _mm512_xor_si512(low, _mm512_set1_epi32(static_cast<int>(0x80008000u)));
-    l.Blue = _mm512_xor_si512(_mm512_and_si512(high, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000));
-    l.Octant = octant;
-    _mm512_store_si512(pairs, _mm512_srli_epi32(high, 16));
-    return l;
+  // Thirty-two pairs' lanes: each channel of their two colours looked up by a byte permute,
+  // then mixed by one multiply-add.
+  const auto load = [&](int at, Lanes& a, Lanes& b)
+      __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"), always_inline)) {
+    const __m512i slots = _mm512_loadu_si512(sorted + at);
+    const __mmask64 upper = _mm512_movepi8_mask(slots);
+    __m512i r0, r1, g0, g1, b0, b1;
+    ChannelMixes(colours, slots, upper, weights, r0, r1);
+    ChannelMixes(colours + kColours, slots, upper, weights, g0, g1);
+    ChannelMixes(colours + 2 * kColours, slots, upper, weights, b0, b1);
+    MixLanes(r0, g0, b0, corner, a.RedGreen, a.Blue, a.Octant);
+    MixLanes(r1, g1, b1, corner, b.RedGreen, b.Blue, b.Octant);
   };
   const auto errorOf = [&](const Lanes& l, int e) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
     const __m512i error = _mm512_dpwssd_epi32(_mm512_permutexvar_epi32(l.Octant, _mm512_load_si512(octantBase[e])),
                                               l.RedGreen, _mm512_set1_epi32(colour[e]));
     return _mm512_dpwssd_epi32(error, l.Blue, _mm512_set1_epi32(blue[e]));
   };
-  alignas(64) std::int32_t pairs[32];
   alignas(16) std::uint8_t chosen[32];
   int at = first;
   for (; at + 16 < last; at += 32) {
-    const Lanes a = load(at, pairs), b = load(at + 16, pairs + 16);
+    Lanes a, b;
+    load(at, a, b);
     __m512i bestA = _mm512_set1_epi32(INT_MAX), indexA = _mm512_setzero_si512(), bestB = bestA, indexB = indexA;
     for (int e = 0; e < list.Size; ++e) {
       const __m512i errorA = errorOf(a, e), errorB = errorOf(b, e), entry = _mm512_set1_epi32(list.Index[e]);
@@ -734,18 +747,17 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(indexA));
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen + 16), _mm512_cvtepi32_epi8(indexB));
     if (last - at >= 32) {
-      // Read back from memory: GCC would take each lane out of its register, which costs more.
-      const std::int32_t* pair = pairs;
       const std::uint8_t* index = chosen;
-      __asm__("" : "+r"(pair), "+r"(index));
+      __asm__("" : "+r"(index));
 #pragma GCC unroll 32
-      for (int lane = 0; lane < 32; ++lane) table[pair[lane]] = index[lane];
+      for (int lane = 0; lane < 32; ++lane) table[sorted[at + lane]] = index[lane];
     } else {
-      for (int lane = 0; lane < last - at; ++lane) table[pairs[lane]] = chosen[lane];
+      for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[lane];
     }
   }
   if (at < last) {
-    const Lanes a = load(at, pairs);
+    Lanes a, b;
+    load(at, a, b);
     __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
     for (int e = 0; e < list.Size; ++e) {
       const __m512i error = errorOf(a, e);
@@ -753,8 +765,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"))) void FitOctantsAvx51
       best = _mm512_min_epi32(best, error);
     }
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(index));
-    const int count = last - at;
-    for (int lane = 0; lane < count; ++lane) table[pairs[lane]] = chosen[lane];
+    for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[lane];
   }
 }
 #pragma GCC diagnostic pop
@@ -785,16 +796,25 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"))) void ExpandAvx512(co
 
 }  // namespace
 
-void Expand(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out, bool avx512) {
+bool VbmiAvailable() {
   static const bool vbmi = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                            __builtin_cpu_supports("avx512vbmi");
-  (avx512 && vbmi ? ExpandAvx512 : ExpandScalar)(table, places, out);
+  return vbmi;
+}
+
+void Expand(const std::uint8_t* table, const std::uint8_t* places, std::uint8_t* out, bool avx512) {
+  (avx512 && VbmiAvailable() ? ExpandAvx512 : ExpandScalar)(table, places, out);
 }
 
 #else
 
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
-void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records) { CubesScalar(pairs, cubes, records); }
+void CubeKeysAvx512(const Pairs& pairs, std::uint16_t* cubes) {
+  for (int bg = 0; bg < pairs.Side; ++bg)
+    for (int fg = 0; fg < pairs.Side; ++fg)
+      cubes[bg * kColours + fg] = static_cast<std::uint16_t>(CubeOf(pairs.Of(bg * kColours + fg)));
+}
+bool VbmiAvailable() { return false; }
 void NarrowAvx2(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) { NarrowScalar(from, cube, to, inherit); }
 void PruneAvx512(List&, const Cube&) {}
@@ -812,17 +832,9 @@ void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* fi
   FitScalar(list, pairs, first, last, table);
 }
 // Never chosen without AVX-512; the same table, a pair at a time.
-void FitOctantsAvx512(const List& list, const Cube& cube, const Record* records, const int* octantStarts, int first,
+void FitOctantsAvx512(const List& list, const Cube&, const Pairs& pairs, const std::uint16_t* sorted, int first,
                       int last, std::uint8_t* table) {
-  for (int at = first; at < last; ++at) {
-    const int octant = static_cast<int>(std::upper_bound(octantStarts + 1, octantStarts + 8, at) - octantStarts) - 1;
-    const auto channel = [&](int corner, int bit, int shift) {
-      const int offset = static_cast<std::int16_t>(static_cast<std::uint16_t>(records[at] >> shift) ^ 0x8000);
-      return corner * 4096 + 32768 + (octant >> bit & 1) * 65536 + offset;
-    };
-    table[PairOf(records[at])] =
-        NearestScalar(list, {channel(cube.Red, 2, 0), channel(cube.Green, 1, 16), channel(cube.Blue, 0, 32)});
-  }
+  for (int at = first; at < last; ++at) table[sorted[at]] = NearestScalar(list, pairs.Of(sorted[at]));
 }
 
 #endif

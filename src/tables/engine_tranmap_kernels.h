@@ -59,6 +59,8 @@ constexpr int kCubes = 1 << (3 * kLevels);
 // used, a multiple of 16.
 struct Pairs {
   alignas(64) std::int32_t Fore[3][kColours], Back[3][kColours];
+  alignas(64) std::uint8_t Colour[3][kColours];  // each slot's channels
+  std::int32_t Weights = 0;                      // w1 in the low 16 bits, w2 in the high
   int Side = kColours;
   Mix Of(int pair) const {
     const int fg = pair & 255, bg = pair >> 8;
@@ -71,11 +73,11 @@ struct Pairs {
 using Record = std::uint64_t;
 inline int PairOf(Record record) { return static_cast<int>(record >> 48); }
 
-// The number of the cube of 16 each used pair's mix falls in, and the pair's record;
-// CubesAvx512 only where Avx512Available().
+// The number of the cube of 16 each used pair's mix falls in, and the pair's record; or,
+// CubeKeysAvx512 (only where Avx512Available()), the numbers alone.
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records);
-void CubesAvx512(const Pairs& pairs, std::uint16_t* cubes, Record* records);
+void CubeKeysAvx512(const Pairs& pairs, std::uint16_t* cubes);
 
 // The entries of `from` that can be nearest to some point of `cube`, in their order:
 // those not farther everywhere in it than one entry, the reference, which is the entry
@@ -105,12 +107,15 @@ void FitScalar(const List& list, const Pairs& pairs, const Record* first, const 
 void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table);
 
-// FitAvx2 for the records from `first` to `last` of `records`, whose mixes lie in `cube`,
-// a cube of 32, and in its cubes of 16 whose records start at octantStarts[1..7] (in
-// `records`, in their tree order): every pair from the entries of `list`, sixteen at a time
-// across those cubes. Only where Avx512Available(); reads up to sixteen records past `last`.
-void FitOctantsAvx512(const List& list, const Cube& cube, const Record* records, const int* octantStarts, int first,
+// FitAvx2 for the pairs sorted[first..last), whose mixes lie in `cube`, a cube of 32: every
+// pair from the entries of `list`, sixteen at a time whichever of its eight cubes of 16 they
+// lie in, each mix made from pairs.Colour and pairs.Weights. Only where Avx512Available() and
+// VbmiAvailable(); reads up to 32 pairs past `last`.
+void FitOctantsAvx512(const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* sorted, int first,
                       int last, std::uint8_t* table);
+
+// Whether the processor has AVX-512 VBMI, its byte permutes.
+bool VbmiAvailable();
 
 // out[bg * 256 + fg] = table[places[bg] * 256 + places[fg]]: a table made for the
 // distinct colours copied out to every entry. With `avx512`, by a byte permute where the
