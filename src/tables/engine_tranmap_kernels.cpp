@@ -747,10 +747,12 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(indexA));
     _mm_store_si128(reinterpret_cast<__m128i*>(chosen + 16), _mm512_cvtepi32_epi8(indexB));
     if (last - at >= 32) {
+      // Read back from memory: GCC would take each lane out of its register, which costs more.
+      const std::uint16_t* pair = sorted + at;
       const std::uint8_t* index = chosen;
-      __asm__("" : "+r"(index));
+      __asm__("" : "+r"(pair), "+r"(index));
 #pragma GCC unroll 32
-      for (int lane = 0; lane < 32; ++lane) table[sorted[at + lane]] = index[lane];
+      for (int lane = 0; lane < 32; ++lane) table[pair[lane]] = index[lane];
     } else {
       for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[lane];
     }
