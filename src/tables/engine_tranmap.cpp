@@ -153,7 +153,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   pairs.Side = (distinct.Count + 15) / 16 * 16;
   const bool compact = pairs.Side <= kCompactSide;
   if (!compact) pairs.Side = kColours;
-  for (int slot = 0; slot < kColours; ++slot) {
+  for (int slot = 0; slot < pairs.Side; ++slot) {
     const int c = compact ? distinct.First[std::min(slot, distinct.Count - 1)] : slot;
     const std::int32_t colour[3] = {base[c].Red, base[c].Green, base[c].Blue};
     for (int i = 0; i < 3; ++i) {
@@ -161,6 +161,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       pairs.Colour[i][slot] = static_cast<std::uint8_t>(colour[i]);
     }
   }
+  for (auto& channel : pairs.Colour) std::fill(channel + pairs.Side, channel + kColours, 0);  // read, never used
   pairs.Weights = w1 | w2 << 16;
   const int side = pairs.Side;
   // The pairs in the order of their cubes, cube k's from starts[k] to starts[k + 1] (more
