@@ -364,14 +364,17 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
                                                                unsigned occupied) {
   const int n = from.Size, size = cube.Size / 2;
   const auto lanes = [n](int k) { return static_cast<__mmask16>(n - k >= 16 ? 0xFFFF : (1u << (n - k)) - 1); };
-  // Each child's corner (red, green and blue are bits 2, 1 and 0 of its place), low and high.
-  alignas(64) std::int32_t low[3][8], high[3][8];
+  // Each child's low corner (red, green and blue are bits 2, 1 and 0 of its place).
+  alignas(64) std::int32_t low[3][8];
   for (int c = 0; c < 8; ++c) {
     low[0][c] = cube.Red + (c >> 2 & 1) * size, low[1][c] = cube.Green + (c >> 1 & 1) * size;
     low[2][c] = cube.Blue + (c & 1) * size;
-    for (int i = 0; i < 3; ++i) high[i][c] = low[i][c] + size;
   }
   const __m512i empty = _mm512_set1_epi32(INT_MAX), zero = _mm512_setzero_si512();
+  // Each channel's distances to the near and the far half: the eight children take one of
+  // each, so the squares are made once for all of them.
+  const __m512i lower[3] = {_mm512_set1_epi32(cube.Red), _mm512_set1_epi32(cube.Green), _mm512_set1_epi32(cube.Blue)};
+  const __m512i half = _mm512_set1_epi32(size), whole = _mm512_set1_epi32(2 * size);
   __m512i bound[8], block[8];
 #pragma GCC unroll 8
   for (int c = 0; c < 8; ++c) bound[c] = empty, block[c] = zero;
@@ -381,15 +384,19 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
     const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
                           _mm512_maskz_loadu_epi32(valid, from.Green + k),
                           _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+    __m512i nearSquare[3], farSquare[3];
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+      const __m512i offset = _mm512_sub_epi32(v[i], lower[i]);  // from the cube's low corner
+      const __m512i nearD = _mm512_max_epi32(offset, _mm512_sub_epi32(half, offset));
+      const __m512i farD = _mm512_max_epi32(_mm512_sub_epi32(offset, half), _mm512_sub_epi32(whole, offset));
+      nearSquare[i] = _mm512_mullo_epi32(nearD, nearD), farSquare[i] = _mm512_mullo_epi32(farD, farD);
+    }
 #pragma GCC unroll 8
     for (int c = 0; c < 8; ++c) {
-      __m512i greatest = zero;
-#pragma GCC unroll 3
-      for (int i = 0; i < 3; ++i) {
-        const __m512i d = _mm512_max_epi32(_mm512_sub_epi32(v[i], _mm512_set1_epi32(low[i][c])),
-                                           _mm512_sub_epi32(_mm512_set1_epi32(high[i][c]), v[i]));
-        greatest = _mm512_add_epi32(greatest, _mm512_mullo_epi32(d, d));
-      }
+      __m512i greatest = _mm512_add_epi32(_mm512_add_epi32(c >> 2 & 1 ? farSquare[0] : nearSquare[0],
+                                                           c >> 1 & 1 ? farSquare[1] : nearSquare[1]),
+                                          c & 1 ? farSquare[2] : nearSquare[2]);
       greatest = _mm512_mask_mov_epi32(empty, valid, greatest);
       block[c] = _mm512_mask_mov_epi32(block[c], _mm512_cmpgt_epi32_mask(bound[c], greatest), at);
       bound[c] = _mm512_min_epi32(bound[c], greatest);
@@ -416,17 +423,23 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
                           _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
     const __m512i square = _mm512_maskz_loadu_epi32(valid, from.Square + k);
     const __m512i index = _mm512_maskz_loadu_epi32(valid, from.Index + k);
-    const __m512i part = _mm512_srai_epi32(square, 11);
+    // |c|^2 - 2 c . lo for the cube's low corner; a child's corner adds size on the
+    // channels of its place's bits, so its part differs by 2 size times their sum.
+    const __m512i dot =
+        _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(v[0], lower[0]), _mm512_mullo_epi32(v[1], lower[1])),
+                         _mm512_mullo_epi32(v[2], lower[2]));
+    const __m512i part = _mm512_sub_epi32(_mm512_srai_epi32(square, 11), _mm512_add_epi32(dot, dot));
 #pragma GCC unroll 8
     for (int c = 0; c < 8; ++c) {
       if (!(occupied >> c & 1)) continue;
-      __m512i dot = zero, above = zero;
+      __m512i channels = zero, above = zero;
 #pragma GCC unroll 3
       for (int i = 0; i < 3; ++i) {
-        dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(v[i], _mm512_set1_epi32(low[i][c])));
+        if (c >> (2 - i) & 1) channels = _mm512_add_epi32(channels, v[i]);
         above = _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(v[i], _mm512_set1_epi32(refs[i][c])), zero));
       }
-      const __m512i least = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(part, _mm512_add_epi32(dot, dot)),
+      // |c|^2 - 2 c . corner - (the reference's) - 2 size sum max(c - r, 0)
+      const __m512i least = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(part, _mm512_sll_epi32(channels, shift)),
                                                               _mm512_set1_epi32(refs[3][c])),
                                              _mm512_sll_epi32(above, shift));
       const __mmask16 kept = _mm512_mask_cmple_epi32_mask(valid, least, zero);
