@@ -296,6 +296,32 @@ void NarrowEightAvx2(const List& from, const Cube& cube, List* to, unsigned occu
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+namespace {
+
+// The colours of the sixteen entries of `list` from k, the lanes outside `valid` zero.
+__attribute__((target("avx2,avx512f"), always_inline)) inline void LoadColours(const List& list, int k, __mmask16 valid,
+                                                                               __m512i colours[3]) {
+  colours[0] = _mm512_maskz_loadu_epi32(valid, list.Red + k);
+  colours[1] = _mm512_maskz_loadu_epi32(valid, list.Green + k);
+  colours[2] = _mm512_maskz_loadu_epi32(valid, list.Blue + k);
+}
+
+// The entries of a block in the lanes of `kept`, packed onto the end of `to`'s first
+// `size`; the new size.
+__attribute__((target("avx2,avx512f"), always_inline)) inline int AppendKept(List& to, int size, __mmask16 kept,
+                                                                             const __m512i colours[3], __m512i square,
+                                                                             __m512i index) {
+  const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
+  _mm512_mask_storeu_epi32(to.Red + size, front, _mm512_maskz_compress_epi32(kept, colours[0]));
+  _mm512_mask_storeu_epi32(to.Green + size, front, _mm512_maskz_compress_epi32(kept, colours[1]));
+  _mm512_mask_storeu_epi32(to.Blue + size, front, _mm512_maskz_compress_epi32(kept, colours[2]));
+  _mm512_mask_storeu_epi32(to.Square + size, front, _mm512_maskz_compress_epi32(kept, square));
+  _mm512_mask_storeu_epi32(to.Index + size, front, _mm512_maskz_compress_epi32(kept, index));
+  return size + __builtin_popcount(kept);
+}
+
+}  // namespace
+
 __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) {
   const __m512i lo[3] = {_mm512_set1_epi32(cube.Red), _mm512_set1_epi32(cube.Green), _mm512_set1_epi32(cube.Blue)};
   const __m512i width = _mm512_set1_epi32(cube.Size), empty = _mm512_set1_epi32(INT_MAX), zero = _mm512_setzero_si512();
@@ -306,9 +332,8 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
     __m512i bound = empty, block = zero, at = zero;
     for (int k = 0; k < n; k += 16, at = _mm512_add_epi32(at, _mm512_set1_epi32(1))) {
       const __mmask16 valid = lanes(k);
-      const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
-                            _mm512_maskz_loadu_epi32(valid, from.Green + k),
-                            _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+      __m512i v[3];
+      LoadColours(from, k, valid, v);
       __m512i greatest = zero;
       for (int i = 0; i < 3; ++i) {
         const __m512i d =
@@ -333,9 +358,8 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
   int size = 0;
   for (int k = 0; k < n; k += 16) {
     const __mmask16 valid = lanes(k);
-    const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
-                          _mm512_maskz_loadu_epi32(valid, from.Green + k),
-                          _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+    __m512i v[3];
+    LoadColours(from, k, valid, v);
     const __m512i square = _mm512_maskz_loadu_epi32(valid, from.Square + k);
     __m512i dot = zero, above = zero;
     for (int i = 0; i < 3; ++i) {
@@ -346,15 +370,8 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
         _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(_mm512_srai_epi32(square, 11), _mm512_add_epi32(dot, dot)),
                                           refSquare),
                          _mm512_sll_epi32(above, shift));
-    const __mmask16 kept = _mm512_mask_cmple_epi32_mask(valid, least, zero);
-    const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
-    _mm512_mask_storeu_epi32(to.Red + size, front, _mm512_maskz_compress_epi32(kept, v[0]));
-    _mm512_mask_storeu_epi32(to.Green + size, front, _mm512_maskz_compress_epi32(kept, v[1]));
-    _mm512_mask_storeu_epi32(to.Blue + size, front, _mm512_maskz_compress_epi32(kept, v[2]));
-    _mm512_mask_storeu_epi32(to.Square + size, front, _mm512_maskz_compress_epi32(kept, square));
-    _mm512_mask_storeu_epi32(to.Index + size, front,
-                             _mm512_maskz_compress_epi32(kept, _mm512_maskz_loadu_epi32(valid, from.Index + k)));
-    size += __builtin_popcount(kept);
+    size = AppendKept(to, size, _mm512_mask_cmple_epi32_mask(valid, least, zero), v, square,
+                      _mm512_maskz_loadu_epi32(valid, from.Index + k));
   }
   to.Size = size;
   to.Seal();
@@ -381,9 +398,8 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
   __m512i at = zero;
   for (int k = 0; k < n; k += 16, at = _mm512_add_epi32(at, _mm512_set1_epi32(1))) {
     const __mmask16 valid = lanes(k);
-    const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
-                          _mm512_maskz_loadu_epi32(valid, from.Green + k),
-                          _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+    __m512i v[3];
+    LoadColours(from, k, valid, v);
     __m512i nearSquare[3], farSquare[3];
 #pragma GCC unroll 3
     for (int i = 0; i < 3; ++i) {
@@ -418,9 +434,8 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
   int sizes[8] = {};
   for (int k = 0; k < n; k += 16) {
     const __mmask16 valid = lanes(k);
-    const __m512i v[3] = {_mm512_maskz_loadu_epi32(valid, from.Red + k),
-                          _mm512_maskz_loadu_epi32(valid, from.Green + k),
-                          _mm512_maskz_loadu_epi32(valid, from.Blue + k)};
+    __m512i v[3];
+    LoadColours(from, k, valid, v);
     const __m512i square = _mm512_maskz_loadu_epi32(valid, from.Square + k);
     const __m512i index = _mm512_maskz_loadu_epi32(valid, from.Index + k);
     // |c|^2 - 2 c . lo for the cube's low corner; a child's corner adds size on the
@@ -442,15 +457,7 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
       const __m512i least = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(part, _mm512_sll_epi32(channels, shift)),
                                                               _mm512_set1_epi32(refs[3][c])),
                                              _mm512_sll_epi32(above, shift));
-      const __mmask16 kept = _mm512_mask_cmple_epi32_mask(valid, least, zero);
-      const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
-      List& out = to[c];
-      _mm512_mask_storeu_epi32(out.Red + sizes[c], front, _mm512_maskz_compress_epi32(kept, v[0]));
-      _mm512_mask_storeu_epi32(out.Green + sizes[c], front, _mm512_maskz_compress_epi32(kept, v[1]));
-      _mm512_mask_storeu_epi32(out.Blue + sizes[c], front, _mm512_maskz_compress_epi32(kept, v[2]));
-      _mm512_mask_storeu_epi32(out.Square + sizes[c], front, _mm512_maskz_compress_epi32(kept, square));
-      _mm512_mask_storeu_epi32(out.Index + sizes[c], front, _mm512_maskz_compress_epi32(kept, index));
-      sizes[c] += __builtin_popcount(kept);
+      sizes[c] = AppendKept(to[c], sizes[c], _mm512_mask_cmple_epi32_mask(valid, least, zero), v, square, index);
     }
   }
   for (int c = 0; c < 8; ++c) {
