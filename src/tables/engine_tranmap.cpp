@@ -206,21 +206,16 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     starts[k + 1] = starts[k] + even + counts[1][k];
     next[0][k] = static_cast<std::uint16_t>(starts[k]), next[1][k] = static_cast<std::uint16_t>(starts[k] + even);
   }
-  if (byPair) {
+  const auto scatter = [&](auto* to, auto valueOf) {
     for (int bg = 0; bg < side; ++bg) {
       for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2) {
-        sortedPairs[next[0][plan->CubeOf[pair]]++] = static_cast<std::uint16_t>(pair);
-        sortedPairs[next[1][plan->CubeOf[pair + 1]]++] = static_cast<std::uint16_t>(pair + 1);
+        to[next[0][plan->CubeOf[pair]]++] = valueOf(pair);
+        to[next[1][plan->CubeOf[pair + 1]]++] = valueOf(pair + 1);
       }
     }
-  } else {
-    for (int bg = 0; bg < side; ++bg) {
-      for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2) {
-        sorted[next[0][plan->CubeOf[pair]]++] = plan->Records[pair];
-        sorted[next[1][plan->CubeOf[pair + 1]]++] = plan->Records[pair + 1];
-      }
-    }
-  }
+  };
+  if (byPair) scatter(sortedPairs, [](int pair) { return static_cast<std::uint16_t>(pair); });
+  else scatter(sorted, [&](int pair) { return plan->Records[pair]; });
 
   // The entries for the eight cubes of 64 of a cube of 128, when the first of them with
   // pairs comes, and then those of the eight cubes of 32 of each cube of 64, each made from
