@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <memory>
 
 #include "matching/distinct_colours.h"
@@ -72,36 +71,42 @@ std::uint8_t EveryEntry(const BasePalette& base, std::int64_t w1, std::int64_t w
   return result;
 }
 
-// The cube of `level` (1: the largest) holding the cube `key`: the corner of the cube of
-// 16, each channel's bits taken from every third bit of the key, cut to the larger size.
-Cube CubeAt(int key, int level) {
-  static const std::array<std::array<std::uint8_t, 3>, kCubes> kCorners = [] {
-    std::array<std::array<std::uint8_t, 3>, kCubes> corners{};
-    for (int k = 0; k < kCubes; ++k)
+// For each cube of 16 by its place in the tree, its corner (each channel's bits taken
+// from every third bit of the place) and its place in the grid.
+struct Tree {
+  std::array<std::array<std::uint8_t, 3>, kCubes> Corners{};
+  std::array<std::uint16_t, kCubes> GridPlace{};
+  Tree() {
+    for (int k = 0; k < kCubes; ++k) {
       for (int l = 1; l <= kLevels; ++l)
         for (int i = 0; i < 3; ++i)
-          corners[k][i] = static_cast<std::uint8_t>(corners[k][i] | (k >> (3 * (kLevels - l) + 2 - i) & 1) << (8 - l));
-    return corners;
-  }();
+          Corners[k][i] = static_cast<std::uint8_t>(Corners[k][i] | (k >> (3 * (kLevels - l) + 2 - i) & 1) << (8 - l));
+      GridPlace[k] = static_cast<std::uint16_t>(Corners[k][0] >> 4 << 8 | Corners[k][1] >> 4 << 4 | Corners[k][2] >> 4);
+    }
+  }
+};
+const Tree& TheTree() {
+  static const Tree tree;
+  return tree;
+}
+
+// The cube of `level` (1: the largest) holding the cube `key`: the corner of the cube of
+// 16 cut to the larger size.
+Cube CubeAt(int key, int level) {
   const int size = 256 >> level, mask = ~(size - 1);
-  const auto& corner = kCorners[key];
+  const auto& corner = TheTree().Corners[key];
   return {corner[0] & mask, corner[1] & mask, corner[2] & mask, size};
 }
 
 // From the highest index down, the entries that can be chosen, without the colours that
 // a higher one repeats: that one always ties with them and wins.
-void Candidates(const BasePalette& base, const EntrySet& excluded, List& list) {
-  std::vector<std::uint32_t> keys;  // colour, then index
+void Candidates(const BasePalette& base, const DistinctColours& distinct, const EntrySet& excluded, List& list) {
+  std::array<int, kColours> highest;  // of each distinct colour, the highest entry that can be chosen
   for (int c = 0; c < kColours; ++c)
-    if (!excluded[c])
-      keys.push_back(static_cast<std::uint32_t>(base[c].Red << 16 | base[c].Green << 8 | base[c].Blue) << 8 | c);
-  std::sort(keys.begin(), keys.end());
-  std::vector<int> indices;
-  for (std::size_t k = 0; k < keys.size(); ++k)
-    if (k + 1 == keys.size() || keys[k] >> 8 != keys[k + 1] >> 8) indices.push_back(static_cast<int>(keys[k] & 255));
-  std::sort(indices.begin(), indices.end(), std::greater<>());
+    if (!excluded[c]) highest[distinct.PlaceOf[c]] = c;
   list.Size = 0;
-  for (const int c : indices) {
+  for (int c = kColours - 1; c >= 0; --c) {
+    if (excluded[c] || highest[distinct.PlaceOf[c]] != c) continue;
     const int r = base[c].Red, g = base[c].Green, b = base[c].Blue;
     list.Red[list.Size] = r, list.Green[list.Size] = g, list.Blue[list.Size] = b;
     list.Square[list.Size] = (r * r + g * g + b * b) << 11, list.Index[list.Size] = c;
@@ -200,11 +205,13 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2)
       ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
   // Each half then has its own place in each cube, even pairs first.
+  // The cubes are counted by their places in the grid and laid out in the tree's order.
   std::uint16_t(&next)[2][kCubes] = plan->Counts;
+  const std::array<std::uint16_t, kCubes>& gridPlace = TheTree().GridPlace;
   for (int k = 0; k < kCubes; ++k) {
-    const int even = counts[0][k];
-    starts[k + 1] = starts[k] + even + counts[1][k];
-    next[0][k] = static_cast<std::uint16_t>(starts[k]), next[1][k] = static_cast<std::uint16_t>(starts[k] + even);
+    const int at = gridPlace[k], even = counts[0][at];
+    starts[k + 1] = starts[k] + even + counts[1][at];
+    next[0][at] = static_cast<std::uint16_t>(starts[k]), next[1][at] = static_cast<std::uint16_t>(starts[k] + even);
   }
   const auto scatter = [&](auto* to, auto valueOf) {
     for (int bg = 0; bg < side; ++bg) {
@@ -234,7 +241,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     }
     if (parent->Blocks() > 1) narrowEight(*parent, CubeAt(key, level), to, occupied);
   };
-  Candidates(base, excluded, plan->Every);
+  Candidates(base, distinct, excluded, plan->Every);
   const List *of64[8], *of32[8];
   int split128 = -1, split64 = -1;
   std::vector<std::uint8_t> table(kColours * kColours);

@@ -11,18 +11,8 @@
 namespace tintmill::tranmap {
 namespace {
 
-// The cube's number: its place in the tree, three bits a level.
-int CubeOf(const Mix& m) {
-  // Each bit of a 4-bit value moved three places up per place.
-  static constexpr std::array<int, 16> kSpread = [] {
-    std::array<int, 16> spread{};
-    for (int v = 0; v < 16; ++v)
-      for (int bit = 0; bit < kLevels; ++bit) spread[v] |= (v >> bit & 1) << 3 * bit;
-    return spread;
-  }();
-  return kSpread[m.Red >> (20 - kLevels)] << 2 | kSpread[m.Green >> (20 - kLevels)] << 1 |
-         kSpread[m.Blue >> (20 - kLevels)];
-}
+// The cube's place in the grid of cubes of 16: red, green and blue four bits each.
+int CubeOf(const Mix& m) { return m.Red >> kCubeShift << 8 | m.Green >> kCubeShift << 4 | m.Blue >> kCubeShift; }
 
 // The highest entry of the smallest error, one at a time.
 std::uint8_t NearestScalar(const List& list, const Mix& m) {
@@ -141,12 +131,6 @@ AVX2 __m256i SumOfSquares(const __m256i d[3]) {
                           _mm256_mullo_epi32(d[2], d[2]));
 }
 
-// The bits of 4-bit values moved to bits 0, 3, 6 and 9.
-AVX2 __m256i Spread(__m256i v) {
-  v = _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 4)), _mm256_set1_epi32(0x0C3));
-  return _mm256_and_si256(_mm256_or_si256(v, _mm256_slli_epi32(v, 2)), _mm256_set1_epi32(0x249));
-}
-
 }  // namespace
 
 // CubesScalar, eight foregrounds at a time.
@@ -164,7 +148,7 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
       __m256i key = _mm256_setzero_si256(), mix[3];
       for (int i = 0; i < 3; ++i) {
         mix[i] = _mm256_add_epi32(Load(pairs.Fore[i] + fg), back[i]);
-        key = _mm256_or_si256(_mm256_slli_epi32(key, 1), Spread(_mm256_srli_epi32(mix[i], 20 - kLevels)));
+        key = _mm256_or_si256(_mm256_slli_epi32(key, 4), _mm256_srli_epi32(mix[i], kCubeShift));
       }
       _mm_storeu_si128(reinterpret_cast<__m128i*>(cubes + pair), pack(key));
       // Each record's low half (red, green) and high half (blue, pair), interleaved.
@@ -179,31 +163,28 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
   }
 }
 
-// Spread, sixteen values at a time. (GCC's own intrinsics start some results from an
-// undefined vector, which it warns about.)
+// GCC's own intrinsics start some results from an undefined vector, which it warns about.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-namespace {
-__attribute__((target("avx2,avx512f"), always_inline)) inline __m512i Spread512(__m512i v) {
-  v = _mm512_and_si512(_mm512_or_si512(v, _mm512_slli_epi32(v, 4)), _mm512_set1_epi32(0x0C3));
-  return _mm512_and_si512(_mm512_or_si512(v, _mm512_slli_epi32(v, 2)), _mm512_set1_epi32(0x249));
-}
-}  // namespace
-
-// The cube numbers of CubesAvx2, sixteen foregrounds at a time, without the records.
+// The cube numbers of CubesAvx2, sixteen foregrounds at a time, without the records. Each
+// channel's bits above its four keep to their place: a mix is below 2^20.
 __attribute__((target("avx2,avx512f,avx512bw"))) void CubeKeysAvx512(const Pairs& pairs, std::uint16_t* cubes) {
+  const __m512i red = _mm512_set1_epi32(0xF00), redGreen = _mm512_set1_epi32(0xFF0);
   for (int bg = 0; bg < pairs.Side; ++bg) {
     __m512i back[3];
     for (int i = 0; i < 3; ++i) back[i] = _mm512_set1_epi32(pairs.Back[i][bg]);
     for (int fg = 0; fg < pairs.Side; fg += 16) {
-      __m512i key = _mm512_setzero_si512();
-      for (int i = 0; i < 3; ++i) {
-        const __m512i mix = _mm512_add_epi32(_mm512_load_si512(pairs.Fore[i] + fg), back[i]);
-        key = _mm512_or_si512(_mm512_slli_epi32(key, 1), Spread512(_mm512_srli_epi32(mix, 20 - kLevels)));
-      }
+      __m512i mix[3];
+      for (int i = 0; i < 3; ++i) mix[i] = _mm512_add_epi32(_mm512_load_si512(pairs.Fore[i] + fg), back[i]);
+      // red ? r : (redGreen ? g : b), bit by bit, each shifted to its four bits.
+      const __m512i key =
+          _mm512_ternarylogic_epi32(redGreen,
+                                    _mm512_ternarylogic_epi32(red, _mm512_srli_epi32(mix[0], kCubeShift - 8),
+                                                              _mm512_srli_epi32(mix[1], kCubeShift - 4), 0xCA),
+                                    _mm512_srli_epi32(mix[2], kCubeShift), 0xCA);
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(cubes + bg * kColours + fg), _mm512_cvtepi32_epi16(key));
     }
   }
@@ -320,6 +301,16 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline int AppendKept(Lis
   return size + __builtin_popcount(kept);
 }
 
+// List::Seal by one masked store an array.
+__attribute__((target("avx2,avx512f"), always_inline)) inline void Seal(List& list) {
+  const int size = list.Size;
+  const __mmask16 empty = static_cast<__mmask16>((1u << (list.Blocks() * 8 - size)) - 1);
+  const __m512i zero = _mm512_setzero_si512();
+  for (std::int32_t* lanes : {list.Red, list.Green, list.Blue, list.Index})
+    _mm512_mask_storeu_epi32(lanes + size, empty, zero);
+  _mm512_mask_storeu_epi32(list.Square + size, empty, _mm512_set1_epi32(INT_MAX));
+}
+
 }  // namespace
 
 __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, const Cube& cube, List& to, bool inherit) {
@@ -374,7 +365,7 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
                       _mm512_maskz_loadu_epi32(valid, from.Index + k));
   }
   to.Size = size;
-  to.Seal();
+  Seal(to);
 }
 
 __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from, const Cube& cube, List* to,
@@ -463,7 +454,7 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
   for (int c = 0; c < 8; ++c) {
     if (!(occupied >> c & 1)) continue;
     to[c].Size = sizes[c];
-    to[c].Seal();
+    Seal(to[c]);
   }
 }
 
@@ -518,7 +509,7 @@ __attribute__((target("avx2,avx512f"))) void PruneAvx512(List& list, const Cube&
     size += __builtin_popcount(kept);
   }
   list.Size = size;
-  list.Seal();
+  Seal(list);
 }
 #pragma GCC diagnostic pop
 
@@ -670,18 +661,25 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi"), always_inline)) inlin
   second = _mm512_madd_epi16(_mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(both, 1)), weights);
 }
 
-// A vector's lanes from its mixes: the offsets from their cubes of 16's centres, paired, and
-// the octant, bit 16 of each channel's offset from the cube of 32's corner.
-__attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline void MixLanes(
-    __m512i red, __m512i green, __m512i blue, const __m512i* corner, __m512i& redGreen, __m512i& blueLane,
-    __m512i& octant) {
-  const __m512i r = _mm512_sub_epi32(red, corner[0]), g = _mm512_sub_epi32(green, corner[1]),
-                b = _mm512_sub_epi32(blue, corner[2]);
-  octant = _mm512_or_si512(_mm512_or_si512(_mm512_and_si512(_mm512_srli_epi32(r, 14), _mm512_set1_epi32(4)),
-                                           _mm512_and_si512(_mm512_srli_epi32(g, 15), _mm512_set1_epi32(2))),
-                           _mm512_and_si512(_mm512_srli_epi32(b, 16), _mm512_set1_epi32(1)));
-  redGreen = _mm512_xor_si512(PairedHalves(red, green), _mm512_set1_epi32(static_cast<int>(0x80008000u)));
-  blueLane = _mm512_xor_si512(_mm512_and_si512(blue, _mm512_set1_epi32(0xFFFF)), _mm512_set1_epi32(0x8000));
+// a ? b : c, bit by bit.
+__attribute__((target("avx2,avx512f"), always_inline)) inline __m512i Select(__m512i a, __m512i b, __m512i c) {
+  return _mm512_ternarylogic_epi32(a, b, c, 0xCA);
+}
+
+// A vector's lanes from its mixes: the offsets from their cubes of 16's centres, red and
+// green paired and blue alone (its high half is multiplied by 0), and the octant, bit 16 of
+// each channel (a cube of 32's corner is a multiple of 2^17), with more bits above it that the
+// octants' rows repeat their eight values for.
+__attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline void MixLanes(__m512i red, __m512i green,
+                                                                                     __m512i blue, __m512i& redGreen,
+                                                                                     __m512i& blueLane,
+                                                                                     __m512i& octant) {
+  octant = Select(_mm512_set1_epi32(6),
+                  Select(_mm512_set1_epi32(4), _mm512_srli_epi32(red, 14), _mm512_srli_epi32(green, 15)),
+                  _mm512_srli_epi32(blue, 16));
+  redGreen = _mm512_xor_si512(Select(_mm512_set1_epi32(0xFFFF), red, _mm512_slli_epi32(green, 16)),
+                              _mm512_set1_epi32(static_cast<int>(0x80008000u)));
+  blueLane = _mm512_xor_si512(blue, _mm512_set1_epi32(0x8000));
 }
 
 }  // namespace
@@ -702,11 +700,12 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
   alignas(64) std::int32_t octantBase[List::kCapacity + 8][16], colour[List::kCapacity + 8], blue[List::kCapacity + 8];
   const __m512i centreRed = _mm512_set1_epi32(cube.Red * 4096 + 32768), centreGreen = _mm512_set1_epi32(cube.Green * 4096 + 32768),
                 centreBlue = _mm512_set1_epi32(cube.Blue * 4096 + 32768), zero = _mm512_setzero_si512();
-  // 512 o for each octant, as the (blue, blue) pair's second half and as the (red, green) pair.
-  const __m512i octantBlue =
-      _mm512_setr_epi32(0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+  // 512 o for each octant, as the (blue, blue) pair's second half and as the (red, green) pair;
+  // twice over, for the lanes' octants' bit above them.
+  constexpr int kR = 512, kG = 512 << 16, kB = 512 << 16;
+  const __m512i octantBlue = _mm512_setr_epi32(0, kB, 0, kB, 0, kB, 0, kB, 0, kB, 0, kB, 0, kB, 0, kB);
   const __m512i octantPair =
-      _mm512_setr_epi32(0, 0, 512 << 16, 512 << 16, 512, 512, 512 | 512 << 16, 512 | 512 << 16, 0, 0, 0, 0, 0, 0, 0, 0);
+      _mm512_setr_epi32(0, 0, kG, kG, kR, kR, kR | kG, kR | kG, 0, 0, kG, kG, kR, kR, kR | kG, kR | kG);
   alignas(64) std::int32_t base[16], scaled[16], scaledBlue[16];
   for (int e = 0; e < list.Size; e += 16) {
     const __mmask16 valid = static_cast<__mmask16>(list.Size - e >= 16 ? 0xFFFF : (1u << (list.Size - e)) - 1);
@@ -718,7 +717,7 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     // Negated, low channel in the low half.
     const __m512i nr = _mm512_sub_epi32(zero, r), ng = _mm512_sub_epi32(zero, g), nb = _mm512_sub_epi32(zero, b);
     _mm512_store_si512(colour + e, PairedHalves(nr, ng));
-    _mm512_store_si512(blue + e, nb);
+    _mm512_store_si512(blue + e, _mm512_and_si512(nb, _mm512_set1_epi32(0xFFFF)));
     _mm512_store_si512(scaled, PairedHalves(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
     _mm512_store_si512(scaledBlue, _mm512_slli_epi32(nb, 7 + 16));
     const int count = std::min(16, list.Size - e);
@@ -729,8 +728,6 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
   }
   const std::uint8_t* const colours = &pairs.Colour[0][0];
   const __m512i weights = _mm512_set1_epi32(pairs.Weights);
-  const __m512i corner[3] = {_mm512_set1_epi32(cube.Red << 12), _mm512_set1_epi32(cube.Green << 12),
-                             _mm512_set1_epi32(cube.Blue << 12)};
   struct Lanes {
     __m512i RedGreen, Blue, Octant;
   };
@@ -744,8 +741,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     ChannelMixes(colours, slots, upper, weights, r0, r1);
     ChannelMixes(colours + kColours, slots, upper, weights, g0, g1);
     ChannelMixes(colours + 2 * kColours, slots, upper, weights, b0, b1);
-    MixLanes(r0, g0, b0, corner, a.RedGreen, a.Blue, a.Octant);
-    MixLanes(r1, g1, b1, corner, b.RedGreen, b.Blue, b.Octant);
+    MixLanes(r0, g0, b0, a.RedGreen, a.Blue, a.Octant);
+    MixLanes(r1, g1, b1, b.RedGreen, b.Blue, b.Octant);
   };
   const auto errorOf = [&](const Lanes& l, int e) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
     const __m512i error = _mm512_dpwssd_epi32(_mm512_permutexvar_epi32(l.Octant, _mm512_load_si512(octantBase[e])),

@@ -50,9 +50,12 @@ struct Cube {
 };
 
 // Target space is cut into cubes of 16 (a tree of cubes of 128, 64, 32 and 16, each
-// eight of the one before), numbered by their place in the tree, three bits a level.
+// eight of the one before), numbered by their place in the tree, three bits a level, and
+// sorted into by their place in the grid, red, green and blue four bits each: a mix's
+// channels shifted right by kCubeShift.
 constexpr int kLevels = 4;
 constexpr int kCubes = 1 << (3 * kLevels);
+constexpr int kCubeShift = 12 + 8 - kLevels;
 
 // The two parts of each pair's mix, channel by channel: w1 fg and w2 bg; pair is
 // background * 256 + foreground. Only the first Side foregrounds and backgrounds are
@@ -73,8 +76,8 @@ struct Pairs {
 using Record = std::uint64_t;
 inline int PairOf(Record record) { return static_cast<int>(record >> 48); }
 
-// The number of the cube of 16 each used pair's mix falls in, and the pair's record; or,
-// CubeKeysAvx512 (only where Avx512Available()), the numbers alone.
+// The grid place of the cube of 16 each used pair's mix falls in, and the pair's record;
+// or, CubeKeysAvx512 (only where Avx512Available()), the places alone.
 void CubesScalar(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubesAvx2(const Pairs& pairs, std::uint16_t* cubes, Record* records);
 void CubeKeysAvx512(const Pairs& pairs, std::uint16_t* cubes);
