@@ -114,6 +114,7 @@ std::int32_t ReferencePart(const List::Entry& ref, const Cube& cube) {
   return (ref.Square >> 11) - 2 * (ref.Red * cube.Red + ref.Green * cube.Green + ref.Blue * cube.Blue);
 }
 int DoubleSizeShift(const Cube& cube) { return __builtin_ctz(static_cast<unsigned>(cube.Size)) + 1; }
+int ChannelSum(const List::Entry& e) { return e.Red + e.Green + e.Blue; }
 
 #define AVX2 __attribute__((target("avx2"), always_inline)) inline
 
@@ -288,16 +289,16 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline void LoadColours(c
 }
 
 // The entries of a block in the lanes of `kept`, packed onto the end of `to`'s first
-// `size`; the new size.
+// `size`; the new size. Whole vectors are written: the lanes past the new size are
+// written over by the next block, or sealed.
 __attribute__((target("avx2,avx512f"), always_inline)) inline int AppendKept(List& to, int size, __mmask16 kept,
                                                                              const __m512i colours[3], __m512i square,
                                                                              __m512i index) {
-  const __mmask16 front = static_cast<__mmask16>((1u << __builtin_popcount(kept)) - 1);
-  _mm512_mask_storeu_epi32(to.Red + size, front, _mm512_maskz_compress_epi32(kept, colours[0]));
-  _mm512_mask_storeu_epi32(to.Green + size, front, _mm512_maskz_compress_epi32(kept, colours[1]));
-  _mm512_mask_storeu_epi32(to.Blue + size, front, _mm512_maskz_compress_epi32(kept, colours[2]));
-  _mm512_mask_storeu_epi32(to.Square + size, front, _mm512_maskz_compress_epi32(kept, square));
-  _mm512_mask_storeu_epi32(to.Index + size, front, _mm512_maskz_compress_epi32(kept, index));
+  _mm512_storeu_si512(to.Red + size, _mm512_maskz_compress_epi32(kept, colours[0]));
+  _mm512_storeu_si512(to.Green + size, _mm512_maskz_compress_epi32(kept, colours[1]));
+  _mm512_storeu_si512(to.Blue + size, _mm512_maskz_compress_epi32(kept, colours[2]));
+  _mm512_storeu_si512(to.Square + size, _mm512_maskz_compress_epi32(kept, square));
+  _mm512_storeu_si512(to.Index + size, _mm512_maskz_compress_epi32(kept, index));
   return size + __builtin_popcount(kept);
 }
 
@@ -344,8 +345,9 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
   }
   to.Reference = ref, to.HasReference = true;
   const __m512i refColour[3] = {_mm512_set1_epi32(ref.Red), _mm512_set1_epi32(ref.Green), _mm512_set1_epi32(ref.Blue)};
-  const __m512i refSquare = _mm512_set1_epi32(ReferencePart(ref, cube));
-  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(cube));
+  const int doubleSize = DoubleSizeShift(cube);
+  const __m512i refSquare = _mm512_set1_epi32(ReferencePart(ref, cube) - (ChannelSum(ref) << doubleSize));
+  const __m128i shift = _mm_cvtsi32_si128(doubleSize);
   int size = 0;
   for (int k = 0; k < n; k += 16) {
     const __mmask16 valid = lanes(k);
@@ -355,8 +357,9 @@ __attribute__((target("avx2,avx512f"))) void NarrowAvx512(const List& from, cons
     __m512i dot = zero, above = zero;
     for (int i = 0; i < 3; ++i) {
       dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(v[i], lo[i]));
-      above = _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(v[i], refColour[i]), zero));
+      above = _mm512_add_epi32(above, _mm512_max_epi32(v[i], refColour[i]));
     }
+    // sum max(c - r, 0) is sum max(c, r) less the reference's channels, taken out of its part.
     const __m512i least =
         _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(_mm512_srai_epi32(square, 11), _mm512_add_epi32(dot, dot)),
                                           refSquare),
@@ -410,7 +413,7 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
     }
   }
   alignas(64) std::int32_t blocks[16], refs[4][8];  // each child's reference: red, green, blue, its part
-  const Cube child0{cube.Red, cube.Green, cube.Blue, size};
+  const int doubleSize = DoubleSizeShift({cube.Red, cube.Green, cube.Blue, size});
 #pragma GCC unroll 8
   for (int c = 0; c < 8; ++c) {
     const unsigned lane = static_cast<unsigned>(
@@ -419,9 +422,9 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
     const List::Entry ref = from.At(16 * blocks[lane] + static_cast<int>(lane));
     to[c].Reference = ref, to[c].HasReference = true;
     refs[0][c] = ref.Red, refs[1][c] = ref.Green, refs[2][c] = ref.Blue;
-    refs[3][c] = ReferencePart(ref, {low[0][c], low[1][c], low[2][c], size});
+    refs[3][c] = ReferencePart(ref, {low[0][c], low[1][c], low[2][c], size}) - (ChannelSum(ref) << doubleSize);
   }
-  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(child0));
+  const __m128i shift = _mm_cvtsi32_si128(doubleSize);
   int sizes[8] = {};
   for (int k = 0; k < n; k += 16) {
     const __mmask16 valid = lanes(k);
@@ -435,19 +438,27 @@ __attribute__((target("avx2,avx512f"))) void NarrowEightAvx512(const List& from,
         _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(v[0], lower[0]), _mm512_mullo_epi32(v[1], lower[1])),
                          _mm512_mullo_epi32(v[2], lower[2]));
     const __m512i part = _mm512_sub_epi32(_mm512_srai_epi32(square, 11), _mm512_add_epi32(dot, dot));
+    // The sums of the channels of each place's bits.
+    const __m512i redGreen = _mm512_add_epi32(v[0], v[1]);
+    const __m512i channels[8] = {zero,
+                                 v[2],
+                                 v[1],
+                                 _mm512_add_epi32(v[1], v[2]),
+                                 v[0],
+                                 _mm512_add_epi32(v[0], v[2]),
+                                 redGreen,
+                                 _mm512_add_epi32(redGreen, v[2])};
 #pragma GCC unroll 8
     for (int c = 0; c < 8; ++c) {
       if (!(occupied >> c & 1)) continue;
-      __m512i channels = zero, above = zero;
+      __m512i above = channels[c];
 #pragma GCC unroll 3
-      for (int i = 0; i < 3; ++i) {
-        if (c >> (2 - i) & 1) channels = _mm512_add_epi32(channels, v[i]);
-        above = _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(v[i], _mm512_set1_epi32(refs[i][c])), zero));
-      }
-      // |c|^2 - 2 c . corner - (the reference's) - 2 size sum max(c - r, 0)
-      const __m512i least = _mm512_sub_epi32(_mm512_sub_epi32(_mm512_sub_epi32(part, _mm512_sll_epi32(channels, shift)),
-                                                              _mm512_set1_epi32(refs[3][c])),
-                                             _mm512_sll_epi32(above, shift));
+      for (int i = 0; i < 3; ++i) above = _mm512_add_epi32(above, _mm512_max_epi32(v[i], _mm512_set1_epi32(refs[i][c])));
+      // |c|^2 - 2 c . corner - (the reference's) - 2 size sum max(c - r, 0), where the
+      // corner adds the place's channels and sum max(c - r, 0) is sum max(c, r) less the
+      // reference's channels, taken out of its part.
+      const __m512i least =
+          _mm512_sub_epi32(_mm512_sub_epi32(part, _mm512_set1_epi32(refs[3][c])), _mm512_sll_epi32(above, shift));
       sizes[c] = AppendKept(to[c], sizes[c], _mm512_mask_cmple_epi32_mask(valid, least, zero), v, square, index);
     }
   }
@@ -479,21 +490,20 @@ __attribute__((target("avx2,avx512f"))) void PruneAvx512(List& list, const Cube&
                        _mm512_sub_epi32(_mm512_srai_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + k), 11),
                                         _mm512_add_epi32(dot, dot)));
   }
-  const __m128i shift = _mm_cvtsi32_si128(DoubleSizeShift(cube));
+  const int doubleSize = DoubleSizeShift(cube);
+  const __m128i shift = _mm_cvtsi32_si128(doubleSize);
   const __m512i zero = _mm512_setzero_si512();
   __mmask16 out[List::kCapacity / 16 + 1] = {};
   for (int j = 0; j < n; ++j) {
     const __m512i ref[3] = {_mm512_set1_epi32(list.Red[j]), _mm512_set1_epi32(list.Green[j]),
                             _mm512_set1_epi32(list.Blue[j])};
-    const __m512i refPart = _mm512_set1_epi32(part[j]);
+    // sum max(c - r, 0) is sum max(c, r) less the reference's channels, taken out of its part.
+    const __m512i refPart = _mm512_set1_epi32(part[j] - (ChannelSum(list.At(j)) << doubleSize));
     for (int k = 0; k < n; k += 16) {
-      __m512i above = zero;
-      above =
-          _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(list.Red + k), ref[0]), zero));
-      above =
-          _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(list.Green + k), ref[1]), zero));
-      above =
-          _mm512_add_epi32(above, _mm512_max_epi32(_mm512_sub_epi32(_mm512_loadu_si512(list.Blue + k), ref[2]), zero));
+      const __m512i above = _mm512_add_epi32(
+          _mm512_add_epi32(_mm512_max_epi32(_mm512_loadu_si512(list.Red + k), ref[0]),
+                           _mm512_max_epi32(_mm512_loadu_si512(list.Green + k), ref[1])),
+          _mm512_max_epi32(_mm512_loadu_si512(list.Blue + k), ref[2]));
       const __m512i least =
           _mm512_sub_epi32(_mm512_sub_epi32(_mm512_load_si512(part + k), refPart), _mm512_sll_epi32(above, shift));
       out[k / 16] |= _mm512_mask_cmpgt_epi32_mask(lanes(k), least, zero);

@@ -22,7 +22,7 @@ struct Mix {
 // lanes from Size up to the next multiple of eight are left empty, with the error
 // INT_MAX, which no entry's reaches. A narrowed list keeps the entry it was narrowed by.
 struct List {
-  static constexpr int kCapacity = kColours + 8;  // eight lanes are written at a time
+  static constexpr int kCapacity = kColours + 16;  // up to sixteen lanes are written at a time
   alignas(32) std::int32_t Red[kCapacity], Green[kCapacity], Blue[kCapacity], Square[kCapacity], Index[kCapacity];
   int Size = 0;
   struct Entry {
