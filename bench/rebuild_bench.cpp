@@ -153,8 +153,7 @@ bool TranMapsAgree(std::vector<NamedPalette> palettes) {
   bool agree = true;
   for (const NamedPalette& palette : palettes) {
     for (const BlendSettings& blend : kTranMapBlends) {
-      if (BuildTranMap(palette.colours, blend, Matcher(palette.colours)) !=
-          plain::PlainTranMap(palette.colours, blend)) {
+      if (BuildTranMap(palette.colours, blend) != plain::PlainTranMap(palette.colours, blend)) {
         std::fprintf(stderr, "translucency tables differ for palette %s, blend %d at %d %%\n", palette.name.c_str(),
                      static_cast<int>(blend.Kind), blend.Percent);
         agree = false;
@@ -388,7 +387,7 @@ int main(int argc, char** argv) {
   const BlendSettings boom;
   for (const NamedPalette& palette : palettes) {
     Register("tranmap/fast/" + palette.name, [&palette, &boom](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(BuildTranMap(palette.colours, boom, Matcher(palette.colours)));
+      for (auto _ : state) benchmark::DoNotOptimize(BuildTranMap(palette.colours, boom));
     });
     Register("tranmap/plain/" + palette.name, [&palette, &boom](benchmark::State& state) {
       for (auto _ : state) benchmark::DoNotOptimize(plain::PlainTranMap(palette.colours, boom));

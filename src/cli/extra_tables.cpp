@@ -13,7 +13,8 @@ Matcher TableMatcher(const ExportOptions& options, const Workspace& ws) {
 }
 
 Lump TranMapLump(const ExportOptions& options, const Workspace& ws) {
-  return {options.TranMapLump, BuildTranMap(ws.BasePal, *options.TranMap, TableMatcher(options, ws))};
+  return {options.TranMapLump,
+          BuildTranMap(ws.BasePal, *options.TranMap, MatchOptions{options.Match, options.Exclude})};
 }
 
 ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws, ProgressLine* progress) {

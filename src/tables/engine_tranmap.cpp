@@ -84,18 +84,17 @@ struct Tree {
       GridPlace[k] = static_cast<std::uint16_t>(Corners[k][0] >> 4 << 8 | Corners[k][1] >> 4 << 4 | Corners[k][2] >> 4);
     }
   }
+  // The cube of `level` (1: the largest) holding the cube `key`: the corner of the cube of
+  // 16 cut to the larger size.
+  Cube At(int key, int level) const {
+    const int size = 256 >> level, mask = ~(size - 1);
+    const auto& corner = Corners[key];
+    return {corner[0] & mask, corner[1] & mask, corner[2] & mask, size};
+  }
 };
 const Tree& TheTree() {
   static const Tree tree;
   return tree;
-}
-
-// The cube of `level` (1: the largest) holding the cube `key`: the corner of the cube of
-// 16 cut to the larger size.
-Cube CubeAt(int key, int level) {
-  const int size = 256 >> level, mask = ~(size - 1);
-  const auto& corner = TheTree().Corners[key];
-  return {corner[0] & mask, corner[1] & mask, corner[2] & mask, size};
 }
 
 // From the highest index down, the entries that can be chosen, without the colours that
@@ -207,7 +206,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   // Each half then has its own place in each cube, even pairs first.
   // The cubes are counted by their places in the grid and laid out in the tree's order.
   std::uint16_t(&next)[2][kCubes] = plan->Counts;
-  const std::array<std::uint16_t, kCubes>& gridPlace = TheTree().GridPlace;
+  const Tree& tree = TheTree();
+  const std::array<std::uint16_t, kCubes>& gridPlace = tree.GridPlace;
   for (int k = 0; k < kCubes; ++k) {
     const int at = gridPlace[k], even = counts[0][at];
     starts[k + 1] = starts[k] + even + counts[1][at];
@@ -239,7 +239,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       occupied |= (starts[first + c * step] != starts[first + (c + 1) * step] ? 1u : 0u) << c;
       children[c] = parent->Blocks() <= 1 ? parent : &to[c];
     }
-    if (parent->Blocks() > 1) narrowEight(*parent, CubeAt(key, level), to, occupied);
+    if (parent->Blocks() > 1) narrowEight(*parent, tree.At(key, level), to, occupied);
   };
   Candidates(base, distinct, excluded, plan->Every);
   const List *of64[8], *of32[8];
@@ -253,18 +253,18 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
     const List& parent = *of32[first >> 3 & 7];
     if (loops == TranMapLoops::Avx512 && &parent == &plan->Of32[first >> 3 & 7] &&
         starts[end] - starts[first] >= kPrunedPairsPerEntry * parent.Size)
-      PruneAvx512(plan->Of32[first >> 3 & 7], CubeAt(first, kLevels - 1));
+      PruneAvx512(plan->Of32[first >> 3 & 7], tree.At(first, kLevels - 1));
     // A cube of 16 is narrowed by its parent's reference: searching for its own costs
     // more than the few entries it would leave out.
     if (loops == TranMapLoops::Avx512) {
       // The cubes of 16 that hold few pairs for their parent's entries are fitted together
       // with those entries; the others narrow their own.
-      const Cube cube = CubeAt(first, kLevels - 1);
+      const Cube cube = tree.At(first, kLevels - 1);
       int from = starts[first];
       for (int key = first; key < end; ++key) {
         if ((starts[key + 1] - starts[key]) * parent.Size <= kFewPairEntries || parent.Blocks() <= 1) continue;
         if (starts[key] > from) FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[key], table.data());
-        narrow(parent, CubeAt(key, kLevels), plan->Own, true);
+        narrow(parent, tree.At(key, kLevels), plan->Own, true);
         FitOctantsAvx512(plan->Own, cube, pairs, sortedPairs, starts[key], starts[key + 1], table.data());
         from = starts[key + 1];
       }
@@ -277,10 +277,10 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       // Narrowing costs about as much as trying the parent's entries on eight pairs.
       const List* list = &parent;
       if (parent.Blocks() > 1 && !(avx2 && last - begin <= 16)) {
-        narrow(parent, CubeAt(key, kLevels), plan->Own, true);
+        narrow(parent, tree.At(key, kLevels), plan->Own, true);
         list = &plan->Own;
       }
-      if (avx2) FitAvx2(*list, CubeAt(key, kLevels), pairs, begin, last, table.data());
+      if (avx2) FitAvx2(*list, tree.At(key, kLevels), pairs, begin, last, table.data());
       else FitScalar(*list, pairs, begin, last, table.data());
     }
   }

@@ -8,9 +8,12 @@
 
 namespace tintmill {
 
-std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher) {
+std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings,
+                                       const MatchOptions& options) {
+  // The engines' table searches by itself: no matcher is made for it.
   if (settings.Kind == Blend::Boom)
-    return EngineTranMap(base, settings.Percent, FastestTranMapLoops(), matcher.options().excluded);
+    return EngineTranMap(base, settings.Percent, FastestTranMapLoops(), options.excluded);
+  const Matcher matcher(base, options);
   // Each channel's mix depends on its two values only: work them out once.
   std::array<std::array<std::uint8_t, kColours>, kColours> mix;
   for (int fg = 0; fg < kColours; ++fg)

@@ -16,8 +16,9 @@ namespace tintmill {
 inline constexpr int kTranMapSize = kColours * kColours;
 
 // The table for `base`. Blend::Boom is the engines' own table (EngineTranMap), never
-// choosing the matcher's excluded entries;
-// Alpha and Additive mix per channel (BlendChannel) and fit each mix with `matcher`.
-std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings, const Matcher& matcher);
+// choosing the excluded entries of `options`, whatever its metric (the engines' is theirs);
+// Alpha and Additive mix per channel (BlendChannel) and fit each mix by `options`.
+std::vector<std::uint8_t> BuildTranMap(const BasePalette& base, const BlendSettings& settings,
+                                       const MatchOptions& options = {});
 
 }  // namespace tintmill

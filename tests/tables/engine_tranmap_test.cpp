@@ -33,7 +33,7 @@ using test::Fnv1a;
 using test::SeededPalette;
 
 std::vector<std::uint8_t> Boom(const BasePalette& base, int percent) {
-  return BuildTranMap(base, {Blend::Boom, percent, false}, Matcher(base));
+  return BuildTranMap(base, {Blend::Boom, percent, false});
 }
 
 // Recorded by hand from woof 10.5.1 (tran_filter_pct in a -config file) and dsda-doom

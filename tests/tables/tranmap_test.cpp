@@ -24,16 +24,15 @@ int ExactHalfEven(double value) {
 }
 
 // The engines' blend is their own table (engine_tranmap_test.cpp holds its tests), never
-// choosing the matcher's excluded entries.
+// choosing the excluded entries.
 TEST(TranMapTest, BoomIsTheEnginesTable) {
   EntrySet everyThird;
   for (int c = 0; c < 256; c += 3) everyThird.set(c);
   for (const BasePalette& base : {SeededPalette(1), CoarsePalette()}) {
     for (const EntrySet& excluded : {EntrySet{}, everyThird}) {
-      const Matcher matcher(base, MatchOptions{Metric::Rgb, excluded});
       for (int percent : {0, 66}) {
         SCOPED_TRACE(testing::Message() << percent << " %, " << excluded.count() << " excluded");
-        EXPECT_EQ(BuildTranMap(base, {Blend::Boom, percent, false}, matcher),
+        EXPECT_EQ(BuildTranMap(base, {Blend::Boom, percent, false}, MatchOptions{Metric::Rgb, excluded}),
                   PlainEngineTranMap(base, percent, excluded));
       }
     }
@@ -44,22 +43,20 @@ TEST(TranMapTest, BoomIsTheEnginesTable) {
 TEST(TranMapTest, IndexIsBackgroundTimes256PlusForeground) {
   BasePalette base{};
   for (int c = 0; c < 256; ++c) base[c] = {static_cast<std::int16_t>(c), 0, static_cast<std::int16_t>(255 - c), 0};
-  const Matcher matcher(base);
-  const auto table = BuildTranMap(base, {Blend::Alpha, 100, false}, matcher);
+  const auto table = BuildTranMap(base, {Blend::Alpha, 100, false});
   EXPECT_EQ(table[3 * 256 + 200], 200);
   EXPECT_EQ(table[200 * 256 + 3], 3);
-  EXPECT_EQ(BuildTranMap(base, {Blend::Boom, 100, false}, matcher)[3 * 256 + 200], 200);
+  EXPECT_EQ(BuildTranMap(base, {Blend::Boom, 100, false})[3 * 256 + 200], 200);
 }
 
 TEST(TranMapTest, AlphaAndAdditiveMixExactlyThenFitTheLowestIndex) {
   const BasePalette palettes[] = {SeededPalette(3), CoarsePalette()};
   for (const BasePalette& base : palettes) {
-    const Matcher matcher(base);
     for (const BlendSettings settings :
          {BlendSettings{Blend::Alpha, 50, false}, BlendSettings{Blend::Alpha, 33, false},
           BlendSettings{Blend::Additive, 75, false}, BlendSettings{Blend::Additive, 100, false}}) {
       SCOPED_TRACE(settings.Percent);
-      const auto table = BuildTranMap(base, settings, matcher);
+      const auto table = BuildTranMap(base, settings);
       const double p = settings.Percent;
       for (int bg = 0; bg < 256; bg += 3) {
         for (int fg = 0; fg < 256; fg += 5) {
