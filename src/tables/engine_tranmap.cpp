@@ -203,8 +203,8 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   for (int bg = 0; bg < side; ++bg)
     for (int pair = bg * kColours; pair < bg * kColours + side; pair += 2)
       ++counts[0][plan->CubeOf[pair]], ++counts[1][plan->CubeOf[pair + 1]];
-  // Each half then has its own place in each cube, even pairs first.
-  // The cubes are counted by their places in the grid and laid out in the tree's order.
+  // Each half then has its own place in each cube, even pairs first; the cubes, counted by
+  // their places in the grid, are laid out in the tree's order.
   std::uint16_t(&next)[2][kCubes] = plan->Counts;
   const Tree& tree = TheTree();
   const std::array<std::uint16_t, kCubes>& gridPlace = tree.GridPlace;
