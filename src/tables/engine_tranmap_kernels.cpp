@@ -761,9 +761,13 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
   };
   alignas(16) std::uint8_t chosen[32];
   int at = first;
+  // The next 32 pairs' lanes are made before this 32's entries are tried, so that the two
+  // overlap.
+  Lanes a, b;
+  if (at < last) load(at, a, b);
   for (; at + 16 < last; at += 32) {
-    Lanes a, b;
-    load(at, a, b);
+    Lanes nextA = a, nextB = b;
+    if (at + 32 < last) load(at + 32, nextA, nextB);
     __m512i bestA = _mm512_set1_epi32(INT_MAX), indexA = _mm512_setzero_si512(), bestB = bestA, indexB = indexA;
     for (int e = 0; e < list.Size; ++e) {
       const __m512i errorA = errorOf(a, e), errorB = errorOf(b, e), entry = _mm512_set1_epi32(list.Index[e]);
@@ -783,10 +787,9 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     } else {
       for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[lane];
     }
+    a = nextA, b = nextB;
   }
   if (at < last) {
-    Lanes a, b;
-    load(at, a, b);
     __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
     for (int e = 0; e < list.Size; ++e) {
       const __m512i error = errorOf(a, e);
