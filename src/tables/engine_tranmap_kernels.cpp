@@ -477,37 +477,44 @@ __attribute__((target("avx2,avx512f"))) void PruneAvx512(List& list, const Cube&
   const int n = list.Size;
   if (n <= 1) return;
   const auto lanes = [n](int k) { return static_cast<__mmask16>(n - k >= 16 ? 0xFFFF : (1u << (n - k)) - 1); };
-  // |c|^2 - 2 c . lo for each entry, its part of the least value over the cube.
-  alignas(64) std::int32_t part[List::kCapacity + 8];
+  // |c|^2 - 2 c . lo for each entry, its part of the least value over the cube, and the same
+  // less its channels times 2 size: sum max(c - r, 0) is sum max(c, r) less the reference's
+  // channels, taken out of the reference's part.
+  alignas(64) std::int32_t part[List::kCapacity + 8], refPart[List::kCapacity + 8];
   const __m512i lo[3] = {_mm512_set1_epi32(cube.Red), _mm512_set1_epi32(cube.Green), _mm512_set1_epi32(cube.Blue)};
-  for (int k = 0; k < n; k += 16) {
-    const __mmask16 valid = lanes(k);
-    __m512i dot = _mm512_setzero_si512();
-    dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(valid, list.Red + k), lo[0]));
-    dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(valid, list.Green + k), lo[1]));
-    dot = _mm512_add_epi32(dot, _mm512_mullo_epi32(_mm512_maskz_loadu_epi32(valid, list.Blue + k), lo[2]));
-    _mm512_store_si512(part + k,
-                       _mm512_sub_epi32(_mm512_srai_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + k), 11),
-                                        _mm512_add_epi32(dot, dot)));
-  }
   const int doubleSize = DoubleSizeShift(cube);
   const __m128i shift = _mm_cvtsi32_si128(doubleSize);
+  for (int k = 0; k < n; k += 16) {
+    const __mmask16 valid = lanes(k);
+    __m512i v[3];
+    LoadColours(list, k, valid, v);
+    const __m512i dot = _mm512_add_epi32(
+        _mm512_add_epi32(_mm512_mullo_epi32(v[0], lo[0]), _mm512_mullo_epi32(v[1], lo[1])), _mm512_mullo_epi32(v[2], lo[2]));
+    const __m512i own = _mm512_sub_epi32(_mm512_srai_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + k), 11),
+                                         _mm512_add_epi32(dot, dot));
+    _mm512_store_si512(part + k, own);
+    _mm512_store_si512(refPart + k,
+                       _mm512_sub_epi32(own, _mm512_sll_epi32(_mm512_add_epi32(_mm512_add_epi32(v[0], v[1]), v[2]), shift)));
+  }
+  // Each block of entries against every reference in turn, its lanes left out gathered in a
+  // register.
   const __m512i zero = _mm512_setzero_si512();
   __mmask16 out[List::kCapacity / 16 + 1] = {};
-  for (int j = 0; j < n; ++j) {
-    const __m512i ref[3] = {_mm512_set1_epi32(list.Red[j]), _mm512_set1_epi32(list.Green[j]),
-                            _mm512_set1_epi32(list.Blue[j])};
-    // sum max(c - r, 0) is sum max(c, r) less the reference's channels, taken out of its part.
-    const __m512i refPart = _mm512_set1_epi32(part[j] - (ChannelSum(list.At(j)) << doubleSize));
-    for (int k = 0; k < n; k += 16) {
-      const __m512i above = _mm512_add_epi32(
-          _mm512_add_epi32(_mm512_max_epi32(_mm512_loadu_si512(list.Red + k), ref[0]),
-                           _mm512_max_epi32(_mm512_loadu_si512(list.Green + k), ref[1])),
-          _mm512_max_epi32(_mm512_loadu_si512(list.Blue + k), ref[2]));
+  for (int k = 0; k < n; k += 16) {
+    const __mmask16 valid = lanes(k);
+    __m512i v[3];
+    LoadColours(list, k, valid, v);
+    const __m512i own = _mm512_load_si512(part + k);
+    __mmask16 dropped = 0;
+    for (int j = 0; j < n; ++j) {
+      const __m512i above = _mm512_add_epi32(_mm512_add_epi32(_mm512_max_epi32(v[0], _mm512_set1_epi32(list.Red[j])),
+                                                              _mm512_max_epi32(v[1], _mm512_set1_epi32(list.Green[j]))),
+                                             _mm512_max_epi32(v[2], _mm512_set1_epi32(list.Blue[j])));
       const __m512i least =
-          _mm512_sub_epi32(_mm512_sub_epi32(_mm512_load_si512(part + k), refPart), _mm512_sll_epi32(above, shift));
-      out[k / 16] |= _mm512_mask_cmpgt_epi32_mask(lanes(k), least, zero);
+          _mm512_sub_epi32(_mm512_sub_epi32(own, _mm512_set1_epi32(refPart[j])), _mm512_sll_epi32(above, shift));
+      dropped |= _mm512_mask_cmpgt_epi32_mask(valid, least, zero);
     }
+    out[k / 16] = dropped;
   }
   int size = 0;
   for (int k = 0; k < n; k += 16) {
