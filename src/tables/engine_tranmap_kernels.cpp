@@ -685,15 +685,16 @@ __attribute__((target("avx2,avx512f"), always_inline)) inline __m512i Select(__m
 
 // A vector's lanes from its mixes: the offsets from their cubes of 16's centres, red and
 // green paired and blue alone (its high half is multiplied by 0), and the octant, bit 16 of
-// each channel (a cube of 32's corner is a multiple of 2^17), with more bits above it that the
-// octants' rows repeat their eight values for.
+// each channel (a cube of 32's corner is a multiple of 2^17).
 __attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline void MixLanes(__m512i red, __m512i green,
                                                                                      __m512i blue, __m512i& redGreen,
                                                                                      __m512i& blueLane,
                                                                                      __m512i& octant) {
-  octant = Select(_mm512_set1_epi32(6),
-                  Select(_mm512_set1_epi32(4), _mm512_srli_epi32(red, 14), _mm512_srli_epi32(green, 15)),
-                  _mm512_srli_epi32(blue, 16));
+  octant =
+      _mm512_and_si512(Select(_mm512_set1_epi32(6),
+                              Select(_mm512_set1_epi32(4), _mm512_srli_epi32(red, 14), _mm512_srli_epi32(green, 15)),
+                              _mm512_srli_epi32(blue, 16)),
+                       _mm512_set1_epi32(7));
   redGreen = _mm512_xor_si512(Select(_mm512_set1_epi32(0xFFFF), red, _mm512_slli_epi32(green, 16)),
                               _mm512_set1_epi32(static_cast<int>(0x80008000u)));
   blueLane = _mm512_xor_si512(blue, _mm512_set1_epi32(0x8000));
@@ -714,33 +715,36 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     std::uint8_t* table) {
   // Per entry: its colour's part of the error at each octant's centre, then its negated
   // colours paired as the two dot products take them.
-  alignas(64) std::int32_t octantBase[List::kCapacity + 8][16], colour[List::kCapacity + 8], blue[List::kCapacity + 8];
+  alignas(64) std::int32_t octantBase[List::kCapacity + 8][8], colour[List::kCapacity + 8], blue[List::kCapacity + 8];
   const __m512i centreRed = _mm512_set1_epi32(cube.Red * 4096 + 32768), centreGreen = _mm512_set1_epi32(cube.Green * 4096 + 32768),
                 centreBlue = _mm512_set1_epi32(cube.Blue * 4096 + 32768), zero = _mm512_setzero_si512();
   // 512 o for each octant, as the (blue, blue) pair's second half and as the (red, green) pair;
-  // twice over, for the lanes' octants' bit above them.
+  // twice over, for two entries' rows at a time.
   constexpr int kR = 512, kG = 512 << 16, kB = 512 << 16;
   const __m512i octantBlue = _mm512_setr_epi32(0, kB, 0, kB, 0, kB, 0, kB, 0, kB, 0, kB, 0, kB, 0, kB);
   const __m512i octantPair =
       _mm512_setr_epi32(0, 0, kG, kG, kR, kR, kR | kG, kR | kG, 0, 0, kG, kG, kR, kR, kR | kG, kR | kG);
-  alignas(64) std::int32_t base[16], scaled[16], scaledBlue[16];
   for (int e = 0; e < list.Size; e += 16) {
     const __mmask16 valid = static_cast<__mmask16>(list.Size - e >= 16 ? 0xFFFF : (1u << (list.Size - e)) - 1);
     const __m512i r = _mm512_maskz_loadu_epi32(valid, list.Red + e), g = _mm512_maskz_loadu_epi32(valid, list.Green + e),
                   b = _mm512_maskz_loadu_epi32(valid, list.Blue + e);
     const __m512i dot = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(r, centreRed), _mm512_mullo_epi32(g, centreGreen)),
                                          _mm512_mullo_epi32(b, centreBlue));
-    _mm512_store_si512(base, _mm512_sub_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + e), dot));
+    const __m512i base = _mm512_sub_epi32(_mm512_maskz_loadu_epi32(valid, list.Square + e), dot);
     // Negated, low channel in the low half.
     const __m512i nr = _mm512_sub_epi32(zero, r), ng = _mm512_sub_epi32(zero, g), nb = _mm512_sub_epi32(zero, b);
     _mm512_store_si512(colour + e, PairedHalves(nr, ng));
     _mm512_store_si512(blue + e, _mm512_and_si512(nb, _mm512_set1_epi32(0xFFFF)));
-    _mm512_store_si512(scaled, PairedHalves(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)));
-    _mm512_store_si512(scaledBlue, _mm512_slli_epi32(nb, 7 + 16));
+    const __m512i scaled = PairedHalves(_mm512_slli_epi32(nr, 7), _mm512_slli_epi32(ng, 7)),
+                  scaledBlue = _mm512_slli_epi32(nb, 7 + 16);
+    // Two entries' rows a vector, each entry's values taken to its half by a permute.
+    __m512i halves = _mm512_setr_epi32(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1);
     const int count = std::min(16, list.Size - e);
-    for (int i = 0; i < count; ++i) {
-      const __m512i row = _mm512_dpwssd_epi32(_mm512_set1_epi32(base[i]), octantPair, _mm512_set1_epi32(scaled[i]));
-      _mm512_store_si512(octantBase[e + i], _mm512_dpwssd_epi32(row, octantBlue, _mm512_set1_epi32(scaledBlue[i])));
+    for (int i = 0; i < count; i += 2, halves = _mm512_add_epi32(halves, _mm512_set1_epi32(2))) {
+      const __m512i row = _mm512_dpwssd_epi32(_mm512_permutexvar_epi32(halves, base), octantPair,
+                                              _mm512_permutexvar_epi32(halves, scaled));
+      _mm512_store_si512(octantBase[e + i],
+                         _mm512_dpwssd_epi32(row, octantBlue, _mm512_permutexvar_epi32(halves, scaledBlue)));
     }
   }
   const std::uint8_t* const colours = &pairs.Colour[0][0];
@@ -762,8 +766,10 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     MixLanes(r1, g1, b1, b.RedGreen, b.Blue, b.Octant);
   };
   const auto errorOf = [&](const Lanes& l, int e) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
-    const __m512i error = _mm512_dpwssd_epi32(_mm512_permutexvar_epi32(l.Octant, _mm512_load_si512(octantBase[e])),
-                                              l.RedGreen, _mm512_set1_epi32(colour[e]));
+    const __m512i error =
+        _mm512_dpwssd_epi32(_mm512_permutexvar_epi32(l.Octant, _mm512_zextsi256_si512(_mm256_load_si256(
+                                                                   reinterpret_cast<const __m256i*>(octantBase[e])))),
+                            l.RedGreen, _mm512_set1_epi32(colour[e]));
     return _mm512_dpwssd_epi32(error, l.Blue, _mm512_set1_epi32(blue[e]));
   };
   alignas(16) std::uint8_t chosen[32];
