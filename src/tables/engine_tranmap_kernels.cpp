@@ -772,36 +772,40 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
                             l.RedGreen, _mm512_set1_epi32(colour[e]));
     return _mm512_dpwssd_epi32(error, l.Blue, _mm512_set1_epi32(blue[e]));
   };
-  alignas(16) std::uint8_t chosen[32];
-  int at = first;
-  // The next 32 pairs' lanes are made before this 32's entries are tried, so that the two
-  // overlap.
+  // The next 32 pairs' lanes are made, and the last 32's answers written, while this 32's
+  // entries are tried, so that the three overlap.
+  alignas(16) std::uint8_t chosen[2][32];
+  const std::uint16_t* pendingPairs = sorted;
+  const std::uint8_t* pendingChosen = chosen[0];
+  int pending = 0, at = first;
   Lanes a, b;
   if (at < last) load(at, a, b);
   for (; at + 16 < last; at += 32) {
     Lanes nextA = a, nextB = b;
     if (at + 32 < last) load(at + 32, nextA, nextB);
     __m512i bestA = _mm512_set1_epi32(INT_MAX), indexA = _mm512_setzero_si512(), bestB = bestA, indexB = indexA;
+    int written = 0;
     for (int e = 0; e < list.Size; ++e) {
       const __m512i errorA = errorOf(a, e), errorB = errorOf(b, e), entry = _mm512_set1_epi32(list.Index[e]);
       MoveWhere(indexA, _mm512_cmpgt_epi32_mask(bestA, errorA), entry);
       MoveWhere(indexB, _mm512_cmpgt_epi32_mask(bestB, errorB), entry);
       bestA = _mm512_min_epi32(bestA, errorA), bestB = _mm512_min_epi32(bestB, errorB);
+      if (written + 4 <= pending) {
+#pragma GCC unroll 4
+        for (int lane = 0; lane < 4; ++lane) table[pendingPairs[written + lane]] = pendingChosen[written + lane];
+        written += 4;
+      }
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(indexA));
-    _mm_store_si128(reinterpret_cast<__m128i*>(chosen + 16), _mm512_cvtepi32_epi8(indexB));
-    if (last - at >= 32) {
-      // Read back from memory: GCC would take each lane out of its register, which costs more.
-      const std::uint16_t* pair = sorted + at;
-      const std::uint8_t* index = chosen;
-      __asm__("" : "+r"(pair), "+r"(index));
-#pragma GCC unroll 32
-      for (int lane = 0; lane < 32; ++lane) table[pair[lane]] = index[lane];
-    } else {
-      for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[lane];
-    }
+    for (; written < pending; ++written) table[pendingPairs[written]] = pendingChosen[written];
+    std::uint8_t* const now = chosen[(at - first) >> 5 & 1];
+    _mm_store_si128(reinterpret_cast<__m128i*>(now), _mm512_cvtepi32_epi8(indexA));
+    _mm_store_si128(reinterpret_cast<__m128i*>(now + 16), _mm512_cvtepi32_epi8(indexB));
+    pending = std::min(32, last - at), pendingPairs = sorted + at, pendingChosen = now;
+    // Read back from memory: GCC would take each lane out of its register, which costs more.
+    __asm__("" : "+r"(pendingPairs), "+r"(pendingChosen));
     a = nextA, b = nextB;
   }
+  for (int lane = 0; lane < pending; ++lane) table[pendingPairs[lane]] = pendingChosen[lane];
   if (at < last) {
     __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
     for (int e = 0; e < list.Size; ++e) {
@@ -809,8 +813,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
       index = _mm512_mask_mov_epi32(index, _mm512_cmpgt_epi32_mask(best, error), _mm512_set1_epi32(list.Index[e]));
       best = _mm512_min_epi32(best, error);
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(chosen), _mm512_cvtepi32_epi8(index));
-    for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[lane];
+    _mm_store_si128(reinterpret_cast<__m128i*>(chosen[0]), _mm512_cvtepi32_epi8(index));
+    for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[0][lane];
   }
 }
 #pragma GCC diagnostic pop
