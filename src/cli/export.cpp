@@ -114,7 +114,7 @@ ExportResult BuildTables(const ExportOptions& options, const fs::path& dataDir, 
   BuildUi ui{progress, errors, nullptr};
   // The keep-hue style makes colour maps 1..31 itself: the doom fade is not fitted first.
   const bool keepHue = options.Fade == FadeStyle::KeepHue;
-  Rebuild(ws, palette, ui, MatchOptions{options.Match, options.Exclude}, !keepHue);
+  Rebuild(ws, palette, ui, TableMatchOptions(options), !keepHue);
   if (keepHue) CalcKeepHueFadeMaps(ws, options.Match, options.Exclude);
   KeepFullbright(FadeMapsOf(ws), options.Fullbright);
   if (!errors.location().empty()) return Failure{"internal error in " + errors.location()};

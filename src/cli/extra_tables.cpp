@@ -7,14 +7,14 @@
 
 namespace tintmill::cli {
 
-// As the main tables are fitted: --match and --exclude.
+MatchOptions TableMatchOptions(const ExportOptions& options) { return {options.Match, options.Exclude}; }
+
 Matcher TableMatcher(const ExportOptions& options, const Workspace& ws) {
-  return Matcher(ws.BasePal, MatchOptions{options.Match, options.Exclude});
+  return Matcher(ws.BasePal, TableMatchOptions(options));
 }
 
 Lump TranMapLump(const ExportOptions& options, const Workspace& ws) {
-  return {options.TranMapLump,
-          BuildTranMap(ws.BasePal, *options.TranMap, MatchOptions{options.Match, options.Exclude})};
+  return {options.TranMapLump, BuildTranMap(ws.BasePal, *options.TranMap, TableMatchOptions(options))};
 }
 
 ExtraTables BuildExtraTables(const ExportOptions& options, const Workspace& ws, ProgressLine* progress) {

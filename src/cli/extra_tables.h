@@ -20,6 +20,9 @@ struct ExtraTables {
   std::optional<Lump> TranMap;
 };
 
+// How every table is fitted: --match and --exclude.
+MatchOptions TableMatchOptions(const ExportOptions& options);
+
 // The search every table is fitted with.
 Matcher TableMatcher(const ExportOptions& options, const Workspace& ws);
 
