@@ -170,23 +170,43 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// The cube numbers of CubesAvx2, sixteen foregrounds at a time, without the records. Each
-// channel's bits above its four keep to their place: a mix is below 2^20.
+// The cube numbers of CubesAvx2, without the records. A channel of a mix, w1 fg + w2 bg,
+// shifted right by 16 is the two parts' high halves added, plus one where their low halves
+// carry. So a cube's place is the foreground's place (each high half at its channel's four
+// bits) plus the background's, plus each carry at its channel's bit: 32 pairs at a time in
+// 16-bit lanes.
 __attribute__((target("avx2,avx512f,avx512bw"))) void CubeKeysAvx512(const Pairs& pairs, std::uint16_t* cubes) {
-  const __m512i red = _mm512_set1_epi32(0xF00), redGreen = _mm512_set1_epi32(0xFF0);
-  for (int bg = 0; bg < pairs.Side; ++bg) {
-    __m512i back[3];
-    for (int i = 0; i < 3; ++i) back[i] = _mm512_set1_epi32(pairs.Back[i][bg]);
-    for (int fg = 0; fg < pairs.Side; fg += 16) {
-      __m512i mix[3];
-      for (int i = 0; i < 3; ++i) mix[i] = _mm512_add_epi32(_mm512_load_si512(pairs.Fore[i] + fg), back[i]);
-      // red ? r : (redGreen ? g : b), bit by bit, each shifted to its four bits.
-      const __m512i key =
-          _mm512_ternarylogic_epi32(redGreen,
-                                    _mm512_ternarylogic_epi32(red, _mm512_srli_epi32(mix[0], kCubeShift - 8),
-                                                              _mm512_srli_epi32(mix[1], kCubeShift - 4), 0xCA),
-                                    _mm512_srli_epi32(mix[2], kCubeShift), 0xCA);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(cubes + bg * kColours + fg), _mm512_cvtepi32_epi16(key));
+  static_assert(kCubeShift == 16);
+  const int side = pairs.Side;
+  alignas(64) std::uint16_t forePlace[kColours], foreLow[3][kColours];
+  const __m512i low = _mm512_set1_epi32(0xFFFF);
+  for (int fg = 0; fg < side; fg += 16) {
+    const __m512i r = _mm512_load_si512(pairs.Fore[0] + fg), g = _mm512_load_si512(pairs.Fore[1] + fg),
+                  b = _mm512_load_si512(pairs.Fore[2] + fg);
+    const __m512i place = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(_mm512_srli_epi32(r, 16), 8),
+                                                          _mm512_slli_epi32(_mm512_srli_epi32(g, 16), 4)),
+                                          _mm512_srli_epi32(b, 16));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(forePlace + fg), _mm512_cvtepi32_epi16(place));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(foreLow[0] + fg), _mm512_cvtepi32_epi16(_mm512_and_si512(r, low)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(foreLow[1] + fg), _mm512_cvtepi32_epi16(_mm512_and_si512(g, low)));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(foreLow[2] + fg), _mm512_cvtepi32_epi16(_mm512_and_si512(b, low)));
+  }
+  const __m512i carry[3] = {_mm512_set1_epi16(1 << 8), _mm512_set1_epi16(1 << 4), _mm512_set1_epi16(1)};
+  for (int bg = 0; bg < side; ++bg) {
+    const std::int32_t back[3] = {pairs.Back[0][bg], pairs.Back[1][bg], pairs.Back[2][bg]};
+    const __m512i backPlace =
+        _mm512_set1_epi16(static_cast<short>(back[0] >> 16 << 8 | back[1] >> 16 << 4 | back[2] >> 16));
+    // A low half carries where it is above 65535 less the other.
+    __m512i limit[3];
+    for (int i = 0; i < 3; ++i) limit[i] = _mm512_set1_epi16(static_cast<short>(~back[i] & 0xFFFF));
+    for (int fg = 0; fg < side; fg += 32) {
+      const __mmask32 lanes = side - fg >= 32 ? ~__mmask32{0} : 0xFFFF;
+      __m512i key = _mm512_add_epi16(_mm512_maskz_loadu_epi16(lanes, forePlace + fg), backPlace);
+      for (int i = 0; i < 3; ++i)
+        key = _mm512_mask_add_epi16(key,
+                                    _mm512_cmpgt_epu16_mask(_mm512_maskz_loadu_epi16(lanes, foreLow[i] + fg), limit[i]),
+                                    key, carry[i]);
+      _mm512_mask_storeu_epi16(cubes + bg * kColours + fg, lanes, key);
     }
   }
 }
@@ -784,18 +804,22 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     Lanes nextA = a, nextB = b;
     if (at + 32 < last) load(at + 32, nextA, nextB);
     __m512i bestA = _mm512_set1_epi32(INT_MAX), indexA = _mm512_setzero_si512(), bestB = bestA, indexB = indexA;
-    int written = 0;
-    for (int e = 0; e < list.Size; ++e) {
+    const auto tryEntry = [&](int e) __attribute__((target("avx2,avx512f,avx512bw,avx512vnni"), always_inline)) {
       const __m512i errorA = errorOf(a, e), errorB = errorOf(b, e), entry = _mm512_set1_epi32(list.Index[e]);
       MoveWhere(indexA, _mm512_cmpgt_epi32_mask(bestA, errorA), entry);
       MoveWhere(indexB, _mm512_cmpgt_epi32_mask(bestB, errorB), entry);
       bestA = _mm512_min_epi32(bestA, errorA), bestB = _mm512_min_epi32(bestB, errorB);
-      if (written + 4 <= pending) {
+    };
+    // The first entries each write four of the last answers, in a loop of their own: with the
+    // writes in a branch of one loop, GCC copies the indices between registers at every entry.
+    const int writing = std::min(list.Size, pending / 4);
+    int e = 0, written = 0;
+    for (; e < writing; ++e, written += 4) {
+      tryEntry(e);
 #pragma GCC unroll 4
-        for (int lane = 0; lane < 4; ++lane) table[pendingPairs[written + lane]] = pendingChosen[written + lane];
-        written += 4;
-      }
+      for (int lane = 0; lane < 4; ++lane) table[pendingPairs[written + lane]] = pendingChosen[written + lane];
     }
+    for (; e < list.Size; ++e) tryEntry(e);
     for (; written < pending; ++written) table[pendingPairs[written]] = pendingChosen[written];
     std::uint8_t* const now = chosen[(at - first) >> 5 & 1];
     _mm_store_si128(reinterpret_cast<__m128i*>(now), _mm512_cvtepi32_epi8(indexA));
