@@ -281,11 +281,15 @@ bool KeepHueAgrees(const Workspace& ws) {
 }
 
 constexpr int kRepetitions = 7;
+// The TRANMAP's plain loop runs only three times a repetition, and the fast table's ratio to
+// it moved most with the machine's slow and fast spells: more repetitions, so that both
+// medians are taken over more of the run.
+constexpr int kTranMapRepetitions = 21;
 
 template <typename Function>
-void Register(const std::string& name, Function function) {
+void Register(const std::string& name, Function function, int repetitions = kRepetitions) {
   benchmark::RegisterBenchmark(name.c_str(), function)
-      ->Repetitions(kRepetitions)
+      ->Repetitions(repetitions)
       ->MinTime(0.05)
       ->Unit(benchmark::kMicrosecond);
 }
@@ -386,12 +390,18 @@ int main(int argc, char** argv) {
   // The default TRANMAP (the engines' blend at 66 %) of every palette.
   const BlendSettings boom;
   for (const NamedPalette& palette : palettes) {
-    Register("tranmap/fast/" + palette.name, [&palette, &boom](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(BuildTranMap(palette.colours, boom));
-    });
-    Register("tranmap/plain/" + palette.name, [&palette, &boom](benchmark::State& state) {
-      for (auto _ : state) benchmark::DoNotOptimize(plain::PlainTranMap(palette.colours, boom));
-    });
+    Register(
+        "tranmap/fast/" + palette.name,
+        [&palette, &boom](benchmark::State& state) {
+          for (auto _ : state) benchmark::DoNotOptimize(BuildTranMap(palette.colours, boom));
+        },
+        kTranMapRepetitions);
+    Register(
+        "tranmap/plain/" + palette.name,
+        [&palette, &boom](benchmark::State& state) {
+          for (auto _ : state) benchmark::DoNotOptimize(plain::PlainTranMap(palette.colours, boom));
+        },
+        kTranMapRepetitions);
   }
 
   // A DOOM-sized WAD remapped to another palette, against copying it unchanged.
