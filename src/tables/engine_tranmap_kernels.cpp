@@ -170,7 +170,7 @@ __attribute__((target("avx2"))) void CubesAvx2(const Pairs& pairs, std::uint16_t
 #if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-// The cube numbers of CubesAvx2, without the records. A channel of a mix, w1 fg + w2 bg,
+// The cube places of CubesAvx2, without the records. A channel of a mix, w1 fg + w2 bg,
 // shifted right by 16 is the two parts' high halves added, plus one where their low halves
 // carry. So a cube's place is the foreground's place (each high half at its channel's four
 // bits) plus the background's, plus each carry at its channel's bit: 32 pairs at a time in
