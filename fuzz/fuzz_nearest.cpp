@@ -5,6 +5,7 @@
 // Matcher, and, with its first byte's low bits as quarters, as a rounded target; then the
 // hue-keeping fit of the palette entry its first byte names, at the level of its second,
 // toward the colour of its last three, against the plain loop that measures every entry.
+// Last, all the integer targets at once, each with the hint it had.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const PaletteCoords coords = PaletteCoordsOf(base, metric);
   const KeepHueFit keepHue(base, metric, excluded);
   int hint = -1;
+  FitTarget targets[64];
+  int hints[64], answers[64], count = 0;
   for (std::size_t at = 801; at + 3 <= size && at < 801 + 3 * 64; at += 3) {
     const int r = data[at], g = data[at + 1], b = data[at + 2];
     const int expected = Plain(base, coords, metric, excluded, r, g, b);
@@ -69,7 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const PalEntry& colour = base[r];
     const ColourRec toward{static_cast<std::int16_t>(b), static_cast<std::int16_t>(g), static_cast<std::int16_t>(r), 0};
     if (keepHue.Fit(colour, toward, g % 33) != keepHue.FitPlain(colour, toward, g % 33)) std::abort();
+    targets[count] = IntegerTarget(r, g, b), hints[count] = hint, answers[count++] = expected;
     hint = expected;
   }
+  std::uint8_t many[64];
+  matcher.NearestMany(targets, hints, count, many);
+  for (int i = 0; i < count; ++i)
+    if (many[i] != answers[i]) std::abort();
   return 0;
 }

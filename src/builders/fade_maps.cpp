@@ -1,5 +1,6 @@
 #include "builders/fade_maps.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -94,6 +95,20 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
   std::array<FitTarget, kColours> targets;
   std::array<int, kColours> hints;
   std::array<std::uint8_t, kColours> found;
+  // The distinct colours in the order of their channels' sums, which fading keeps nearly:
+  // targets taken together then lie near in sum, and the search bounds each group's
+  // entries by sum.
+  std::array<int, kColours> bySum;  // sum * 256 + place
+  for (int i = 0; i < distinct.Count; ++i) {
+    const PalEntry& e = ws.BasePal[distinct.First[i]];
+    bySum[i] = (e.Red + e.Green + e.Blue) * kColours + i;
+  }
+  std::sort(bySum.begin(), bySum.begin() + distinct.Count);
+  std::array<std::uint8_t, kColours> colourAt, rankOf;  // the colour at each rank; each place's rank
+  for (int k = 0; k < distinct.Count; ++k) {
+    colourAt[k] = distinct.First[bySum[k] & 0xFF];
+    rankOf[bySum[k] & 0xFF] = static_cast<std::uint8_t>(k);
+  }
   for (int level = 1; level <= kFadeLevels; ++level) {
     progress.SetPrintRow(2);
     progress.Print("Fitting Table" + PrintedNumber(level) + "/ 31   ", true);
@@ -108,12 +123,12 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
       for (int c = 0; c < kColours; ++c) map[c] = cache->Nearest(value[0][c], value[1][c], value[2][c], hint(c));
       continue;
     }
-    for (int i = 0; i < distinct.Count; ++i) {
-      const int c = distinct.First[i];
-      targets[i] = IntegerTarget(value[0][c], value[1][c], value[2][c]), hints[i] = hint(c);
+    for (int k = 0; k < distinct.Count; ++k) {
+      const int c = colourAt[k];
+      targets[k] = IntegerTarget(value[0][c], value[1][c], value[2][c]), hints[k] = hint(c);
     }
     matcher.NearestMany(targets.data(), hints.data(), distinct.Count, found.data());
-    for (int c = 0; c < kColours; ++c) map[c] = found[distinct.PlaceOf[c]];
+    for (int c = 0; c < kColours; ++c) map[c] = found[rankOf[distinct.PlaceOf[c]]];
   }
 
   if (progress.Visible()) {

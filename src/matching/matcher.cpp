@@ -8,7 +8,7 @@ Matcher::Matcher(const BasePalette& base, const MatchOptions& options)
 }
 
 void Matcher::NearestMany(const FitTarget* targets, const int* hints, int count, std::uint8_t* out) const {
-  if (!perceptual_) return rgb_.NearestMany(targets, count, out);
+  if (!perceptual_) return rgb_.NearestMany(targets, hints, count, out);
   // A tie flag stands for the half above the channel.
   const auto value = [](int near, bool tie) { return static_cast<float>(near) + (tie ? 0.5f : 0.0f); };
   for (int i = 0; i < count; ++i) {

@@ -105,8 +105,8 @@ PaletteSearch::Kernel PaletteSearch::ChosenKernel() {
   return kernel;
 }
 
-void PaletteSearch::NearestMany(const FitTarget* targets, int count, std::uint8_t* out) const {
-  if (kernel_ == fit::NearestExhaustiveAvx512) return fit::NearestManyAvx512(packed_, targets, count, out);
+void PaletteSearch::NearestMany(const FitTarget* targets, const int* hints, int count, std::uint8_t* out) const {
+  if (kernel_ == fit::NearestExhaustiveAvx512) return fit::NearestManyAvx512(packed_, targets, hints, count, out);
   for (int i = 0; i < count; ++i) out[i] = kernel_(packed_, targets[i], -1);
 }
 

@@ -35,9 +35,10 @@ class PaletteSearch {
   // hint: an index whose colour is probably near the target (the answer for a similar
   // target), or -1. It only shortens the search; the answer is the same.
   std::uint8_t Nearest(const FitTarget& target, int hint = -1) const { return kernel_(packed_, target, hint); }
-  // Nearest for each of `count` targets into out: the same answers, with no hints, as the
-  // chosen kernels need none; AVX-512 takes several targets a pass over the palette.
-  void NearestMany(const FitTarget* targets, int count, std::uint8_t* out) const;
+  // Nearest for each of `count` targets into out, hints[i] the hint of targets[i] (or no
+  // hints, nullptr): the same answers. AVX-512 takes four targets a pass over the blocks
+  // their hints leave; targets of near sums, side by side, leave fewer.
+  void NearestMany(const FitTarget* targets, const int* hints, int count, std::uint8_t* out) const;
 
   // The palette in two layouts. Channels as planes in index order for the plain loop,
   // and the entries sorted by brightness sum (R + G + B) in blocks of 16, each block with

@@ -188,7 +188,8 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline std::uint8_t Keyed
 // KeyedAvx512 for four targets at once, each entry's values read once for all four.
 __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline void KeyedAvx512Four(const PaletteSearch::Packed& palette,
                                                                                    const FitTarget* targets,
-                                                                                   std::uint8_t* out) {
+                                                                                   std::uint8_t* out, int first = 0,
+                                                                                   int last = kBlocks - 1) {
   const auto pairs = [&](int t) __attribute__((target("avx512f"))) {
     return std::pair{_mm512_set1_epi32(RedGreenPair(targets[t])), _mm512_set1_epi32(4 * targets[t].Blue)};
   };
@@ -197,7 +198,7 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline void KeyedAvx512Fo
   const auto [redGreen2, blue2] = pairs(2);
   const auto [redGreen3, blue3] = pairs(3);
   __m512i best0 = _mm512_set1_epi32(INT32_MAX), best1 = best0, best2 = best0, best3 = best0;
-  for (int entry = 0; entry < kColours; entry += 16) {
+  for (int entry = first * kBlock; entry <= last * kBlock; entry += 16) {
     const __m512i key = _mm512_load_si512(palette.Key + entry);
     const __m512i scaledRedGreen = _mm512_load_si512(palette.ScaledRedGreen + 2 * entry);
     const __m512i scaledBlue = _mm512_load_si512(palette.ScaledBlue + 2 * entry);
@@ -214,6 +215,35 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline void KeyedAvx512Fo
   out[1] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best1) & 0xFF);
   out[2] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best2) & 0xFF);
   out[3] = static_cast<std::uint8_t>(_mm512_reduce_min_epi32(best3) & 0xFF);
+}
+
+// For each group of four keyed targets, the first and last block holding a sum within reach
+// of one of them, as Search bounds it by the target's hint (entry 0 where it has none).
+// The reaches are found for all targets first, sixteen square roots at a time.
+__attribute__((target("avx512f,avx512bw,avx512vnni"))) void GroupBlocks(const PaletteSearch::Packed& palette,
+                                                                        const FitTarget* targets, const int* hints,
+                                                                        int groups, std::uint8_t* firstBlock,
+                                                                        std::uint8_t* lastBlock) {
+  alignas(64) std::int32_t reach[kColours];
+  for (int t = 0; t < 4 * groups; ++t) {
+    const int hint = hints[t] >= 0 && hints[t] < kColours ? hints[t] : 0;
+    reach[t] = Keyed(palette, targets[t]) ? 3 * Distance(palette, targets[t], hint) : 0;  // others search every block
+  }
+  std::fill(reach + 4 * groups, reach + (4 * groups + 15) / 16 * 16, 0);
+  // One more than the square root, which a float holds within 1.
+  for (int t = 0; t < 4 * groups; t += 16) {
+    const __m512 root = _mm512_sqrt_ps(_mm512_cvtepi32_ps(_mm512_load_si512(reach + t)));
+    _mm512_store_si512(reach + t, _mm512_add_epi32(_mm512_cvttps_epi32(root), _mm512_set1_epi32(1)));
+  }
+  for (int g = 0; g < groups; ++g) {
+    int first = kBlocks - 1, last = 0;
+    for (int t = 4 * g; t < 4 * g + 4; ++t) {
+      const int sum = targets[t].Red + targets[t].Green + targets[t].Blue;
+      first = std::min<int>(first, palette.FirstBlock[std::clamp(sum - reach[t], 0, PaletteSearch::kMaxSum)]);
+      last = std::max<int>(last, palette.LastBlock[std::clamp(sum + reach[t], 0, PaletteSearch::kMaxSum)]);
+    }
+    firstBlock[g] = static_cast<std::uint8_t>(first), lastBlock[g] = static_cast<std::uint8_t>(last);
+  }
 }
 #pragma GCC diagnostic pop
 
@@ -242,13 +272,22 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) std::uint8_t NearestExhau
 }
 
 __attribute__((target("avx512f,avx512bw,avx512vnni"))) void NearestManyAvx512(const PaletteSearch::Packed& palette,
-                                                                              const FitTarget* targets, int count,
+                                                                              const FitTarget* targets,
+                                                                              const int* hints, int count,
                                                                               std::uint8_t* out) {
+  // With hints, each group of four searches only the blocks that Search's bound leaves for
+  // one of them.
+  constexpr int kMaxGroups = 64;
+  std::uint8_t firstBlock[kMaxGroups], lastBlock[kMaxGroups];
+  const int groups = count / 4;
+  const bool bounded = hints != nullptr && groups <= kMaxGroups;
+  if (bounded) GroupBlocks(palette, targets, hints, groups, firstBlock, lastBlock);
   int at = 0;
   for (; at + 4 <= count; at += 4) {
     if (Keyed(palette, targets[at]) && Keyed(palette, targets[at + 1]) && Keyed(palette, targets[at + 2]) &&
         Keyed(palette, targets[at + 3])) {
-      KeyedAvx512Four(palette, targets + at, out + at);
+      const int first = bounded ? firstBlock[at / 4] : 0, last = bounded ? lastBlock[at / 4] : kBlocks - 1;
+      KeyedAvx512Four(palette, targets + at, out + at, first, last);
     } else {
       for (int t = at; t < at + 4; ++t) out[t] = NearestExhaustiveAvx512(palette, targets[t], -1);
     }
@@ -269,7 +308,8 @@ std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette, const F
 std::uint8_t NearestExhaustiveAvx512(const PaletteSearch::Packed& palette, const FitTarget& target, int) {
   return NearestPlain(palette, target);
 }
-void NearestManyAvx512(const PaletteSearch::Packed& palette, const FitTarget* targets, int count, std::uint8_t* out) {
+void NearestManyAvx512(const PaletteSearch::Packed& palette, const FitTarget* targets, const int*, int count,
+                       std::uint8_t* out) {
   for (int at = 0; at < count; ++at) out[at] = NearestPlain(palette, targets[at]);
 }
 #endif

@@ -20,7 +20,9 @@ bool Avx512Available();
 std::uint8_t NearestExhaustiveAvx2(const PaletteSearch::Packed& palette, const FitTarget& target, int hint);
 std::uint8_t NearestExhaustiveAvx512(const PaletteSearch::Packed& palette, const FitTarget& target, int hint);
 
-// NearestExhaustiveAvx512 for each of `count` targets into out, four keyed targets a pass.
-void NearestManyAvx512(const PaletteSearch::Packed& palette, const FitTarget* targets, int count, std::uint8_t* out);
+// NearestExhaustiveAvx512 for each of `count` targets into out, four keyed targets a pass
+// over the blocks that their hints (hints[i] for targets[i], or none: nullptr) leave.
+void NearestManyAvx512(const PaletteSearch::Packed& palette, const FitTarget* targets, const int* hints, int count,
+                       std::uint8_t* out);
 
 }  // namespace tintmill::fit

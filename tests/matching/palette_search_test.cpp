@@ -211,7 +211,8 @@ TEST(Matcher, ExclusionsMatchThePlainSearchOverTheEntriesKept) {
 }
 
 // Many targets at once, four a pass where they allow it: the answers of one at a time,
-// whatever the targets among them (ties, channels outside 0..255), the count and the metric.
+// whatever the targets among them (ties, channels outside 0..255), their hints, the count
+// and the metric.
 TEST(Matcher, ManyTargetsAtOnceAreAnsweredAsOneByOne) {
   std::mt19937 random(91);
   std::uniform_int_distribution<int> channel(-40, 300);
@@ -228,7 +229,15 @@ TEST(Matcher, ManyTargetsAtOnceAreAnsweredAsOneByOne) {
                 b = channel(random) & 255;
       targets.push_back(n % 7 == 3 ? RoundedTarget(r + 0.5f, g, b) : IntegerTarget(r, g, b));
     }
-    const std::vector<int> hints(targets.size(), -1);
+    // No hint, one that is no entry, any entry, and the answer itself: each only bounds the search.
+    std::vector<int> hints;
+    for (std::size_t n = 0; n < targets.size(); ++n) {
+      const FitTarget& t = targets[n];
+      const int answer = t.TieRed ? matcher.NearestRounded(t.Red + 0.5f, t.Green, t.Blue)
+                                  : matcher.Nearest(t.Red, t.Green, t.Blue);
+      const int kinds[] = {-1, static_cast<int>(random() % 300) - 20, static_cast<int>(random() % 256), answer};
+      hints.push_back(kinds[n % 4]);
+    }
     for (const int count : {0, 1, 3, 4, 5, 203}) {
       std::vector<std::uint8_t> many(count);
       matcher.NearestMany(targets.data(), hints.data(), count, many.data());
