@@ -12,21 +12,6 @@
 
 namespace tintmill::fit {
 
-namespace {
-
-// The squared distance of entry j, with the tie corrections of the target.
-inline int Distance(const PaletteSearch::Packed& palette, const FitTarget& target, int j) {
-  int dr = target.Red - palette.Red[j];
-  int dg = target.Green - palette.Green[j];
-  int db = target.Blue - palette.Blue[j];
-  if (target.TieRed) dr += dr & 1;
-  if (target.TieGreen) dg += dg & 1;
-  if (target.TieBlue) db += db & 1;
-  return dr * dr + dg * dg + db * db;
-}
-
-}  // namespace
-
 // Keys distance * 256 + index: the smallest key is the nearest colour with the lowest
 // index. A tie flag adds 1 to an odd difference (Near - v), which rounds a difference
 // that lies halfway between integers to the even neighbour.
@@ -50,6 +35,17 @@ std::uint8_t NearestPlain(const PaletteSearch::Packed& palette, const FitTarget&
 bool Avx2Available() { return __builtin_cpu_supports("avx2"); }
 
 namespace {
+
+// The squared distance of entry j, with the tie corrections of the target.
+inline int Distance(const PaletteSearch::Packed& palette, const FitTarget& target, int j) {
+  int dr = target.Red - palette.Red[j];
+  int dg = target.Green - palette.Green[j];
+  int db = target.Blue - palette.Blue[j];
+  if (target.TieRed) dr += dr & 1;
+  if (target.TieGreen) dg += dg & 1;
+  if (target.TieBlue) db += db & 1;
+  return dr * dr + dg * dg + db * db;
+}
 
 constexpr int kBlocks = PaletteSearch::kBlocks;
 constexpr int kBlock = PaletteSearch::kBlock;
