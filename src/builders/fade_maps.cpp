@@ -13,20 +13,21 @@
 namespace tintmill {
 namespace {
 
-// Faded colour of every base colour at every level, before the best fit: a plane of
-// each channel, so that the values of a level are computed many at once.
+// Faded colour of the base colour of each slot at every level, before the best fit: a
+// plane of each channel, so that the values of a level are computed many at once.
 struct FadeValues {
   std::int16_t Value[kFadeLevels + 1][3][kColours];
 };
 
-void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, FadeValues& fade) {
+void ComputeFadeValues(const Workspace& ws, const std::array<std::uint8_t, kColours>& colourAt, int distR, int distG,
+                       int distB, FadeValues& fade) {
   const int distance[3] = {distR, distG, distB};
   std::int16_t base[3][kColours];
   bool bytes = true;  // every value 0..255, so that no numerator is negative
   for (int c = 0; c < kColours; ++c) {
-    base[0][c] = ws.BasePal[c].Red;
-    base[1][c] = ws.BasePal[c].Green;
-    base[2][c] = ws.BasePal[c].Blue;
+    base[0][c] = ws.BasePal[colourAt[c]].Red;
+    base[1][c] = ws.BasePal[colourAt[c]].Green;
+    base[2][c] = ws.BasePal[colourAt[c]].Blue;
     for (int k = 0; k < 3; ++k) bytes = bytes && base[k][c] >= 0 && base[k][c] <= 255;
   }
   for (int k = 0; k < 3; ++k) bytes = bytes && distance[k] >= 0 && distance[k] <= 255;
@@ -57,6 +58,32 @@ void ComputeFadeValues(const Workspace& ws, int distR, int distG, int distB, Fad
   }
 }
 
+// The base colour of each slot of the fade values, and each colour's slot: every colour in
+// order or, bySum, the distinct colours in the order of their channels' sums, the last one
+// repeated to the end. Fading keeps that order nearly, so that targets taken together lie
+// near in sum, as the search's bound wants. Returns the number of slots in use.
+int FadeSlots(const BasePalette& base, bool bySum, std::array<std::uint8_t, kColours>& colourAt,
+              std::array<std::uint8_t, kColours>& slotOf) {
+  if (!bySum) {
+    for (int c = 0; c < kColours; ++c) colourAt[c] = slotOf[c] = static_cast<std::uint8_t>(c);
+    return kColours;
+  }
+  const DistinctColours distinct(base);
+  std::array<int, kColours> order;  // sum * 256 + place
+  for (int i = 0; i < distinct.Count; ++i) {
+    const PalEntry& e = base[distinct.First[i]];
+    order[i] = (e.Red + e.Green + e.Blue) * kColours + i;
+  }
+  std::sort(order.begin(), order.begin() + distinct.Count);
+  std::array<std::uint8_t, kColours> slotOfPlace;
+  for (int k = kColours - 1; k >= 0; --k) {  // the last place's own slot written last
+    const int place = order[std::min(k, distinct.Count - 1)] & 0xFF;
+    colourAt[k] = distinct.First[place], slotOfPlace[place] = static_cast<std::uint8_t>(k);
+  }
+  for (int c = 0; c < kColours; ++c) slotOf[c] = slotOfPlace[distinct.PlaceOf[c]];
+  return distinct.Count;
+}
+
 }  // namespace
 
 // The running values step by (D - v) / 32 from v in floats; every one of them is a
@@ -78,37 +105,26 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
   progress.SetCaption("Calculating Distance Fade Table");
   progress.Print("Calculating Fade values...    ", false);
 
+  // Searched by RGB, a level's targets are taken together, one for each distinct colour,
+  // which costs less than looking each one up in the cache; a perceptual search costs far
+  // more than a look-up, and the fade levels of dark colours repeat the same targets.
+  const bool together = match.metric == Metric::Rgb;
+  std::array<std::uint8_t, kColours> colourAt, slotOf;
+  const int slots = FadeSlots(ws.BasePal, together, colourAt, slotOf);
+
   auto fade = std::make_unique<FadeValues>();
-  ComputeFadeValues(ws, distR, distG, distB, *fade);
+  ComputeFadeValues(ws, colourAt, distR, distG, distB, *fade);
 
   progress.Print("Done.", true);
   progress.Print("Best Fitting values to Palette...     ", true);
 
   auto maps = std::make_unique<std::array<ColourMap, kFadeLevels + 1>>();
   const Matcher matcher(ws.BasePal, match);
-  // Searched by RGB, a level's targets are taken together, one for each colour, which
-  // costs less than looking each one up in the cache; a perceptual search costs far more
-  // than a look-up, and the fade levels of dark colours repeat the same targets.
-  const bool together = match.metric == Metric::Rgb;
-  const DistinctColours distinct(ws.BasePal);
   const auto cache = together ? nullptr : std::make_unique<FitCache>(matcher);
   std::array<FitTarget, kColours> targets;
-  std::array<int, kColours> hints;
+  std::array<int, kColours> hints;  // of each slot: the colour itself, then the level before's answer
   std::array<std::uint8_t, kColours> found;
-  // The distinct colours in the order of their channels' sums, which fading keeps nearly:
-  // targets taken together then lie near in sum, and the search bounds each group's
-  // entries by sum.
-  std::array<int, kColours> bySum;  // sum * 256 + place
-  for (int i = 0; i < distinct.Count; ++i) {
-    const PalEntry& e = ws.BasePal[distinct.First[i]];
-    bySum[i] = (e.Red + e.Green + e.Blue) * kColours + i;
-  }
-  std::sort(bySum.begin(), bySum.begin() + distinct.Count);
-  std::array<std::uint8_t, kColours> colourAt, rankOf;  // the colour at each rank; each place's rank
-  for (int k = 0; k < distinct.Count; ++k) {
-    colourAt[k] = distinct.First[bySum[k] & 0xFF];
-    rankOf[bySum[k] & 0xFF] = static_cast<std::uint8_t>(k);
-  }
+  for (int k = 0; k < kColours; ++k) hints[k] = colourAt[k];
   for (int level = 1; level <= kFadeLevels; ++level) {
     progress.SetPrintRow(2);
     progress.Print("Fitting Table" + PrintedNumber(level) + "/ 31   ", true);
@@ -118,17 +134,15 @@ void CalcFadeMaps(Workspace& ws, ProgressWindow& progress, const MatchOptions& m
     const auto& value = fade->Value[level];
     ColourMap& map = (*maps)[level];
     // The previous level's answer (or the colour itself) is near this level's target.
-    const auto hint = [&](int c) { return level == 1 ? c : (*maps)[level - 1][c]; };
     if (!together) {
-      for (int c = 0; c < kColours; ++c) map[c] = cache->Nearest(value[0][c], value[1][c], value[2][c], hint(c));
+      for (int c = 0; c < kColours; ++c) map[c] = cache->Nearest(value[0][c], value[1][c], value[2][c], hints[c]);
+      for (int c = 0; c < kColours; ++c) hints[c] = map[c];
       continue;
     }
-    for (int k = 0; k < distinct.Count; ++k) {
-      const int c = colourAt[k];
-      targets[k] = IntegerTarget(value[0][c], value[1][c], value[2][c]), hints[k] = hint(c);
-    }
-    matcher.NearestMany(targets.data(), hints.data(), distinct.Count, found.data());
-    for (int c = 0; c < kColours; ++c) map[c] = found[rankOf[distinct.PlaceOf[c]]];
+    for (int k = 0; k < slots; ++k) targets[k] = IntegerTarget(value[0][k], value[1][k], value[2][k]);
+    matcher.NearestMany(targets.data(), hints.data(), slots, found.data());
+    for (int k = 0; k < slots; ++k) hints[k] = found[k];
+    for (int c = 0; c < kColours; ++c) map[c] = found[slotOf[c]];
   }
 
   if (progress.Visible()) {
