@@ -245,6 +245,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
   const List *of64[8], *of32[8];
   int split128 = -1, split64 = -1;
   std::vector<std::uint8_t> table(kColours * kColours);
+  PendingAnswers pending;                            // each fit's last answers, written by the next
   for (int first = 0; first < kCubes; first += 8) {  // each cube of 32 and its eight cubes of 16
     const int end = first + 8;
     if (starts[first] == starts[end]) continue;
@@ -263,12 +264,14 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       int from = starts[first];
       for (int key = first; key < end; ++key) {
         if ((starts[key + 1] - starts[key]) * parent.Size <= kFewPairEntries || parent.Blocks() <= 1) continue;
-        if (starts[key] > from) FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[key], table.data());
+        if (starts[key] > from)
+          FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[key], table.data(), pending);
         narrow(parent, tree.At(key, kLevels), plan->Own, true);
-        FitOctantsAvx512(plan->Own, cube, pairs, sortedPairs, starts[key], starts[key + 1], table.data());
+        FitOctantsAvx512(plan->Own, cube, pairs, sortedPairs, starts[key], starts[key + 1], table.data(), pending);
         from = starts[key + 1];
       }
-      if (starts[end] > from) FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[end], table.data());
+      if (starts[end] > from)
+        FitOctantsAvx512(parent, cube, pairs, sortedPairs, from, starts[end], table.data(), pending);
       continue;
     }
     for (int key = first; key < end; ++key) {
@@ -284,6 +287,7 @@ std::vector<std::uint8_t> EngineTranMap(const BasePalette& base, int percent, Tr
       else FitScalar(*list, pairs, begin, last, table.data());
     }
   }
+  WriteAnswers(pending, table.data());
   if (!compact) return table;
   std::vector<std::uint8_t> out(kColours * kColours);
   Expand(table.data(), distinct.PlaceOf.data(), out.data(), loops == TranMapLoops::Avx512);

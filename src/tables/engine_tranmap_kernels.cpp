@@ -104,6 +104,11 @@ void FitScalar(const List& list, const Pairs& pairs, const Record* first, const 
   for (; first != last; ++first) table[PairOf(*first)] = NearestScalar(list, pairs.Of(PairOf(*first)));
 }
 
+void WriteAnswers(PendingAnswers& pending, std::uint8_t* table) {
+  for (int i = 0; i < pending.Count; ++i) table[pending.Pairs[i]] = pending.Chosen[i];
+  pending.Count = 0;
+}
+
 #ifdef TINTMILL_X86
 
 namespace {
@@ -732,7 +737,7 @@ __attribute__((target("avx2,avx512f,avx512bw"), always_inline)) inline void MixL
 // two dot products of 16-bit pairs, (red, green) and (blue, 0), each one instruction.
 __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitOctantsAvx512(
     const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* sorted, int first, int last,
-    std::uint8_t* table) {
+    std::uint8_t* table, PendingAnswers& carried) {
   // Per entry: its colour's part of the error at each octant's centre, then its negated
   // colours paired as the two dot products take them.
   alignas(64) std::int32_t octantBase[List::kCapacity + 8][8], colour[List::kCapacity + 8], blue[List::kCapacity + 8];
@@ -795,9 +800,9 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
   // The next 32 pairs' lanes are made, and the last 32's answers written, while this 32's
   // entries are tried, so that the three overlap.
   alignas(16) std::uint8_t chosen[2][32];
-  const std::uint16_t* pendingPairs = sorted;
-  const std::uint8_t* pendingChosen = chosen[0];
-  int pending = 0, at = first;
+  const std::uint16_t* pendingPairs = carried.Pairs;
+  const std::uint8_t* pendingChosen = carried.Chosen;
+  int pending = carried.Count, at = first;
   Lanes a, b;
   if (at < last) load(at, a, b);
   for (; at + 16 < last; at += 32) {
@@ -829,7 +834,17 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
     __asm__("" : "+r"(pendingPairs), "+r"(pendingChosen));
     a = nextA, b = nextB;
   }
-  for (int lane = 0; lane < pending; ++lane) table[pendingPairs[lane]] = pendingChosen[lane];
+  // The last answers are left for the next fit, the 32 of the last vector and then those of
+  // the last sixteen pairs, which follow them. Where no vector ran, the answers left by the
+  // fit before are written first.
+  if (at == first) {
+    WriteAnswers(carried, table);
+    pendingPairs = sorted + at, pending = 0;
+  } else {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(carried.Chosen),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pendingChosen)));
+  }
+  carried.Pairs = pendingPairs, carried.Count = pending;
   if (at < last) {
     __m512i best = _mm512_set1_epi32(INT_MAX), index = _mm512_setzero_si512();
     for (int e = 0; e < list.Size; ++e) {
@@ -837,8 +852,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
       index = _mm512_mask_mov_epi32(index, _mm512_cmpgt_epi32_mask(best, error), _mm512_set1_epi32(list.Index[e]));
       best = _mm512_min_epi32(best, error);
     }
-    _mm_store_si128(reinterpret_cast<__m128i*>(chosen[0]), _mm512_cvtepi32_epi8(index));
-    for (int lane = 0; lane < last - at; ++lane) table[sorted[at + lane]] = chosen[0][lane];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(carried.Chosen + pending), _mm512_cvtepi32_epi8(index));
+    carried.Count = pending + (last - at);
   }
 }
 #pragma GCC diagnostic pop
@@ -906,7 +921,7 @@ void FitAvx2(const List& list, const Cube&, const Pairs& pairs, const Record* fi
 }
 // Never chosen without AVX-512; the same table, a pair at a time.
 void FitOctantsAvx512(const List& list, const Cube&, const Pairs& pairs, const std::uint16_t* sorted, int first,
-                      int last, std::uint8_t* table) {
+                      int last, std::uint8_t* table, PendingAnswers&) {
   for (int at = first; at < last; ++at) table[sorted[at]] = NearestScalar(list, pairs.Of(sorted[at]));
 }
 

@@ -110,12 +110,22 @@ void FitScalar(const List& list, const Pairs& pairs, const Record* first, const 
 void FitAvx2(const List& list, const Cube& cube, const Pairs& pairs, const Record* first, const Record* last,
              std::uint8_t* table);
 
+// The answers of a fit's last pairs, left for the next fit to write among its tries (or for
+// WriteAnswers): table[Pairs[i]] = Chosen[i] for i below Count.
+struct PendingAnswers {
+  const std::uint16_t* Pairs = nullptr;
+  alignas(16) std::uint8_t Chosen[48];
+  int Count = 0;
+};
+void WriteAnswers(PendingAnswers& pending, std::uint8_t* table);
+
 // FitAvx2 for the pairs sorted[first..last), whose mixes lie in `cube`, a cube of 32: every
 // pair from the entries of `list`, sixteen at a time whichever of its eight cubes of 16 they
-// lie in, each mix made from pairs.Colour and pairs.Weights. Only where Avx512Available() and
-// VbmiAvailable(); reads up to 32 pairs past `last`.
+// lie in, each mix made from pairs.Colour and pairs.Weights. Writes `pending` first and leaves
+// its own last answers there. Only where Avx512Available() and VbmiAvailable(); reads up to
+// 32 pairs past `last`.
 void FitOctantsAvx512(const List& list, const Cube& cube, const Pairs& pairs, const std::uint16_t* sorted, int first,
-                      int last, std::uint8_t* table);
+                      int last, std::uint8_t* table, PendingAnswers& pending);
 
 // Whether the processor has AVX-512 VBMI, its byte permutes.
 bool VbmiAvailable();
