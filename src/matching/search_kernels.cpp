@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -215,30 +216,67 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline void KeyedAvx512Fo
 
 // For each group of four keyed targets, the first and last block holding a sum within reach
 // of one of them, as Search bounds it by the target's hint (entry 0 where it has none).
-// The reaches are found for all targets first, sixteen square roots at a time.
+// Sixteen targets at a time. A group with a target that is not keyed searches every block, so
+// the lanes of such targets may hold anything.
 __attribute__((target("avx512f,avx512bw,avx512vnni"))) void GroupBlocks(const PaletteSearch::Packed& palette,
                                                                         const FitTarget* targets, const int* hints,
                                                                         int groups, std::uint8_t* firstBlock,
                                                                         std::uint8_t* lastBlock) {
-  alignas(64) std::int32_t reach[kColours];
-  for (int t = 0; t < 4 * groups; ++t) {
-    const int hint = hints[t] >= 0 && hints[t] < kColours ? hints[t] : 0;
-    reach[t] = Keyed(palette, targets[t]) ? 3 * Distance(palette, targets[t], hint) : 0;  // others search every block
-  }
-  std::fill(reach + 4 * groups, reach + (4 * groups + 15) / 16 * 16, 0);
-  // One more than the square root, which a float holds within 1.
-  for (int t = 0; t < 4 * groups; t += 16) {
-    const __m512 root = _mm512_sqrt_ps(_mm512_cvtepi32_ps(_mm512_load_si512(reach + t)));
-    _mm512_store_si512(reach + t, _mm512_add_epi32(_mm512_cvttps_epi32(root), _mm512_set1_epi32(1)));
-  }
-  for (int g = 0; g < groups; ++g) {
-    int first = kBlocks - 1, last = 0;
-    for (int t = 4 * g; t < 4 * g + 4; ++t) {
-      const int sum = targets[t].Red + targets[t].Green + targets[t].Blue;
-      first = std::min<int>(first, palette.FirstBlock[std::clamp(sum - reach[t], 0, PaletteSearch::kMaxSum)]);
-      last = std::max<int>(last, palette.LastBlock[std::clamp(sum + reach[t], 0, PaletteSearch::kMaxSum)]);
+  static_assert(sizeof(FitTarget) == 16 && offsetof(FitTarget, Green) == 4 && offsetof(FitTarget, Blue) == 8);
+  const int count = 4 * groups;
+  const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi32(PaletteSearch::kMaxSum);
+  // Lane i of a plane: channel `k` of target i, from the four vectors of four targets.
+  const auto plane = [&](const __m512i q[4], int k) __attribute__((target("avx512f"), always_inline)) {
+    const __m512i pick = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 0, 4, 8, 12, 16, 20, 24, 28);
+    const __m512i index = _mm512_add_epi32(pick, _mm512_set1_epi32(k));
+    const __m512i low = _mm512_permutex2var_epi32(q[0], index, q[1]),
+                  high = _mm512_permutex2var_epi32(q[2], index, q[3]);
+    return _mm512_inserti64x4(low, _mm512_castsi512_si256(high), 1);
+  };
+  // A 16-bit channel of the entries in lanes `entry`.
+  const auto channel = [&](__m512i entry, const std::int16_t* values) __attribute__((target("avx512f"), always_inline)) {
+    return _mm512_srai_epi32(_mm512_slli_epi32(_mm512_i32gather_epi32(entry, values, 2), 16), 16);
+  };
+  for (int t = 0; t < count; t += 16) {
+    const int left = count - t;
+    __m512i q[4];
+    for (int i = 0; i < 4; ++i) {
+      const __mmask16 whole = left > 4 * i ? 0xFFFF : 0;
+      q[i] = _mm512_maskz_loadu_epi32(whole, targets + t + 4 * i);
     }
-    firstBlock[g] = static_cast<std::uint8_t>(first), lastBlock[g] = static_cast<std::uint8_t>(last);
+    const __m512i red = plane(q, 0), green = plane(q, 1), blue = plane(q, 2);
+    const __mmask16 valid = static_cast<__mmask16>(left >= 16 ? 0xFFFF : (1u << left) - 1);
+    __m512i hint = _mm512_maskz_loadu_epi32(valid, hints + t);
+    hint = _mm512_maskz_mov_epi32(_mm512_cmplt_epu32_mask(hint, _mm512_set1_epi32(kColours)), hint);
+    const __m512i dr = _mm512_sub_epi32(red, channel(hint, palette.Red)),
+                  dg = _mm512_sub_epi32(green, channel(hint, palette.Green)),
+                  db = _mm512_sub_epi32(blue, channel(hint, palette.Blue));
+    const __m512i distance = _mm512_add_epi32(_mm512_add_epi32(_mm512_mullo_epi32(dr, dr), _mm512_mullo_epi32(dg, dg)),
+                                              _mm512_mullo_epi32(db, db));
+    // One more than the square root of three times the distance, which a float holds within 1.
+    const __m512 three = _mm512_cvtepi32_ps(_mm512_add_epi32(distance, _mm512_add_epi32(distance, distance)));
+    const __m512i reach = _mm512_add_epi32(_mm512_cvttps_epi32(_mm512_sqrt_ps(three)), _mm512_set1_epi32(1));
+    const __m512i sum = _mm512_add_epi32(_mm512_add_epi32(red, green), blue);
+    const auto clamped = [&](__m512i v) __attribute__((target("avx512f"), always_inline)) {
+      return _mm512_min_epi32(_mm512_max_epi32(v, zero), top);
+    };
+    const __m512i byte = _mm512_set1_epi32(0xFF);
+    __m512i first =
+        _mm512_and_si512(_mm512_i32gather_epi32(clamped(_mm512_sub_epi32(sum, reach)), palette.FirstBlock, 1), byte);
+    __m512i last =
+        _mm512_and_si512(_mm512_i32gather_epi32(clamped(_mm512_add_epi32(sum, reach)), palette.LastBlock, 1), byte);
+    // The least first and the greatest last of each four lanes, in all four.
+    first = _mm512_min_epi32(first, _mm512_shuffle_epi32(first, _MM_PERM_CDAB));
+    first = _mm512_min_epi32(first, _mm512_shuffle_epi32(first, _MM_PERM_BADC));
+    last = _mm512_max_epi32(last, _mm512_shuffle_epi32(last, _MM_PERM_CDAB));
+    last = _mm512_max_epi32(last, _mm512_shuffle_epi32(last, _MM_PERM_BADC));
+    alignas(64) std::int32_t firsts[16], lasts[16];
+    _mm512_store_si512(firsts, first);
+    _mm512_store_si512(lasts, last);
+    for (int g = 0; g < 4 && 4 * g < left; ++g) {
+      firstBlock[t / 4 + g] = static_cast<std::uint8_t>(firsts[4 * g]);
+      lastBlock[t / 4 + g] = static_cast<std::uint8_t>(lasts[4 * g]);
+    }
   }
 }
 #pragma GCC diagnostic pop
