@@ -182,11 +182,12 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline std::uint8_t Keyed
   return static_cast<std::uint8_t>(_mm_cvtsi128_si32(half) & 0xFF);
 }
 
-// KeyedAvx512 for four targets at once, each entry's values read once for all four.
+// KeyedAvx512 for four targets at once over the blocks from first to last, which hold every
+// entry that can answer one of them; each entry's values are read once for all four.
 __attribute__((target("avx512f,avx512bw,avx512vnni"))) inline void KeyedAvx512Four(const PaletteSearch::Packed& palette,
                                                                                    const FitTarget* targets,
-                                                                                   std::uint8_t* out, int first = 0,
-                                                                                   int last = kBlocks - 1) {
+                                                                                   std::uint8_t* out, int first,
+                                                                                   int last) {
   const auto pairs = [&](int t) __attribute__((target("avx512f"))) {
     return std::pair{_mm512_set1_epi32(RedGreenPair(targets[t])), _mm512_set1_epi32(4 * targets[t].Blue)};
   };
@@ -314,7 +315,7 @@ __attribute__((target("avx512f,avx512bw,avx512vnni"))) void NearestManyAvx512(co
   constexpr int kMaxGroups = 64;
   std::uint8_t firstBlock[kMaxGroups], lastBlock[kMaxGroups];
   const int groups = count / 4;
-  const bool bounded = hints != nullptr && groups <= kMaxGroups;
+  const bool bounded = hints != nullptr && palette.Bytes && groups <= kMaxGroups;  // else none is keyed
   if (bounded) GroupBlocks(palette, targets, hints, groups, firstBlock, lastBlock);
   int at = 0;
   for (; at + 4 <= count; at += 4) {

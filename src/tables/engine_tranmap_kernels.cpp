@@ -797,8 +797,8 @@ __attribute__((target("avx2,avx512f,avx512bw,avx512vnni,avx512vbmi"))) void FitO
                             l.RedGreen, _mm512_set1_epi32(colour[e]));
     return _mm512_dpwssd_epi32(error, l.Blue, _mm512_set1_epi32(blue[e]));
   };
-  // The next 32 pairs' lanes are made, and the last 32's answers written, while this 32's
-  // entries are tried, so that the three overlap.
+  // The next 32 pairs' lanes are made, and the last answers written (the 32 before, or those
+  // the fit before left), while this 32's entries are tried, so that the three overlap.
   alignas(16) std::uint8_t chosen[2][32];
   const std::uint16_t* pendingPairs = carried.Pairs;
   const std::uint8_t* pendingChosen = carried.Chosen;
